@@ -1,0 +1,9 @@
+#pragma once
+#include <QObject>
+
+class ServerSettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void DefaultsAreHttpsAndWellFormed();
+    void SettingsOverrideDefaults();
+};

@@ -1,0 +1,6 @@
+#include "ServerSettingsTest.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, ServerSettingsTest)

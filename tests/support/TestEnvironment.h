@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+namespace vltest {
+
+// Points HOME, the XDG folders and TMPDIR at a fresh temporary folder, so a
+// test never reads or writes the user's own settings, caches or data. Must be
+// created before the application object; the folder is removed on destruction
+// unless VL_KEEP_SANDBOX is set.
+class SandboxEnvironment {
+public:
+    SandboxEnvironment();
+    ~SandboxEnvironment();
+    SandboxEnvironment(const SandboxEnvironment&) = delete;
+    SandboxEnvironment& operator=(const SandboxEnvironment&) = delete;
+
+    QString Root() const { return root_; }
+
+    // The sandbox of the running test program.
+    static SandboxEnvironment* Current();
+
+private:
+    QString root_;
+};
+
+// Folders of the source and build trees, as given by the test registration.
+QString SourceDir();
+QString BinaryDir();
+
+template <typename Test>
+int RunOneTest(int argc, char** argv)
+{
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+// Each class runs even when an earlier one failed, so one run shows every failure.
+template <typename... Tests>
+int RunTests(int argc, char** argv)
+{
+    int status = 0;
+    ((status |= RunOneTest<Tests>(argc, argv)), ...);
+    return status;
+}
+
+}  // namespace vltest
+
+// main() of a test program: the sandbox first, then the application object of
+// the given type, then every listed test class in order.
+#define VL_TEST_MAIN(AppType, ...)                                   \
+    int main(int argc, char** argv)                                  \
+    {                                                                \
+        vltest::SandboxEnvironment sandbox;                          \
+        AppType app(argc, argv);                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                   \
+        return vltest::RunTests<__VA_ARGS__>(argc, argv);            \
+    }
