@@ -1,0 +1,5 @@
+#include "MetaTypes.h"
+
+void RegisterMetaTypes()
+{
+}
