@@ -21,6 +21,12 @@ struct ReceivedRequest {
     QList<QPair<QString, QString>> query;  // decoded pairs, in order
     QMap<QString, QString> headers;    // lower-case names
     QByteArray body;                   // exact bytes
+    QList<QPair<QString, QString>> raw_headers;  // as sent: names as spelled, in order
+    QString host;                      // "api", "upload" or "files"
+    qint64 received_ms = 0;            // server clock, ms since epoch
+
+    // The first decoded value of `key` in the query; empty when absent.
+    QString QueryItem(const QString& key) const;
 };
 
 // One event a client emitted on a Socket.IO namespace.
@@ -35,12 +41,17 @@ struct ReceivedEvent {
 // "/chat" and "/edu" Socket.IO namespaces, the upload host and the image host,
 // on 127.0.0.1 with a CA made at start. Start() also writes the "server"
 // settings group of the application's settings (in the sandbox of the test)
-// so that the client reaches it and trusts its CA.
+// so that the client reaches it and trusts its CA (ServerSettings reads them
+// once: a program that read them before Start() calls ServerSettings::Reload()).
+// The server's console output goes to StateDir() + "/server.log".
 class FakePlatform {
 public:
     struct Options {
         bool demo = false;      // load the demo data set
         bool write_settings = true;
+        quint16 port = 0;       // 0: a free port
+        int ping_interval_ms = 0;  // 0: Socket.IO's defaults (25000 / 20000)
+        int ping_timeout_ms = 0;
     };
 
     FakePlatform();
@@ -57,6 +68,13 @@ public:
     quint16 Port() const;
     QString CaFile() const;        // PEM of the test CA
     QString StateDir() const;
+    QString UploadHost() const;    // "https://127.0.0.1:<port>/upload" (the "server/upload_host" written)
+    QString FileUrl(const QString& path) const;  // image host URL of a PutFile path or an uploaded key
+    quint16 ControlPort() const;
+
+    // An upload token of the storage vendor's shape, whose policy scope names
+    // the key; the upload host then refuses other keys with 403.
+    static QString MakeUploadToken(const QString& bucket, const QString& key);
 
     // Control API (plain HTTP on 127.0.0.1, blocking calls with a bound).
     // Replies: match on method and path (no query); the most recent wins.
@@ -65,26 +83,50 @@ public:
     void SetJsonReply(const QString& method, const QString& path, int status, const QJsonValue& body);
     void ClearReplies();
 
+    // Everything after a ClearRequests: the API, the upload host and the image
+    // host alike, in arrival order. The overload keeps those of one path.
     QList<ReceivedRequest> Requests() const;
+    QList<ReceivedRequest> Requests(const QString& path) const;
     void ClearRequests();
+    // Clears replies, requests, events, handshakes, refusals, upload errors,
+    // uploaded objects and files.
+    void Reset();
 
     // Socket.IO
     void PushEvent(const QString& nsp, const QString& event, const QByteArray& binary_arg);
+    // Encodes `message` (protobuf JSON mapping, field names as in the .proto
+    // files) as `type_name`, e.g. "comproto.ZEPMSG", and pushes it with the
+    // namespace's event. Returns false when the server cannot encode it.
+    bool PushMessage(const QString& nsp, const QString& type_name, const QJsonObject& message);
     QList<ReceivedEvent> Events(const QString& nsp = QString()) const;
     void ClearEvents();
     QList<QMap<QString, QString>> Handshakes(const QString& nsp) const;  // handshake headers (lower-case)
     QList<QJsonObject> HandshakeQueries(const QString& nsp) const;
     int ConnectedClients(const QString& nsp) const;
-    void DropConnections(const QString& nsp);           // server-side disconnect
+    // Server-side disconnect. close_transport: the whole connection ends (the
+    // client sees a lost transport); false: only the namespace is left.
+    void DropConnections(const QString& nsp, bool close_transport = true);
     void RefuseConnections(const QString& nsp, bool refuse);
+    // Ping interval and timeout for new connections (empty nsp: both).
+    void SetPing(int interval_ms, int timeout_ms, const QString& nsp = QString());
+    // The current connections of a namespace get no more pings from the server.
+    void SilencePings(const QString& nsp);
 
     // Files served by the image host and kept by the upload host.
     void PutFile(const QString& path, const QByteArray& bytes, const QString& content_type);
     QByteArray UploadedObject(const QString& key) const;   // empty when absent
     // Upload host behaviour: answer `code` for `key` (attempt = 0 for every attempt).
+    // An attempt is one form upload or one mkfile call for the key.
     void SetUploadError(const QString& key, int code, int attempt = 0);
+    // Answer `code` to the nth block call (mkblk or bput; 0 = every one) of
+    // uploads whose token's scope names `key` (see MakeUploadToken).
+    void SetBlockUploadError(const QString& key, int code, int nth = 0);
+    // Pre-stores an object, e.g. to see the client take 614 as success.
+    void PutUploadedObject(const QString& key, const QByteArray& bytes);
 
-    // Raw control call for what the helpers above do not cover.
+    // Raw control call for what the helpers above do not cover (README.md of
+    // tests/fakeplatform). Returns the reply's JSON; undefined (with a warning)
+    // when the call fails or answers an error status.
     QJsonValue Control(const QString& method, const QString& path, const QJsonValue& body = QJsonValue()) const;
 
 private:

@@ -1,0 +1,49 @@
+'use strict';
+// Test CA and server certificate, made with the openssl CLI into the state
+// folder. Present files are reused, so a restarted server keeps the same CA
+// and the client's trust setting stays valid.
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+
+function openssl(args, cwd) {
+  execFileSync('openssl', args, { cwd, stdio: ['ignore', 'ignore', 'pipe'] });
+}
+
+function ensureCertificates(stateDir) {
+  const dir = path.join(stateDir, 'tls');
+  const files = {
+    caKey: path.join(dir, 'ca.key'),
+    caCert: path.join(dir, 'ca.pem'),
+    key: path.join(dir, 'server.key'),
+    cert: path.join(dir, 'server.pem'),
+  };
+  if (Object.values(files).every((f) => fs.existsSync(f) && fs.statSync(f).size > 0)) {
+    return files;
+  }
+  fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
+  const ext = path.join(dir, 'server.ext');
+  fs.writeFileSync(ext, [
+    'basicConstraints=critical,CA:FALSE',
+    'keyUsage=critical,digitalSignature,keyEncipherment',
+    'extendedKeyUsage=serverAuth',
+    'subjectAltName=IP:127.0.0.1,DNS:localhost',
+    'subjectKeyIdentifier=hash',
+    'authorityKeyIdentifier=keyid,issuer',
+    '',
+  ].join('\n'));
+  openssl(['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', '3650',
+    '-keyout', files.caKey, '-out', files.caCert, '-subj', '/CN=Local Platform Test CA',
+    '-addext', 'basicConstraints=critical,CA:TRUE',
+    '-addext', 'keyUsage=critical,keyCertSign,cRLSign'], dir);
+  const csr = path.join(dir, 'server.csr');
+  openssl(['req', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-keyout', files.key,
+    '-out', csr, '-subj', '/CN=127.0.0.1'], dir);
+  openssl(['x509', '-req', '-in', csr, '-CA', files.caCert, '-CAkey', files.caKey,
+    '-CAcreateserial', '-days', '825', '-sha256', '-extfile', ext, '-out', files.cert], dir);
+  fs.chmodSync(files.caKey, 0o600);
+  fs.chmodSync(files.key, 0o600);
+  return files;
+}
+
+module.exports = { ensureCertificates };

@@ -1,0 +1,122 @@
+#include "TlsTrustTest.h"
+
+#include "FakePlatform.h"
+#include "Fetch.h"
+#include "app/ServerSettings.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+#include <QTest>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TlsTrustTest::TlsTrustTest() = default;
+TlsTrustTest::~TlsTrustTest() = default;
+
+void TlsTrustTest::initTestCase()
+{
+    platform_ = std::make_unique<vltest::FakePlatform>();
+    QVERIFY(platform_->Start());
+    ServerSettings::Reload();
+}
+
+void TlsTrustTest::cleanupTestCase()
+{
+    platform_.reset();
+}
+
+void TlsTrustTest::SettingsPointEveryAddressAtTheServer()
+{
+    const ServerSettings& s = ServerSettings::instance();
+    QCOMPARE(s.ApiRoot(), platform_->ApiRoot());
+    QCOMPARE(s.ApiHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(s.WebRoot(), platform_->ApiRoot());
+    QCOMPARE(s.ChatOrigin(), platform_->Origin());
+    QCOMPARE(s.EduOrigin(), platform_->Origin());
+    QCOMPARE(s.UploadHost(), platform_->UploadHost());
+    QVERIFY(s.AgreementUrl().startsWith(platform_->Origin() + QLatin1Char('/')));
+    QCOMPARE(s.CaCertificatesFile(), platform_->CaFile());
+    QVERIFY(ReadFile(s.CaCertificatesFile()).contains("BEGIN CERTIFICATE"));
+}
+
+void TlsTrustTest::UntrustedCaIsRefused_data()
+{
+    QTest::addColumn<bool>("with_other_platform_ca");
+    QTest::newRow("system CAs only") << false;
+    QTest::newRow("CA of another instance") << true;
+}
+
+// Runs before the CA is installed process-wide, and pins the trusted CAs per
+// request, so the outcome does not depend on the order of the tests.
+void TlsTrustTest::UntrustedCaIsRefused()
+{
+    QFETCH(bool, with_other_platform_ca);
+    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
+    vltest::FakePlatform other(vltest::FakePlatform::Options{false, false});
+    if (with_other_platform_ca) {
+        QVERIFY(other.Start());
+        QVERIFY(ReadFile(other.CaFile()) != ReadFile(platform_->CaFile()));
+        cas += QSslCertificate::fromPath(other.CaFile());
+    }
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(cas);
+    QNetworkRequest request(QUrl(platform_->ApiRoot() + QStringLiteral("kqorg-mine-organization/")));
+    request.setSslConfiguration(config);
+    QNetworkAccessManager manager;
+    const FetchResult result = Fetch(manager, request);
+    QVERIFY(result.finished);
+    QCOMPARE(result.error, QNetworkReply::SslHandshakeFailedError);
+    QVERIFY(!result.ssl_errors.isEmpty());
+    QCOMPARE(result.status, 0);
+}
+
+void TlsTrustTest::InstalledCaIsTrusted_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("IP address") << QStringLiteral("127.0.0.1");
+    QTest::newRow("host name") << QStringLiteral("localhost");
+}
+
+void TlsTrustTest::InstalledCaIsTrusted()
+{
+    QFETCH(QString, host);
+    QVERIFY(ServerSettings::instance().InstallCaCertificates());
+    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqorg-mine-organization/"), 200,
+                            QJsonArray{QJsonObject{{QStringLiteral("id"), 7}}});
+    QNetworkAccessManager manager;
+    const QUrl url(QStringLiteral("https://%1:%2/kqorg-mine-organization/").arg(host).arg(platform_->Port()));
+    const FetchResult result = Fetch(manager, QNetworkRequest(url));
+    QVERIFY(result.finished);
+    QCOMPARE(result.error, QNetworkReply::NoError);
+    QVERIFY(result.ssl_errors.isEmpty());
+    QCOMPARE(result.status, 200);
+    QCOMPARE(result.body, QByteArray("[{\"id\":7}]"));
+}
+
+void TlsTrustTest::RestartKeepsPortAndCertificate()
+{
+    QVERIFY(ServerSettings::instance().InstallCaCertificates());
+    const quint16 port = platform_->Port();
+    const QByteArray ca = ReadFile(platform_->CaFile());
+    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/before/"), 200, QJsonObject());
+    QVERIFY(platform_->Restart());
+    QVERIFY(platform_->IsRunning());
+    QCOMPARE(platform_->Port(), port);
+    QCOMPARE(ReadFile(platform_->CaFile()), ca);
+
+    // A new process: what the old one was told is gone, the trust is not.
+    QNetworkAccessManager manager;
+    const FetchResult result = Fetch(manager, QNetworkRequest(QUrl(platform_->ApiRoot() + QStringLiteral("before/"))));
+    QCOMPARE(result.error, QNetworkReply::ContentNotFoundError);
+    QCOMPARE(result.status, 404);
+    QCOMPARE(platform_->Requests().size(), 1);
+}

@@ -1,0 +1,6 @@
+#include "TestEnvironment.h"
+#include "TlsTrustTest.h"
+
+#include <QCoreApplication>
+
+VL_TEST_MAIN(QCoreApplication, TlsTrustTest)
