@@ -1,5 +1,36 @@
 #include "MetaTypes.h"
 
+#include "model/QiniuUploadParameter.h"
+#include "model/VLActivity.h"
+#include "model/VLMediaRecords.h"
+#include "model/VLOrgMember.h"
+#include "model/VLOrganization.h"
+#include "realtime/records/VLBullet.h"
+#include "realtime/records/VLGroupMessagePair.h"
+#include "realtime/records/VLNoticeMessage.h"
+#include "realtime/records/VLSocketClientConnectState.h"
+
+#include <QMetaType>
+#include <QVector>
+
 void RegisterMetaTypes()
 {
+    // The two records kept in settings as QVariant values need their stream
+    // operators; stored sessions hold exactly these names.
+    qRegisterMetaType<VLOrganization>("VLOrganization");
+    qRegisterMetaTypeStreamOperators<VLOrganization>("VLOrganization");
+    qRegisterMetaType<VLOrgMember>("VLOrgMember");
+    qRegisterMetaTypeStreamOperators<VLOrgMember>("VLOrgMember");
+
+    // Types that queued signals carry across threads, by the names the
+    // signatures spell.
+    qRegisterMetaType<VLActivity>("VLActivity");
+    qRegisterMetaType<VLBullet>("VLBullet");
+    qRegisterMetaType<VLMultimedia>("VLMultimedia");
+    qRegisterMetaType<QiniuUploadParameter>("QiniuUploadParameter");
+    qRegisterMetaType<VLGroupMessagePair>("VLGroupMessagePair");
+    qRegisterMetaType<QVector<VLGroupMessagePair>>("QVector<VLGroupMessagePair>");
+    qRegisterMetaType<VLNoticeMessage>("VLNoticeMessage");
+    qRegisterMetaType<QVector<VLNoticeMessage>>("QVector<VLNoticeMessage>");
+    qRegisterMetaType<VLSocketClientConnectState>("VLSocketClientConnectState");
 }

@@ -1,0 +1,7 @@
+#include "SignalForwarder.h"
+
+SignalForwarder* SignalForwarder::instance()
+{
+    static SignalForwarder forwarder;
+    return &forwarder;
+}

@@ -1,0 +1,27 @@
+#include "VLBullet.h"
+
+VLBullet::VLBullet(QObject* parent) : QObject(parent) {}
+
+VLBullet::VLBullet(const VLBullet& other)
+    : QObject(nullptr),
+      user_id(other.user_id),
+      nickname(other.nickname),
+      portrait(other.portrait),
+      content(other.content),
+      color(other.color),
+      font_size(other.font_size),
+      time(other.time)
+{
+}
+
+VLBullet& VLBullet::operator=(const VLBullet& other)
+{
+    user_id = other.user_id;
+    nickname = other.nickname;
+    portrait = other.portrait;
+    content = other.content;
+    color = other.color;
+    font_size = other.font_size;
+    time = other.time;
+    return *this;
+}
