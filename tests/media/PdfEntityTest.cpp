@@ -1,0 +1,274 @@
+#include "PdfEntityTest.h"
+
+#include "MediaFixtures.h"
+#include "media/PdfEntity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTest>
+#include <QtConcurrent>
+
+using mediatest::PdfPageSpec;
+
+namespace {
+const QSize kBox(1920, 1080);
+const QColor kCrimson(200, 30, 60);
+const QColor kTeal(20, 160, 140);
+const QColor kHalfBlue(0, 0, 255, 128);
+
+bool Near(const QColor& actual, const QColor& expected, int tolerance = 3)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance &&
+           qAbs(actual.green() - expected.green()) <= tolerance &&
+           qAbs(actual.blue() - expected.blue()) <= tolerance &&
+           qAbs(actual.alpha() - expected.alpha()) <= tolerance;
+}
+
+QByteArray Describe(const QColor& c)
+{
+    return QByteArray::number(c.red()) + ',' + QByteArray::number(c.green()) + ',' +
+           QByteArray::number(c.blue()) + ',' + QByteArray::number(c.alpha());
+}
+}  // namespace
+
+QString PdfEntityTest::Fixture(const QString& name) const
+{
+    return QDir(dir_).filePath(name);
+}
+
+void PdfEntityTest::initTestCase()
+{
+    dir_ = mediatest::FixtureDir(QStringLiteral("pdf"));
+    const QSizeF landscape(960, 540);
+    QVERIFY(
+        mediatest::WritePdf(Fixture(QStringLiteral("three.pdf")),
+                            {{landscape, kCrimson, {}}, {landscape, kTeal, {}}, {landscape, Qt::blue, {}}}));
+    QVERIFY(mediatest::WritePdf(Fixture(QStringLiteral("landscape.pdf")), {{landscape, kCrimson, {}}}));
+
+    // Broken copies of the three-page file.
+    const QString three = Fixture(QStringLiteral("three.pdf"));
+    const qint64 size = QFileInfo(three).size();
+    QVERIFY(mediatest::WriteTruncatedCopy(three, Fixture(QStringLiteral("half.pdf")), size / 2));
+    QVERIFY(mediatest::WriteTruncatedCopy(three, Fixture(QStringLiteral("head.pdf")), 200));
+    QVERIFY(mediatest::WriteTruncatedCopy(three, Fixture(QStringLiteral("empty.pdf")), 0));
+    QVERIFY(mediatest::WriteCopyWithLoopedSecondPage(three, Fixture(QStringLiteral("looped.pdf"))));
+    QFile text(Fixture(QStringLiteral("notes.pdf")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("These are meeting notes, not a document.\n");
+}
+
+void PdfEntityTest::RenderFitsBox_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("expected");
+    // Landscape pages fit the box; portrait and square ones fit it turned upright.
+    QTest::newRow("landscape 16:9") << QSizeF(960, 540) << kBox << QSize(1920, 1080);
+    QTest::newRow("portrait keeps proportions") << QSizeF(600, 800) << kBox << QSize(1080, 1440);
+    QTest::newRow("square is treated as portrait") << QSizeF(500, 500) << kBox << QSize(1080, 1080);
+    QTest::newRow("wide banner limited by width") << QSizeF(1000, 200) << kBox << QSize(1920, 384);
+    QTest::newRow("small page is scaled up") << QSizeF(240, 135) << kBox << QSize(1920, 1080);
+    QTest::newRow("tall portrait limited by height") << QSizeF(300, 1200) << kBox << QSize(480, 1920);
+    QTest::newRow("smaller box") << QSizeF(960, 540) << QSize(1280, 720) << QSize(1280, 720);
+}
+
+void PdfEntityTest::RenderFitsBox()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(QSize, box);
+    QFETCH(QSize, expected);
+    const QString path = Fixture(QStringLiteral("fit-%1x%2.pdf").arg(page.width()).arg(page.height()));
+    QVERIFY(mediatest::WritePdf(path, {{page, kTeal, {}}}));
+
+    PdfEntity entity(path);
+    QVERIFY(entity.Open());
+    QCOMPARE(entity.page_count, 1);
+    const QImage image = entity.RenderPage(0, box);
+    QVERIFY(!image.isNull());
+    QVERIFY2(qAbs(image.width() - expected.width()) <= 1 && qAbs(image.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+}
+
+void PdfEntityTest::RenderKeepsColourAndTransparency_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<QPointF>("sample");  // fraction of the image
+    QTest::addColumn<QColor>("expected");
+    const QRectF left_half(0, 0, 480, 540);
+    // Red and blue differ in every row, so a swap of the two shows.
+    QTest::newRow("opaque crimson") << kCrimson << QRectF() << QPointF(0.5, 0.5) << kCrimson;
+    QTest::newRow("opaque blue") << QColor(Qt::blue) << QRectF() << QPointF(0.5, 0.5) << QColor(Qt::blue);
+    QTest::newRow("opaque teal corner") << kTeal << QRectF() << QPointF(0.01, 0.99) << kTeal;
+    QTest::newRow("unpainted page is transparent")
+        << QColor() << QRectF() << QPointF(0.5, 0.5) << QColor(0, 0, 0, 0);
+    QTest::newRow("half-transparent fill keeps its colour")
+        << kHalfBlue << left_half << QPointF(0.25, 0.5) << kHalfBlue;
+    QTest::newRow("beside a half-transparent fill")
+        << kHalfBlue << left_half << QPointF(0.75, 0.5) << QColor(0, 0, 0, 0);
+}
+
+void PdfEntityTest::RenderKeepsColourAndTransparency()
+{
+    QFETCH(QColor, fill);
+    QFETCH(QRectF, area);
+    QFETCH(QPointF, sample);
+    QFETCH(QColor, expected);
+    const QString path =
+        Fixture(QStringLiteral("colour-%1.pdf").arg(QTest::currentDataTag()).replace(' ', '-'));
+    QVERIFY(mediatest::WritePdf(path, {{QSizeF(960, 540), fill, area}}));
+
+    PdfEntity entity(path);
+    QVERIFY(entity.Open());
+    const QImage image = entity.RenderPage(0, kBox);
+    QCOMPARE(image.size(), kBox);
+    // MuPDF's alpha is premultiplied; the image must say so, or half-transparent
+    // pixels come out darkened once composed.
+    QCOMPARE(image.format(), QImage::Format_RGBA8888_Premultiplied);
+    const QPoint at(int(sample.x() * (image.width() - 1)), int(sample.y() * (image.height() - 1)));
+    const QColor actual = image.pixelColor(at);
+    if (expected.alpha() == 0)
+        QCOMPARE(actual.alpha(), 0);
+    else
+        QVERIFY2(Near(actual, expected), Describe(actual).constData());
+}
+
+void PdfEntityTest::OpenCountsPages()
+{
+    PdfEntity entity(Fixture(QStringLiteral("three.pdf")));
+    QCOMPARE(entity.page_count, 0);
+    QVERIFY(entity.Open());
+    QCOMPARE(entity.page_count, 3);
+    QCOMPARE(entity.current_page_index, 0);
+    const QColor colours[] = {kCrimson, kTeal, QColor(Qt::blue)};
+    for (int i = 0; i < 3; ++i) {
+        const QImage image = entity.RenderPage(i, kBox);
+        QCOMPARE(image.size(), kBox);
+        QVERIFY2(Near(image.pixelColor(960, 540), colours[i]), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(entity.current_page_index, 0);
+}
+
+void PdfEntityTest::OpenRefusesBrokenFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("missing file") << QStringLiteral("no-such-file.pdf");
+    QTest::newRow("text that is not a PDF") << QStringLiteral("notes.pdf");
+    QTest::newRow("empty file") << QStringLiteral("empty.pdf");
+    // Cut in the middle: the repaired file has no page tree left.
+    QTest::newRow("truncated to half") << QStringLiteral("half.pdf");
+    QTest::newRow("truncated to its header") << QStringLiteral("head.pdf");
+}
+
+void PdfEntityTest::OpenRefusesBrokenFiles()
+{
+    QFETCH(QString, file);
+    PdfEntity entity(Fixture(file));
+    QVERIFY(!entity.Open());
+    QCOMPARE(entity.page_count, 0);
+    QVERIFY(entity.RenderPage(0, kBox).isNull());
+    // A second attempt stays refused without touching the dropped library context.
+    QVERIFY(!entity.Open());
+    QCOMPARE(entity.page_count, 0);
+}
+
+void PdfEntityTest::DamagedPageGivesEmptyImage()
+{
+    PdfEntity entity(Fixture(QStringLiteral("looped.pdf")));
+    QVERIFY(entity.Open());
+    QCOMPARE(entity.page_count, 3);
+    QVERIFY(!entity.RenderPage(0, kBox).isNull());
+    QVERIFY(entity.RenderPage(1, kBox).isNull());
+    QVERIFY(entity.RenderPage(2, kBox).isNull());
+    QVERIFY(entity.RenderPage(-1, kBox).isNull());
+    QVERIFY(entity.RenderPage(3, kBox).isNull());
+    QVERIFY(entity.RenderPage(0, QSize()).isNull());
+    // The failures leave the entity usable.
+    const QImage first = entity.RenderPage(0, kBox);
+    QCOMPARE(first.size(), kBox);
+    QVERIFY(Near(first.pixelColor(10, 10), kCrimson));
+}
+
+void PdfEntityTest::DefaultEntityHoldsNoDocument()
+{
+    PdfEntity entity;
+    QCOMPARE(entity.page_count, 0);
+    QCOMPARE(entity.current_page_index, 0);
+    QVERIFY(!entity.Open());
+    QVERIFY(entity.RenderPage(0, kBox).isNull());
+    // How a report whose page images already exist is shown without a PDF.
+    entity.page_count = 7;
+    entity.current_page_index = 4;
+    QCOMPARE(entity.page_count, 7);
+    QVERIFY(entity.RenderPage(0, kBox).isNull());
+}
+
+void PdfEntityTest::WrittenImageReopensAsOnePage()
+{
+    PdfEntity source(Fixture(QStringLiteral("landscape.pdf")));
+    QVERIFY(source.Open());
+    const QImage page = source.RenderPage(0, kBox);
+    QCOMPARE(page.size(), kBox);
+
+    const QString written = Fixture(QStringLiteral("written.pdf"));
+    QVERIFY(PdfEntity::WritePixmapToPdf(page, written));
+
+    PdfEntity reopened(written);
+    QVERIFY(reopened.Open());
+    QCOMPARE(reopened.page_count, 1);
+    // The page is as many millimetres as the image had pixels: 16:9 again.
+    const QImage again = reopened.RenderPage(0, kBox);
+    QCOMPARE(again.size(), kBox);
+    // Drawn from the top-left of the printable area at a whole-number scale,
+    // the picture covers the middle and stays clear of the page's corner.
+    QVERIFY2(Near(again.pixelColor(960, 540), kCrimson), Describe(again.pixelColor(960, 540)).constData());
+    QVERIFY(Near(again.pixelColor(40, 40), kCrimson));
+    QCOMPARE(again.pixelColor(0, 0).alpha(), 0);
+}
+
+void PdfEntityTest::WriteRefusesWhatItCannotWrite_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QString>("path");
+    QImage small(32, 18, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QTest::newRow("empty image") << QImage() << QStringLiteral("empty-image.pdf");
+    QTest::newRow("folder that does not exist") << small << QStringLiteral("missing-folder/page.pdf");
+}
+
+void PdfEntityTest::WriteRefusesWhatItCannotWrite()
+{
+    QFETCH(QImage, image);
+    QFETCH(QString, path);
+    QVERIFY(!PdfEntity::WritePixmapToPdf(image, Fixture(path)));
+    QVERIFY(!QFile::exists(Fixture(path)));
+}
+
+void PdfEntityTest::EntitiesOnPoolThreadsAreIndependent()
+{
+    // The conversion jobs open and render on pool threads; each entity has
+    // its own library context.
+    const QString three = Fixture(QStringLiteral("three.pdf"));
+    QList<QFuture<QRgb>> jobs;
+    for (int job = 0; job < 8; ++job) {
+        jobs << QtConcurrent::run([three, job] {
+            PdfEntity entity(three);
+            if (!entity.Open())
+                return QRgb(0);
+            QImage image;
+            for (int i = 0; i < entity.page_count; ++i)
+                image = entity.RenderPage((i + job) % entity.page_count, kBox);
+            return image.size() == kBox ? image.pixel(5, 5) : QRgb(0);
+        });
+    }
+    QList<QRgb> corners;
+    for (QFuture<QRgb>& job : jobs)
+        corners << job.result();
+    QCOMPARE(corners.size(), jobs.size());
+    for (int job = 0; job < corners.size(); ++job) {
+        const QColor expected = job % 3 == 0 ? QColor(Qt::blue) : job % 3 == 1 ? kCrimson : kTeal;
+        QVERIFY2(Near(QColor(corners.at(job)), expected), qPrintable(QString::number(job)));
+    }
+}

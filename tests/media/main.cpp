@@ -1,0 +1,6 @@
+#include "PdfEntityTest.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, PdfEntityTest)
