@@ -1,0 +1,8 @@
+#include "CrossThreadRecordTest.h"
+#include "RecordParserTest.h"
+#include "StreamLayoutTest.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+
+VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest)
