@@ -64,13 +64,17 @@ class Sockets {
     return this.server(nsp).of(nsp).sockets.size;
   }
 
-  // close: true ends the whole connection (the client sees a lost transport
-  // and reconnects); false leaves the namespace only ("io server disconnect").
+  // close: true ends the whole connection without a goodbye (the client sees
+  // a lost transport and reconnects); false disconnects the namespace only
+  // ("io server disconnect", after which a client does not reconnect).
   drop(nsp, close) {
     const namespace = this.server(nsp).of(nsp);
-    const count = namespace.sockets.size;
-    namespace.disconnectSockets(close);
-    return count;
+    const sockets = [...namespace.sockets.values()];
+    for (const socket of sockets) {
+      if (close) socket.conn.close();
+      else socket.disconnect(false);
+    }
+    return sockets.length;
   }
 
   refuse(nsp, refuse) {
