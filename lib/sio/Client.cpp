@@ -1,0 +1,171 @@
+#include "Client.h"
+
+#include "ClientState.h"
+#include "EngineConnection.h"
+#include "Log.h"
+
+#include <QSslSocket>
+#include <QUrlQuery>
+
+namespace sio {
+
+namespace {
+
+// The WebSocket URL of a Socket.IO URI: ws(s) scheme, the Socket.IO path, the
+// caller's query and then the Engine.IO parameters.
+QUrl EngineUrl(const std::string& uri, const std::map<std::string, std::string>& query)
+{
+    QUrl url(QString::fromStdString(uri));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
+        url.setScheme(QStringLiteral("wss"));
+    else
+        url.setScheme(QStringLiteral("ws"));
+    if (url.path().isEmpty() || url.path() == QLatin1String("/"))
+        url.setPath(QStringLiteral("/socket.io/"));
+    QUrlQuery q(url);
+    for (const auto& item : query)
+        q.addQueryItem(QString::fromStdString(item.first), QString::fromStdString(item.second));
+    q.addQueryItem(QStringLiteral("EIO"), QStringLiteral("4"));
+    q.addQueryItem(QStringLiteral("transport"), QStringLiteral("websocket"));
+    url.setQuery(q);
+    return url;
+}
+
+// The TLS configuration of a connection. Extra CAs are added to the system
+// ones explicitly: setting any CA list turns off Qt's on-demand loading of the
+// system store.
+QSslConfiguration TlsConfiguration(const ClientState::Options& options)
+{
+    QSslConfiguration config = options.has_ssl ? options.ssl : QSslConfiguration::defaultConfiguration();
+    if (!options.extra_cas.isEmpty()) {
+        QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
+        for (const QSslCertificate& cert : config.caCertificates()) {
+            if (!cas.contains(cert))
+                cas.append(cert);
+        }
+        for (const QSslCertificate& cert : options.extra_cas) {
+            if (!cas.contains(cert))
+                cas.append(cert);
+        }
+        config.setCaCertificates(cas);
+    }
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return config;
+}
+
+}  // namespace
+
+client::client() : state_(std::make_unique<ClientState>()) {}
+
+client::~client()
+{
+    // Nothing of the owner may run while it is being destroyed.
+    ClearConnectionListeners();
+    ClearSocketListeners();
+    for (const std::string& nsp : state_->Namespaces())
+        Socket(nsp)->OffAll();
+    state_.reset();
+}
+
+void client::SetOpenListener(ConnectionListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::opened, std::move(listener));
+}
+
+void client::SetFailListener(ConnectionListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::failed, std::move(listener));
+}
+
+void client::SetReconnectingListener(ConnectionListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::reconnecting, std::move(listener));
+}
+
+void client::SetReconnectListener(ReconnectListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::reconnect, std::move(listener));
+}
+
+void client::SetCloseListener(CloseListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::closed, std::move(listener));
+}
+
+void client::SetSocketOpenListener(SocketListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::socket_opened, std::move(listener));
+}
+
+void client::SetSocketCloseListener(SocketListener listener)
+{
+    state_->SetListener(&ClientState::Listeners::socket_closed, std::move(listener));
+}
+
+void client::ClearConnectionListeners()
+{
+    state_->ClearConnectionListeners();
+}
+
+void client::ClearSocketListeners()
+{
+    state_->ClearSocketListeners();
+}
+
+void client::SetReconnectDelay(unsigned first_ms, unsigned max_ms)
+{
+    state_->UpdateOptions([&](ClientState::Options& o) {
+        o.first_delay_ms = qMax(1u, first_ms);
+        o.max_delay_ms = qMax(o.first_delay_ms, max_ms);
+    });
+}
+
+void client::SetConnectTimeout(unsigned ms)
+{
+    state_->UpdateOptions([&](ClientState::Options& o) { o.connect_timeout_ms = qMax(1u, ms); });
+}
+
+void client::SetSslConfiguration(const QSslConfiguration& configuration)
+{
+    state_->UpdateOptions([&](ClientState::Options& o) {
+        o.has_ssl = true;
+        o.ssl = configuration;
+    });
+}
+
+void client::SetExtraCaCertificates(const QList<QSslCertificate>& certificates)
+{
+    state_->UpdateOptions([&](ClientState::Options& o) { o.extra_cas = certificates; });
+}
+
+void client::Connect(const std::string& uri, const std::map<std::string, std::string>& query,
+                     const std::map<std::string, std::string>& headers)
+{
+    const ClientState::Options options = state_->GetOptions();
+    ConnectionSettings settings;
+    settings.url = EngineUrl(uri, query);
+    for (const auto& header : headers)
+        settings.headers.append(
+            qMakePair(QByteArray::fromStdString(header.first), QByteArray::fromStdString(header.second)));
+    settings.ssl = TlsConfiguration(options);
+    settings.first_delay_ms = options.first_delay_ms;
+    settings.max_delay_ms = options.max_delay_ms;
+    settings.connect_timeout_ms = options.connect_timeout_ms;
+
+    EngineConnection* connection = state_->Connection();
+    state_->Post([connection, settings] { connection->Open(settings); });
+}
+
+socket* client::Socket(const std::string& nsp)
+{
+    return state_->Socket(nsp);
+}
+
+void client::Close()
+{
+    ClientState* state = state_.get();
+    state_->Run([state] { state->Connection()->Close(); });
+}
+
+}  // namespace sio

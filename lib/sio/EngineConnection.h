@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Packet.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QTimer>
+#include <QUrl>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QWebSocket;
+
+namespace sio {
+
+class ClientState;
+
+struct ConnectionSettings {
+    QUrl url;  // ws(s) URL with the Engine.IO query
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QSslConfiguration ssl;
+    unsigned first_delay_ms = 5000;
+    unsigned max_delay_ms = 25000;
+    unsigned connect_timeout_ms = 20000;
+};
+
+// The Engine.IO connection of one client and the namespaces joined over it.
+// Lives on the client's network thread; every method runs there.
+class EngineConnection : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EngineConnection(ClientState* shared);
+    ~EngineConnection() override;
+
+    void Open(const ConnectionSettings& settings);
+    void Close();
+    void JoinNamespace(const std::string& nsp);
+    void Send(const std::string& nsp, const packet::Frames& frames);
+
+    // The retry delay of a 1-based attempt: doubling from `first`, at most `max`.
+    static unsigned RetryDelay(unsigned attempt, unsigned first, unsigned max);
+
+private:
+    enum class Phase { Idle, Connecting, Open, Waiting };
+
+    void StartAttempt();
+    void OnText(const QString& text);
+    void OnBinary(const QByteArray& bytes);
+    void OnTransportLost();
+    void OnSslErrors(const QList<QSslError>& errors);
+    void OnEngineOpen(const QString& payload);
+    void OnSocketPacket(const QString& text);
+    void OnNamespaceRefused(const std::string& nsp);
+    void Deliver(const packet::SocketPacket& p, const std::vector<QByteArray>& attachments);
+    void Lose(const char* why);
+    void AttemptFailed(const QString& why);
+    void ScheduleReconnect();
+    void OnReconnectTimer();
+    void ReleaseSocket(bool graceful);
+    void LeaveNamespaces();
+    void SendText(const QString& text);
+
+    ClientState* shared_;
+    ConnectionSettings settings_;
+    Phase phase_ = Phase::Idle;
+    QWebSocket* ws_ = nullptr;
+    bool first_attempt_ = true;  // a failure of the first attempt after Open() reports "failed"
+    unsigned attempt_ = 0;       // retries since the last successful open
+    int ping_window_ms_ = 0;     // pingInterval + pingTimeout of the open packet
+    QTimer ping_timer_;
+    QTimer reconnect_timer_;
+    QTimer handshake_timer_;
+    std::set<std::string> joined_;                 // CONNECT sent or confirmed
+    std::set<std::string> open_;                   // confirmed by the server
+    std::map<std::string, unsigned> refusals_;     // refused joins since the namespace last opened
+    quint64 session_ = 0;                          // counts transports, so a timer of an old one does nothing
+    std::optional<packet::SocketPacket> pending_;  // binary packet waiting for attachments
+    std::vector<QByteArray> attachments_;
+};
+
+}  // namespace sio

@@ -1,0 +1,5 @@
+#include "Log.h"
+
+namespace sio {
+Q_LOGGING_CATEGORY(lcSio, "vl.sio")
+}

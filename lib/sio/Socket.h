@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Message.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace sio {
+
+class ClientState;
+
+// One namespace of a client. Owned by its client and valid while the client
+// lives; usable from any thread.
+class socket {
+public:
+    using EventHandler = std::function<void(const event&)>;
+
+    socket(const socket&) = delete;
+    socket& operator=(const socket&) = delete;
+
+    const std::string& GetNamespace() const { return nsp_; }
+
+    // Sets the handler of the named event, replacing an earlier one. Handlers
+    // run on the client's network thread.
+    void On(const std::string& name, EventHandler handler);
+    // Removes every handler; once it returns, none of them is called again.
+    void OffAll();
+    // Emits the named event. Dropped (with a log line) while the namespace is
+    // not open: a stale message is worse than a lost one for what travels here.
+    void Emit(const std::string& name, const message_list& args = {});
+
+private:
+    friend class ClientState;
+    socket(ClientState* state, std::string nsp);
+
+    ClientState* state_;
+    std::string nsp_;
+    std::map<std::string, EventHandler> handlers_;  // guarded by the client's lock
+};
+
+}  // namespace sio

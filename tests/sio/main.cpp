@@ -1,0 +1,7 @@
+#include "ClientTest.h"
+#include "PacketTest.h"
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+
+VL_TEST_MAIN(QCoreApplication, PacketTest, ClientTest)
