@@ -1,3 +1,4 @@
+#include "DemoPlatformTest.h"
 #include "RecordingTest.h"
 #include "SocketTest.h"
 #include "TestEnvironment.h"
@@ -6,4 +7,4 @@
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, TlsTrustTest, RecordingTest, UploadTest, SocketTest)
+VL_TEST_MAIN(QCoreApplication, TlsTrustTest, RecordingTest, UploadTest, SocketTest, DemoPlatformTest)
