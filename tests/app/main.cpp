@@ -1,6 +1,12 @@
+#include "AccessHelpersTest.h"
+#include "ConstantsTest.h"
+#include "ResourceBundleTest.h"
+#include "ScaleFactorsTest.h"
 #include "ServerSettingsTest.h"
+#include "ShellProcessTest.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, ServerSettingsTest)
+VL_TEST_MAIN(QApplication, ServerSettingsTest, ConstantsTest, ResourceBundleTest, ScaleFactorsTest,
+             AccessHelpersTest, ShellProcessTest)

@@ -44,5 +44,5 @@ const QString kClientVersion = QStringLiteral("2.4.0");
 const QString kCookiePath = QStringLiteral("/");
 
 // Column titles of an organisation's administrator table.
-const QStringList kAdminTableColumnTitles = {
-    QString(), QStringLiteral("手机"), QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("职位")};
+const QStringList kAdminTableColumnTitles = {QString(), QStringLiteral("手机"), QStringLiteral("姓名"),
+                                             QStringLiteral("部门"), QStringLiteral("职位")};

@@ -9,39 +9,42 @@
 // QWidget::setStyleSheet; nothing is appended to them.
 
 // Main action button: blue, grey while disabled.
-const QString kPrimaryButtonStyle =
-    QStringLiteral("QPushButton{font-size: 18px;font-family: ") + kUiFontFamily +
-    QStringLiteral(
-        ";font-weight: bold;border-radius: 8px;background: #216AE9;}QPushButton::disabled{background: "
-        "#E5E5E5;color:rgba(0,0,0,0.2);}QPushButton::enabled{color: #FFFFFF;}QPushButton::hover{background:"
-        "#1556C7;}");
+const QString kPrimaryButtonStyle = QStringLiteral("QPushButton{font-size: 18px;font-family: ") +
+                                    kUiFontFamily +
+                                    QStringLiteral(
+                                        ";font-weight: bold;border-radius: 8px;background: #216AE9;}"
+                                        "QPushButton::disabled{background: #E5E5E5;color:rgba(0,0,0,0.2);}"
+                                        "QPushButton::enabled{color: #FFFFFF;}"
+                                        "QPushButton::hover{background:#1556C7;}");
 
 // Grey second button of a message box.
 const QString kSecondaryButtonStyle =
     QStringLiteral("QPushButton{font-size: 18px;font-family: ") + kUiFontFamily +
     QStringLiteral(
-        ";font-weight: bold;border-radius: 8px;color: #999999;background: #E5E5E5;}QPushButton::hover{color: "
-        "#7D7D7D;background:#D9D9D9;}");
+        ";font-weight: bold;border-radius: 8px;color: #999999;background: #E5E5E5;}"
+        "QPushButton::hover{color: #7D7D7D;background:#D9D9D9;}");
 
 // A select-all check box that cannot be used: a round grey indicator, no image.
 const QString kCheckBoxDisabledStyle =
     QStringLiteral("QCheckBox{border:0px;font-family:") + kUiFontFamily +
     QStringLiteral(
-        ";color:#333333;font-size:18px;spacing:24px;}QCheckBox::indicator{width:16px;height:16px;border-radius:"
-        "8px;background: #A8B7D1;}");
+        ";color:#333333;font-size:18px;spacing:24px;}"
+        "QCheckBox::indicator{width:16px;height:16px;border-radius:8px;background: #A8B7D1;}");
 
 // The same check box in use, with the checked and unchecked images.
-const QString kCheckBoxEnabledStyle =
-    QStringLiteral("QCheckBox{border:0px;font-family:") + kUiFontFamily +
-    QStringLiteral(
-        ";color:#333333;font-size:18px;spacing:24px;}QCheckBox::indicator{width:16px;height:16px;}QCheckBox::"
-        "indicator:unchecked{image:url(") +
-    kImgUnchecked + QStringLiteral(");}QCheckBox::indicator:checked{image:url(") + kImgChecked +
-    QStringLiteral(");}");
+const QString kCheckBoxEnabledStyle = QStringLiteral("QCheckBox{border:0px;font-family:") + kUiFontFamily +
+                                      QStringLiteral(
+                                          ";color:#333333;font-size:18px;spacing:24px;}"
+                                          "QCheckBox::indicator{width:16px;height:16px;}"
+                                          "QCheckBox::indicator:unchecked{image:url(") +
+                                      kImgUnchecked +
+                                      QStringLiteral(");}QCheckBox::indicator:checked{image:url(") +
+                                      kImgChecked + QStringLiteral(");}");
 
 // Vertical scroll bar that floats over a list.
 const QString kSuspendedScrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical{border: none;padding:0px;margin: 0px;max-width:16px;background:transparent;}QScrollBar::"
-    "handle:vertical{min-height:32px;border-radius:8px;background:#cccccc;}QScrollBar::add-line:vertical{border: "
-    "none;background: none;}QScrollBar::sub-line:vertical{border: none;background: none;}QScrollBar::add-page:"
-    "vertical, QScrollBar::sub-page:vertical {background: none;}");
+    "QScrollBar:vertical{border: none;padding:0px;margin: 0px;max-width:16px;background:transparent;}"
+    "QScrollBar::handle:vertical{min-height:32px;border-radius:8px;background:#cccccc;}"
+    "QScrollBar::add-line:vertical{border: none;background: none;}"
+    "QScrollBar::sub-line:vertical{border: none;background: none;}"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: none;}");

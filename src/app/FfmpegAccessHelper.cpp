@@ -1,0 +1,7 @@
+#include "FfmpegAccessHelper.h"
+
+FfmpegAccessHelper* FfmpegAccessHelper::instance()
+{
+    static FfmpegAccessHelper helper;
+    return &helper;
+}

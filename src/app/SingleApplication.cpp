@@ -1,0 +1,59 @@
+#include "SingleApplication.h"
+
+#include "WidgetAccessHelper.h"
+
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+namespace {
+const int kConnectTimeoutMs = 500;
+}
+
+SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    server_name_ = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    QLocalSocket socket;
+    socket.connectToServer(server_name_, QIODevice::ReadWrite);
+    if (socket.waitForConnected(kConnectTimeoutMs)) {
+        is_running_ = true;
+        socket.close();
+        return;
+    }
+
+    local_server_ = new QLocalServer(this);
+    connect(local_server_, &QLocalServer::newConnection, this, &SingleApplication::newLocalConnection);
+    if (!local_server_->listen(server_name_)) {
+        // Nobody answered, so the name is left over from an instance that did
+        // not end cleanly.
+        if (local_server_->serverError() == QAbstractSocket::AddressInUseError) {
+            QLocalServer::removeServer(server_name_);
+            local_server_->listen(server_name_);
+        }
+    }
+}
+
+void SingleApplication::CloseLocalServer()
+{
+    if (local_server_)
+        local_server_->close();
+}
+
+void SingleApplication::newLocalConnection()
+{
+    QLocalSocket* connection = local_server_->nextPendingConnection();
+    if (!connection)
+        return;
+    delete connection;
+
+    WidgetAccessHelper* helper = WidgetAccessHelper::instance();
+    QWidget* window = helper->GetMainForm() ? helper->GetMainForm() : helper->GetLoginForm();
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+}

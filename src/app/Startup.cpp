@@ -1,0 +1,110 @@
+#include "Startup.h"
+
+#include "MetaTypes.h"
+#include "ScaleFactors.h"
+#include "SingleApplication.h"
+#include "constants/AppConstants.h"
+#include "constants/ResourcePaths.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPixmapCache>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QSettings>
+#include <QTranslator>
+
+#include <clocale>
+
+namespace {
+
+const char kRestartVariable[] = "VL_SCALE_FACTOR_RESTARTS";
+const int kPixmapCacheLimitKb = 204800;
+
+// Read once, then removed, so children such as ffmpeg do not inherit it.
+int TakeRestartCount()
+{
+    static const int count = [] {
+        bool ok = false;
+        const int value = qEnvironmentVariableIntValue(kRestartVariable, &ok);
+        qunsetenv(kRestartVariable);
+        return ok && value > 0 ? value : 0;
+    }();
+    return count;
+}
+
+}  // namespace
+
+const char* ScaleFactorRestartVariable()
+{
+    return kRestartVariable;
+}
+
+int ScaleFactorRestartCount()
+{
+    return TakeRestartCount();
+}
+
+QStringList ApplySavedScaleFactors(QSettings& scale_settings)
+{
+    TakeRestartCount();
+    qDebug() << "-----latest_scale_factor_list-----begin----------";
+    const QStringList saved = ReadScaleFactors(scale_settings);
+    qDebug() << "-----latest_scale_factor_list-----end----------";
+    if (!saved.isEmpty()) {
+        const QString joined = saved.join(QLatin1Char(';'));
+        qDebug() << "target_string" << joined;
+        qputenv("QT_SCREEN_SCALE_FACTORS", joined.toUtf8());
+    }
+    return saved;
+}
+
+bool RestartForScaleFactors(SingleApplication& app, QSettings& scale_settings, const QStringList& saved)
+{
+    const QStringList current = GetWinDpiScaleFactorList();
+    if (!IsScaleFactorListChanged(saved, current))
+        return false;
+    const int restarts = TakeRestartCount();
+    if (restarts >= kMaxScaleFactorRestarts) {
+        qDebug() << "scale factors did not settle after" << restarts << "restarts; keeping" << saved;
+        return false;
+    }
+
+    const int screen_count = QGuiApplication::screens().size();
+    if (saved.size() < screen_count) {
+        QStringList ones;
+        for (int i = 0; i < screen_count; ++i)
+            ones.append(QStringLiteral("1"));
+        WriteScaleFactors(scale_settings, ones);
+    } else {
+        qDebug() << "-----new_scale_factor_list-----begin----------";
+        WriteScaleFactors(scale_settings, current);
+        qDebug() << "-----new_scale_factor_list-----end----------";
+    }
+
+    app.CloseLocalServer();
+    QProcess copy;
+    copy.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kRestartVariable), QString::number(restarts + 1));
+    copy.setProcessEnvironment(environment);
+    copy.startDetached();
+    return true;
+}
+
+void ConfigureApplication(QApplication& app, QTranslator& translator)
+{
+    std::setlocale(LC_NUMERIC, "C");
+    translator.load(kZhCnTranslation, QString(), QString(), QString());
+    app.installTranslator(&translator);
+    app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    RegisterMetaTypes();
+    QPixmapCache::setCacheLimit(kPixmapCacheLimitKb);
+    app.setOrganizationName(kOrganizationName);
+    app.setOrganizationDomain(kOrganizationDomain);
+    app.setApplicationName(kApplicationName);
+    app.setApplicationDisplayName(kApplicationDisplayName);
+    app.setApplicationVersion(kApplicationVersion);
+}
