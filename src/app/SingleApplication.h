@@ -22,8 +22,6 @@ public:
     // instance.
     void CloseLocalServer();
 
-    QString ServerName() const { return server_name_; }
-
 private slots:
     void newLocalConnection();
 

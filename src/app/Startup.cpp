@@ -20,7 +20,10 @@
 
 namespace {
 
+// The number of restarts in a row that led to this process (0 for a start by
+// the user), carried to each restarted copy in its environment.
 const char kRestartVariable[] = "VL_SCALE_FACTOR_RESTARTS";
+const int kMaxRestarts = 2;
 const int kPixmapCacheLimitKb = 204800;
 
 // Read once, then removed, so children such as ffmpeg do not inherit it.
@@ -37,19 +40,9 @@ int TakeRestartCount()
 
 }  // namespace
 
-const char* ScaleFactorRestartVariable()
-{
-    return kRestartVariable;
-}
-
-int ScaleFactorRestartCount()
-{
-    return TakeRestartCount();
-}
-
 QStringList ApplySavedScaleFactors(QSettings& scale_settings)
 {
-    TakeRestartCount();
+    TakeRestartCount();  // before anything can hand the variable to a child
     qDebug() << "-----latest_scale_factor_list-----begin----------";
     const QStringList saved = ReadScaleFactors(scale_settings);
     qDebug() << "-----latest_scale_factor_list-----end----------";
@@ -67,7 +60,7 @@ bool RestartForScaleFactors(SingleApplication& app, QSettings& scale_settings, c
     if (!IsScaleFactorListChanged(saved, current))
         return false;
     const int restarts = TakeRestartCount();
-    if (restarts >= kMaxScaleFactorRestarts) {
+    if (restarts >= kMaxRestarts) {
         qDebug() << "scale factors did not settle after" << restarts << "restarts; keeping" << saved;
         return false;
     }

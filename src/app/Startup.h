@@ -21,12 +21,6 @@ QStringList ApplySavedScaleFactors(QSettings& scale_settings);
 // keeps running with the factors saved so far.
 bool RestartForScaleFactors(SingleApplication& app, QSettings& scale_settings, const QStringList& saved);
 
-// The number of restarts in a row that led to this process (0 for a start by
-// the user). Carried to the restarted copy in its environment.
-int ScaleFactorRestartCount();
-const char* ScaleFactorRestartVariable();
-constexpr int kMaxScaleFactorRestarts = 2;
-
 // Locale, translator, application style sheet, meta types, pixmap cache and
 // the application's identity. The translator must outlive the event loop.
 void ConfigureApplication(QApplication& app, QTranslator& translator);
