@@ -111,8 +111,9 @@ async function main() {
   ctx.images = new ImageHost(ctx.upload);
   if (opts.demo) ctx.demo = require('./lib/demo').createDemo(ctx);
 
-  const server = https.createServer({ key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert) },
+  const server = https.createServer({ key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert), noDelay: true },
     createRequestHandler(ctx));
+  server.on('secureConnection', (socket) => socket.setNoDelay(true));
   ctx.sockets = new Sockets(server, ctx.recorder, { pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout });
   port = await listen(server, opts.port);
   ctx.upload.origin = ctx.origin();

@@ -40,6 +40,7 @@ void SocketDriver::Send(const QJsonObject& command)
 void SocketDriver::Connect(const QString& id, const QString& url, const QString& path, const QString& ca_file,
                            const QString& cookie, bool reconnection)
 {
+    open_.append(id);
     Send({{QStringLiteral("cmd"), QStringLiteral("connect")},
           {QStringLiteral("id"), id},
           {QStringLiteral("url"), url},
@@ -59,7 +60,15 @@ void SocketDriver::Emit(const QString& id, const QString& event, const QByteArra
 
 void SocketDriver::Close(const QString& id)
 {
+    open_.removeAll(id);
     Send({{QStringLiteral("cmd"), QStringLiteral("close")}, {QStringLiteral("id"), id}});
+}
+
+void SocketDriver::CloseAll()
+{
+    const QStringList ids = open_;
+    for (const QString& id : ids)
+        Close(id);
 }
 
 void SocketDriver::ReadReports()

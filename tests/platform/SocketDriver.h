@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // A real socket.io-client (Node.js) in a child process, commanded by JSON lines
 // (tests/platform/sio-driver.js). Reports arrive while the event loop runs.
@@ -16,6 +17,7 @@ public:
                  const QString& cookie, bool reconnection = false);
     void Emit(const QString& id, const QString& event, const QByteArray& binary_arg);
     void Close(const QString& id);
+    void CloseAll();  // every socket still open
 
     // Reports so far (read from the child's output), optionally of one type.
     QList<QJsonObject> Reports(const QString& id, const QString& type = QString());
@@ -28,6 +30,7 @@ private:
 
     QProcess process_;
     QList<QJsonObject> reports_;
+    QStringList open_;
     QByteArray pending_;
     QString output_;
 };

@@ -3,6 +3,7 @@
 #include "FakePlatform.h"
 #include "SocketDriver.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 namespace {
@@ -52,6 +53,14 @@ void SocketTest::cleanupTestCase()
 void SocketTest::init()
 {
     platform_->Reset();
+}
+
+// A failed row leaves nothing open for the next one.
+void SocketTest::cleanup()
+{
+    driver_->CloseAll();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/edu")), 0, kWaitMs);
 }
 
 void SocketTest::EventsTravelBothWays_data()
@@ -189,4 +198,46 @@ void SocketTest::RefusedNamespaceFailsUntilAllowed()
     QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(allowed, QStringLiteral("connect")), 1, kWaitMs);
     QCOMPARE(platform_->ConnectedClients(nsp), 1);
     driver_->Close(allowed);
+}
+
+void SocketTest::PushedMessageIsEncodedWithTheSchema_data()
+{
+    QTest::addColumn<QString>("nsp");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("bytes");  // hex; empty: the server refuses the message
+    QTest::newRow("chat envelope, enum by name") << "/chat" << "comproto.ZEPMSG"
+                                                 << QByteArray(R"({"type":"S2C","version":"0.1","receiverId":42})")
+                                                 << QByteArray("08021203302e31302a");
+    QTest::newRow("classroom envelope") << "/edu" << "eduproto.VLEDUMSG"
+                                        << QByteArray(R"({"userid":300,"version":"0.1","whenCreated":1})")
+                                        << QByteArray("10ac025a03302e316001");
+    QTest::newRow("unknown type") << "/chat" << "comproto.NoSuchMessage" << QByteArray("{}") << QByteArray();
+    QTest::newRow("field of the wrong kind") << "/edu" << "eduproto.VLEDUMSG"
+                                             << QByteArray(R"({"userid":"many"})") << QByteArray();
+}
+
+void SocketTest::PushedMessageIsEncodedWithTheSchema()
+{
+    QFETCH(QString, nsp);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, bytes);
+    const QString id = QString::number(++next_id_);
+    driver_->Connect(id, platform_->Origin() + nsp, PathOf(nsp), platform_->CaFile(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(id, QStringLiteral("connect")), 1, kWaitMs);
+
+    const bool pushed = platform_->PushMessage(nsp, type, QJsonDocument::fromJson(message).object());
+    QCOMPARE(pushed, !bytes.isEmpty());
+    if (pushed) {
+        QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(id, QStringLiteral("event")), 1, kWaitMs);
+        const QJsonObject received = driver_->Reports(id, QStringLiteral("event")).first();
+        QCOMPARE(received.value(QStringLiteral("event")).toString(), EventOf(nsp));
+        QCOMPARE(QByteArray::fromBase64(
+                     received.value(QStringLiteral("binary_base64")).toArray().at(0).toString().toLatin1())
+                     .toHex(),
+                 bytes);
+    }
+    driver_->Close(id);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(nsp), 0, kWaitMs);
 }

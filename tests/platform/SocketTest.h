@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
     void EventsTravelBothWays_data();
     void EventsTravelBothWays();
     void NamespaceOnTheOtherPathIsRefused_data();
@@ -27,6 +28,8 @@ private slots:
     void ServerSideEnd_data();
     void ServerSideEnd();
     void RefusedNamespaceFailsUntilAllowed();
+    void PushedMessageIsEncodedWithTheSchema_data();
+    void PushedMessageIsEncodedWithTheSchema();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

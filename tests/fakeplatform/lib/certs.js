@@ -1,5 +1,5 @@
 'use strict';
-// Test CA and server certificate, made with the openssl CLI into the state
+// Test CA and server certificate (P-256 keys: quick to make), made with the openssl CLI into the state
 // folder. Present files are reused, so a restarted server keeps the same CA
 // and the client's trust setting stays valid.
 const fs = require('fs');
@@ -25,19 +25,19 @@ function ensureCertificates(stateDir) {
   const ext = path.join(dir, 'server.ext');
   fs.writeFileSync(ext, [
     'basicConstraints=critical,CA:FALSE',
-    'keyUsage=critical,digitalSignature,keyEncipherment',
+    'keyUsage=critical,digitalSignature',
     'extendedKeyUsage=serverAuth',
     'subjectAltName=IP:127.0.0.1,DNS:localhost',
     'subjectKeyIdentifier=hash',
     'authorityKeyIdentifier=keyid,issuer',
     '',
   ].join('\n'));
-  openssl(['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', '3650',
+  openssl(['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-days', '3650',
     '-keyout', files.caKey, '-out', files.caCert, '-subj', '/CN=Local Platform Test CA',
     '-addext', 'basicConstraints=critical,CA:TRUE',
     '-addext', 'keyUsage=critical,keyCertSign,cRLSign'], dir);
   const csr = path.join(dir, 'server.csr');
-  openssl(['req', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-keyout', files.key,
+  openssl(['req', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-keyout', files.key,
     '-out', csr, '-subj', '/CN=127.0.0.1'], dir);
   openssl(['x509', '-req', '-in', csr, '-CA', files.caCert, '-CAkey', files.caKey,
     '-CAcreateserial', '-days', '825', '-sha256', '-extfile', ext, '-out', files.cert], dir);

@@ -32,11 +32,35 @@ function readJson(req) {
   });
 }
 
+// Enum values may be given by name; verify() wants their numbers. Unknown
+// names are left as they are, so verify() reports them.
+function enumsAsNumbers(Type, object) {
+  if (!object || typeof object !== 'object' || Array.isArray(object)) return object;
+  const out = { ...object };
+  for (const field of Type.fieldsArray) {
+    if (!(field.name in out)) continue;
+    field.resolve();
+    const type = field.resolvedType;
+    const convert = (v) => {
+      if (type && type.fieldsArray) return enumsAsNumbers(type, v);
+      if (type && type.values && typeof v === 'string' && v in type.values) return type.values[v];
+      return v;
+    };
+    const value = out[field.name];
+    if (field.map && value && typeof value === 'object') {
+      out[field.name] = Object.fromEntries(Object.entries(value).map(([k, v]) => [k, convert(v)]));
+    } else {
+      out[field.name] = field.repeated && Array.isArray(value) ? value.map(convert) : convert(value);
+    }
+  }
+  return out;
+}
+
 function eventArgs(body) {
   if (body.type) {
     need(body.message && typeof body.message === 'object', '"message" must be an object for "type"');
     const Type = protoType(body.type);
-    const problem = Type.verify(body.message);
+    const problem = Type.verify(enumsAsNumbers(Type, body.message));
     need(!problem, `message does not fit ${body.type}: ${problem}`);
     return [Buffer.from(Type.encode(Type.fromObject(body.message)).finish())];
   }

@@ -23,8 +23,10 @@ function loadRoot() {
   if (files.length === 0) throw new Error(`no .proto files under ${PROTO_DIR}`);
   const r = new protobuf.Root();
   // Imports are written relative to their own folder or to the schema root.
+  const bundled = path.dirname(require.resolve('protobufjs/package.json'));
   r.resolvePath = (origin, target) => {
     if (path.isAbsolute(target)) return target;
+    if (target.startsWith('google/protobuf/')) return path.join(bundled, target);
     for (const base of [origin ? path.dirname(origin) : PROTO_DIR, PROTO_DIR]) {
       const candidate = path.join(base, target);
       if (fs.existsSync(candidate)) return candidate;
