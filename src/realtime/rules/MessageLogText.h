@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace google {
+namespace protobuf {
+class Message;
+}  // namespace protobuf
+}  // namespace google
+
+// True for the names of fields that hold secrets: sessions, tokens, passwords
+// and keys.
+bool IsSecretFieldName(const QString& field_name);
+
+// The multi-line protobuf text form of a message for a log line, with every
+// string or bytes field whose name IsSecretFieldName shown as "***", at any
+// depth.
+QString MessageLogText(const google::protobuf::Message& message);
