@@ -1,0 +1,396 @@
+#include "DatabaseManager.h"
+
+#include "StoreFormat.h"
+#include "StoreTransaction.h"
+#include "app/SignalForwarder.h"
+#include "app/constants/AppConstants.h"
+#include "app/constants/AppSettings.h"
+
+#include "SqlCipherRegistration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <QVariant>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "vl.database")
+
+QString ErrorText(const QSqlError& error)
+{
+    if (error.databaseText().isEmpty())
+        return error.driverText();
+    return error.driverText() + QStringLiteral(": ") + error.databaseText();
+}
+
+// Table names go into statement text, where they cannot be bound.
+bool IsPlainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+QString Number(qint64 number)
+{
+    return QString::number(number);
+}
+
+}  // namespace
+
+DatabaseManager* DatabaseManager::instance()
+{
+    static DatabaseManager manager;
+    return &manager;
+}
+
+DatabaseManager::DatabaseManager()
+    : unusable_reason_(QStringLiteral("the database is not initialised")),
+      thread_(std::make_unique<QThread>())
+{
+    RegisterSqlCipherDriver();
+    // Qt's list of connections is a global of its own, made on first use:
+    // made now, before this singleton is complete, it outlives the
+    // singleton's destructor, which may still remove the connection.
+    QSqlDatabase::connectionNames();
+    thread_->setObjectName(QStringLiteral("DatabaseManager"));
+    moveToThread(thread_.get());
+    // finished is emitted on the database thread itself, after its last slot:
+    // the connection is closed on the thread that made it.
+    connect(thread_.get(), &QThread::finished, this, &DatabaseManager::CloseDatabase, Qt::DirectConnection);
+    thread_->start();
+
+    connect(this, &DatabaseManager::InitDatabaseSignal, this, &DatabaseManager::InitDatabase);
+    connect(this, &DatabaseManager::CountUnreadNoticeMessageSignal, this,
+            &DatabaseManager::CountUnreadNoticeMessage);
+    connect(this, &DatabaseManager::LoadAllNoticeMessageSignal, this, &DatabaseManager::LoadAllNoticeMessage);
+    connect(this, &DatabaseManager::StoreNoticeMessageSignal, this, &DatabaseManager::StoreNoticeMessage);
+    connect(this, &DatabaseManager::SetNoticeMessageReadSignal, this, &DatabaseManager::SetNoticeMessageRead);
+    connect(this, &DatabaseManager::SetAllNoticeMessageReadSignal, this,
+            &DatabaseManager::SetAllNoticeMessageRead);
+    connect(this, &DatabaseManager::LoadAllGroupMessageSignal, this, &DatabaseManager::LoadAllGroupMessage);
+    connect(this, &DatabaseManager::InsertGroupMessageSignal, this, &DatabaseManager::InsertGroupMessage);
+    connect(this, &DatabaseManager::UpdateGroupMessageSignal, this, &DatabaseManager::UpdateGroupMessage);
+    connect(this, &DatabaseManager::DeleteGroupMessageSignal, this, &DatabaseManager::DeleteGroupMessage);
+}
+
+DatabaseManager::~DatabaseManager()
+{
+    StopThread();
+}
+
+void DatabaseManager::StopThread()
+{
+    if (!thread_->isRunning())
+        return;
+    // Queued behind the operations already emitted, so they still run. Once
+    // the application object is gone, queued calls are no longer delivered:
+    // the destructor then ends the thread at once.
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            this, [this] { thread_->quit(); }, Qt::QueuedConnection);
+    else
+        thread_->quit();
+    thread_->wait();
+}
+
+void DatabaseManager::CloseDatabase()
+{
+    const QString connection_name = database_.connectionName();
+    database_.close();
+    database_ = QSqlDatabase();
+    if (!connection_name.isEmpty())
+        QSqlDatabase::removeDatabase(connection_name);
+    unusable_reason_ = QStringLiteral("the database thread has stopped");
+}
+
+bool DatabaseManager::OpenFile()
+{
+    unusable_reason_ = QStringLiteral("the database is not initialised");
+    if (!QSqlDatabase::contains(kDatabaseConnectionName))
+        database_ = QSqlDatabase::addDatabase(SqlCipherDriverName(), kDatabaseConnectionName);
+    else
+        database_ = QSqlDatabase::database(kDatabaseConnectionName, false);
+    database_.close();
+
+    QString reason;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString password = DatabasePassword();
+    int format = -1;
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        reason = QStringLiteral("cannot create the data folder ") + folder;
+    } else if (password.isEmpty()) {
+        // An empty password would leave the notices unencrypted.
+        reason = QStringLiteral("the database password setting is empty");
+    } else {
+        database_.setDatabaseName(folder + QLatin1Char('/') + kDatabaseFileName);
+        database_.setPassword(password);
+        if (!database_.open()) {
+            reason = ErrorText(database_.lastError());
+        } else if ((format = ReadStoreFormat(database_)) < 0) {
+            reason = QStringLiteral("cannot read the database format");
+        } else if (format > kCurrentStoreFormat) {
+            reason =
+                QStringLiteral("the file has format %1, newer than format %2 of this program; left untouched")
+                    .arg(format)
+                    .arg(kCurrentStoreFormat);
+        }
+    }
+    if (!reason.isEmpty()) {
+        database_.close();
+        unusable_reason_ = reason;
+        qCWarning(lcDatabase).noquote() << QStringLiteral("Can not open connection: ") + reason;
+        return false;
+    }
+    unusable_reason_.clear();
+    return true;
+}
+
+bool DatabaseManager::OpenConnection()
+{
+    if (!unusable_reason_.isEmpty()) {
+        qCWarning(lcDatabase).noquote() << QStringLiteral("Can not open connection: ") + unusable_reason_;
+        return false;
+    }
+    if (database_.isOpen() || database_.open())
+        return true;
+    qCWarning(lcDatabase).noquote() << QStringLiteral("Can not open connection: ") +
+                                           ErrorText(database_.lastError());
+    return false;
+}
+
+template <typename ReadRows>
+DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement, ReadRows read_rows)
+{
+    if (!OpenConnection())
+        return Outcome::NoConnection;
+    qCDebug(lcDatabase).noquote() << statement;
+    StoreTransaction transaction(database_);
+    if (!transaction.IsActive()) {
+        qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+        return Outcome::Failed;
+    }
+    QSqlQuery query(database_);
+    if (!query.exec(statement)) {
+        qCWarning(lcDatabase).noquote() << ErrorText(query.lastError());
+        return Outcome::Failed;
+    }
+    read_rows(query);
+    query.finish();
+    if (!transaction.Commit()) {
+        qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement)
+{
+    return RunStatement(statement, [](QSqlQuery&) {});
+}
+
+bool DatabaseManager::InitDatabase()
+{
+    if (!OpenFile())
+        return false;
+    const int format = ReadStoreFormat(database_);
+    const auto creation_failed = [](const QString& table) {
+        qCWarning(lcDatabase).noquote()
+            << QStringLiteral("create ") + table + QStringLiteral(" table failed...");
+        return false;
+    };
+    // Files of every format hold both tables; a missing one is made again.
+    if (!IsTableExist(kNoticeMessageTable) && !CreateNoticeMessageTable(kNoticeMessageTable))
+        return creation_failed(kNoticeMessageTable);
+    if (!IsTableExist(kGroupMessageTable) && !CreateGroupMessageTable(kGroupMessageTable))
+        return creation_failed(kGroupMessageTable);
+    if (format < kCurrentStoreFormat && !WriteStoreFormat(database_, kCurrentStoreFormat)) {
+        qCWarning(lcDatabase).noquote()
+            << QStringLiteral("cannot record the database format: ") + ErrorText(database_.lastError());
+        return false;
+    }
+    return true;
+}
+
+void DatabaseManager::CountUnreadNoticeMessage(int user_id)
+{
+    int count = 0;
+    const QString statement = QStringLiteral("select count() from ") + kNoticeMessageTable +
+                              QStringLiteral(" where  receiver_id = ") + Number(user_id) +
+                              QStringLiteral(" and read = 0");
+    const Outcome outcome = RunStatement(statement, [&count](QSqlQuery& query) {
+        while (query.next())
+            count = query.value(0).toInt();
+    });
+    if (outcome == Outcome::NoConnection)
+        return;
+    if (outcome == Outcome::Failed)
+        count = 0;
+    emit CountUnreadNoticeMessageSucceedSignal(count);
+}
+
+bool DatabaseManager::IsTableExist(QString table_name)
+{
+    if (!IsPlainName(table_name) || !OpenConnection())
+        return false;
+    const QString statement = QStringLiteral("select * from sqlite_master where name='%1'").arg(table_name);
+    qCDebug(lcDatabase).noquote() << statement;
+    QSqlQuery query(database_);
+    if (!query.exec(statement)) {
+        qCWarning(lcDatabase).noquote() << ErrorText(query.lastError());
+        return false;
+    }
+    return query.next();
+}
+
+bool DatabaseManager::CreateNoticeMessageTable(QString table_name)
+{
+    if (!IsPlainName(table_name))
+        return false;
+    return RunStatement(QStringLiteral("create table ") + table_name +
+                        QStringLiteral("(id Integer  primary key  AUTOINCREMENT,message_type int,message_id "
+                                       "int,activity_id int,group_id int,message_from int,message_text "
+                                       "text,send_date datetime,read bool,receiver_id int)")) ==
+           Outcome::Done;
+}
+
+void DatabaseManager::LoadAllNoticeMessage(int user_id, int page_index, int entry_count)
+{
+    QVector<VLNoticeMessage> notices;
+    const QString statement =
+        QStringLiteral("select * from ") + kNoticeMessageTable + QStringLiteral(" where receiver_id=") +
+        Number(user_id) + QStringLiteral(" ORDER BY  send_date DESC limit ") +
+        Number(qint64(page_index) * entry_count) + QStringLiteral(" , ") + Number(entry_count);
+    const Outcome outcome = RunStatement(statement, [&notices](QSqlQuery& query) {
+        while (query.next()) {
+            VLNoticeMessage notice;
+            notice.id = query.value(0).toInt();
+            notice.message_type = query.value(1).toInt();
+            notice.message_id = query.value(2).toInt();
+            notice.activity_id = query.value(3).toInt();
+            notice.group_id = query.value(4).toInt();
+            notice.message_from = query.value(5).toInt();
+            notice.message_text = query.value(6).toString();
+            notice.send_date = QDateTime::fromString(query.value(7).toString(), Qt::ISODateWithMs);
+            notice.read = query.value(8).toInt() != 0;
+            notices.append(notice);
+        }
+    });
+    if (outcome == Outcome::NoConnection)
+        return;
+    if (outcome == Outcome::Failed)
+        notices.clear();
+    emit LoadAllNoticeMessageSucceedSignal(notices);
+}
+
+void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_message)
+{
+    if (!OpenConnection())
+        return;
+    int id = 0;
+    {
+        StoreTransaction transaction(database_);
+        QSqlQuery query(database_);
+        bool stored = transaction.IsActive();
+        if (!stored) {
+            qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+        } else {
+            stored = query.prepare(QStringLiteral("INSERT INTO ") + kNoticeMessageTable +
+                                   QStringLiteral(" (message_type ,message_id ,activity_id ,group_id "
+                                                  ",message_from ,message_text ,send_date ,read,receiver_id) "
+                                                  "VALUES(?,?,?,?,?,?,?,?,?)"));
+            if (stored) {
+                query.addBindValue(QVariantList{notice_message.message_type});
+                query.addBindValue(QVariantList{notice_message.message_id});
+                query.addBindValue(QVariantList{notice_message.activity_id});
+                query.addBindValue(QVariantList{notice_message.group_id});
+                query.addBindValue(QVariantList{notice_message.message_from});
+                query.addBindValue(QVariantList{notice_message.message_text});
+                query.addBindValue(QVariantList{notice_message.send_date});
+                query.addBindValue(QVariantList{notice_message.read});
+                query.addBindValue(QVariantList{user_id});
+                stored = query.execBatch();
+            }
+            if (!stored)
+                qCWarning(lcDatabase).noquote() << ErrorText(query.lastError());
+        }
+        qCDebug(lcDatabase).noquote() << query.lastQuery();
+        if (stored)
+            id = query.lastInsertId().toInt();
+        query.finish();
+        if (stored && !transaction.Commit()) {
+            qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+            id = 0;
+        }
+        qCDebug(lcDatabase).noquote() << QStringLiteral("sql_query.lastInsertId()   ") + Number(id);
+    }
+    notice_message.id = id;
+    emit StoreNoticeMessageSucceedSignal(notice_message);
+}
+
+bool DatabaseManager::SetNoticeMessageRead(int notice_message_id)
+{
+    return RunStatement(QStringLiteral("update ") + kNoticeMessageTable +
+                        QStringLiteral(" set read=1 where id=") + Number(notice_message_id)) == Outcome::Done;
+}
+
+bool DatabaseManager::SetAllNoticeMessageRead(int user_id)
+{
+    return RunStatement(QStringLiteral("update ") + kNoticeMessageTable +
+                        QStringLiteral(" set read=1 where receiver_id=") + Number(user_id)) == Outcome::Done;
+}
+
+bool DatabaseManager::CreateGroupMessageTable(QString table_name)
+{
+    if (!IsPlainName(table_name))
+        return false;
+    return RunStatement(
+               QStringLiteral("create table ") + table_name +
+               QStringLiteral("(group_id int ,message_count int,receiver_id int,primary key(group_id, "
+                              "receiver_id))")) == Outcome::Done;
+}
+
+void DatabaseManager::LoadAllGroupMessage(int user_id)
+{
+    QVector<VLGroupMessagePair> pairs;
+    const Outcome outcome =
+        RunStatement(QStringLiteral("select * from ") + kGroupMessageTable +
+                         QStringLiteral(" where receiver_id=") + Number(user_id),
+                     [&pairs](QSqlQuery& query) {
+                         while (query.next())
+                             pairs.append(VLGroupMessagePair(query.value(0).toInt(), query.value(1).toInt()));
+                     });
+    if (outcome == Outcome::NoConnection)
+        return;
+    if (outcome == Outcome::Failed)
+        pairs.clear();
+    emit SignalForwarder::instance()->ReceiveGroupMessages(pairs);
+}
+
+bool DatabaseManager::InsertGroupMessage(int user_id, int group_id, int message_count)
+{
+    return RunStatement(QStringLiteral("REPLACE INTO ") + kGroupMessageTable +
+                        QStringLiteral(" (group_id ,message_count ,receiver_id) VALUES(") + Number(group_id) +
+                        QLatin1Char(',') + Number(message_count) + QLatin1Char(',') + Number(user_id) +
+                        QLatin1Char(')')) == Outcome::Done;
+}
+
+bool DatabaseManager::UpdateGroupMessage(int user_id, int group_id, int message_count)
+{
+    return RunStatement(QStringLiteral("UPDATE ") + kGroupMessageTable +
+                        QStringLiteral(" set message_count = ") + Number(message_count) +
+                        QStringLiteral(" where  group_id = ") + Number(group_id) +
+                        QStringLiteral(" and  receiver_id = ") + Number(user_id)) == Outcome::Done;
+}
+
+bool DatabaseManager::DeleteGroupMessage(int user_id, int group_id)
+{
+    return RunStatement(QStringLiteral("DELETE from ") + kGroupMessageTable +
+                        QStringLiteral(" where  group_id = ") + Number(group_id) +
+                        QStringLiteral(" and  receiver_id = ") + Number(user_id)) == Outcome::Done;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "realtime/records/VLGroupMessagePair.h"
+#include "realtime/records/VLNoticeMessage.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class QThread;
+
+// The user's notices and per-circle new-activity counts, in the encrypted
+// local database, on a thread of its own. Used only through its signals:
+// each operation signal drives the slot of the same name on the database
+// thread, one at a time in the order emitted; results come back through the
+// SucceedSignal signals or SignalForwarder::ReceiveGroupMessages. The rows of
+// several users share one file, told apart by receiver_id.
+class DatabaseManager : public QObject {
+    Q_OBJECT
+public:
+    static DatabaseManager* instance();
+    ~DatabaseManager() override;
+
+    // Lets the slots already queued run, closes the connection on the
+    // database thread and ends that thread. Called at exit, while the
+    // application object still exists and before the singletons are
+    // destroyed; operations emitted later are not run.
+    void StopThread();
+
+signals:
+    void InitDatabaseSignal();
+    void CountUnreadNoticeMessageSignal(int user_id);
+    void CountUnreadNoticeMessageSucceedSignal(int all_unread_count);
+    void LoadAllNoticeMessageSignal(int user_id, int page_index, int entry_count = 10);
+    void LoadAllNoticeMessageSucceedSignal(QVector<VLNoticeMessage> notice_message_vector);
+    void StoreNoticeMessageSignal(int user_id, VLNoticeMessage notice_message);
+    void StoreNoticeMessageSucceedSignal(VLNoticeMessage notice_message);
+    void SetNoticeMessageReadSignal(int notice_message_id);
+    void SetAllNoticeMessageReadSignal(int user_id);
+    void LoadAllGroupMessageSignal(int user_id);
+    void InsertGroupMessageSignal(int user_id, int group_id, int message_count);
+    void UpdateGroupMessageSignal(int user_id, int group_id, int message_count);
+    void DeleteGroupMessageSignal(int user_id, int group_id);
+
+public slots:
+    bool InitDatabase();
+    void CountUnreadNoticeMessage(int user_id);
+    bool IsTableExist(QString table_name);
+    bool CreateNoticeMessageTable(QString table_name);
+    void LoadAllNoticeMessage(int user_id, int page_index, int entry_count = 10);
+    void StoreNoticeMessage(int user_id, VLNoticeMessage notice_message);
+    bool SetNoticeMessageRead(int notice_message_id);
+    bool SetAllNoticeMessageRead(int user_id);
+    bool CreateGroupMessageTable(QString table_name);
+    void LoadAllGroupMessage(int user_id);
+    bool InsertGroupMessage(int user_id, int group_id, int message_count);
+    bool UpdateGroupMessage(int user_id, int group_id, int message_count);
+    bool DeleteGroupMessage(int user_id, int group_id);
+
+private:
+    DatabaseManager();
+
+    enum class Outcome { NoConnection, Failed, Done };
+    bool OpenConnection();
+    bool OpenFile();
+    // Runs one statement in its own transaction; read_rows, when given,
+    // takes the rows before the commit.
+    template <typename ReadRows>
+    Outcome RunStatement(const QString& statement, ReadRows read_rows);
+    Outcome RunStatement(const QString& statement);
+    void CloseDatabase();
+
+    QSqlDatabase database_;
+    // Why the connection is not usable, for the log; empty once InitDatabase
+    // has opened a file of a known format.
+    QString unusable_reason_;
+    std::unique_ptr<QThread> thread_;
+};

@@ -1,0 +1,221 @@
+#include "StoreFileTest.h"
+
+#include "StoreTestSupport.h"
+#include "app/constants/AppSettings.h"
+#include "realtime/store/DatabaseManager.h"
+#include "realtime/store/StoreFormat.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace storetest;
+
+namespace {
+
+const QDateTime kSendDate(QDate(2024, 2, 29), QTime(23, 59, 58, 765), Qt::OffsetFromUTC, 0);
+
+// Every operation, with the number of results it delivered.
+int ResultsOfEveryOperation()
+{
+    int results = 0;
+    results += LoadPage(1, 0) ? 1 : 0;
+    results += CountUnread(1) ? 1 : 0;
+    results += Store(1, MakeNotice(99, kSendDate, QStringLiteral("late"))) ? 1 : 0;
+    results += LoadCircleCounts(1) ? 1 : 0;
+    DatabaseManager* manager = DatabaseManager::instance();
+    emit manager->SetNoticeMessageReadSignal(1);
+    emit manager->SetAllNoticeMessageReadSignal(1);
+    emit manager->InsertGroupMessageSignal(1, 2, 3);
+    emit manager->UpdateGroupMessageSignal(1, 2, 4);
+    emit manager->DeleteGroupMessageSignal(1, 2);
+    WaitForStore();
+    return results;
+}
+
+}  // namespace
+
+void StoreFileTest::initTestCase()
+{
+    StartStore();
+    WaitForStore();
+}
+
+void StoreFileTest::init()
+{
+    SetPasswordSetting(std::nullopt);
+    QVERIFY(ResetStore());
+}
+
+void StoreFileTest::cleanup()
+{
+    SetPasswordSetting(std::nullopt);
+}
+
+void StoreFileTest::FileIsEncrypted()
+{
+    const QString text = QStringLiteral("a comment nobody else reads");
+    QVERIFY(Store(1, MakeNotice(1, kSendDate, text)));
+    WaitForStore();
+
+    const QByteArray bytes = FileBytes(StoreFilePath());
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(!bytes.startsWith("SQLite format 3"));
+    QVERIFY(!bytes.contains(text.toUtf8()));
+    QVERIFY(!bytes.contains("NoticeMessage"));
+
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        plain.setDatabaseName(StoreFilePath());
+        QVERIFY(plain.open());
+        QSqlQuery query(plain);
+        QVERIFY(!query.exec(QStringLiteral("select * from NoticeMessage")));
+        QVERIFY2(query.lastError().databaseText().contains(QLatin1String("not a database")),
+                 qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+
+    SideConnection keyed;
+    QCOMPARE(keyed.Column(QStringLiteral("select message_text from NoticeMessage")), QVariantList{text});
+}
+
+void StoreFileTest::BadPasswordChangesNothing_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("wrong password")
+        << "not-the-password-of-this-file"
+        << "Can not open connection: Error opening database: file is encrypted or is not a database";
+    QTest::newRow("empty password") << ""
+                                    << "Can not open connection: the database password setting is empty";
+}
+
+void StoreFileTest::BadPasswordChangesNothing()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, logged);
+
+    const QString right_password = DatabasePassword();
+    const auto stored = Store(1, MakeNotice(1, kSendDate, QStringLiteral("before")));
+    QVERIFY(stored);
+    QVERIFY(stored->id > 0);
+    const QByteArray before = FileBytes(StoreFilePath());
+
+    SetPasswordSetting(password);
+    {
+        LogCapture log;
+        QVERIFY(!InitStore());
+        QCOMPARE(ResultsOfEveryOperation(), 0);
+        QVERIFY2(log.Contains(logged), qPrintable(log.Lines().join(QLatin1Char('\n'))));
+        const QStringList lines = log.Lines();
+        for (const QString& line : lines) {
+            QVERIFY(!line.contains(right_password));
+            QVERIFY(password.isEmpty() || !line.contains(password));
+        }
+    }
+    QVERIFY(FileBytes(StoreFilePath()) == before);
+
+    // With the right password again, everything is there.
+    SetPasswordSetting(std::nullopt);
+    QVERIFY(InitStore());
+    const auto page = LoadPage(1, 0);
+    QVERIFY(page);
+    QCOMPARE(page->size(), 1);
+    QCOMPARE(page->first().message_text, QStringLiteral("before"));
+}
+
+void StoreFileTest::OlderFormatMigrates_data()
+{
+    // A file as earlier releases left it: the tables made by the same
+    // statements, no format recorded.
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QVector<int>>("message_ids");
+    QTest::addColumn<int>("circle_count");
+
+    const QString notice_table = QStringLiteral(
+        "create table NoticeMessage(id Integer  primary key  AUTOINCREMENT,message_type int,message_id "
+        "int,activity_id int,group_id int,message_from int,message_text text,send_date datetime,read "
+        "bool,receiver_id int)");
+    const QString circle_table = QStringLiteral(
+        "create table GroupMessage(group_id int ,message_count int,receiver_id int,primary key(group_id, "
+        "receiver_id))");
+    const QString notices = QStringLiteral(
+        "insert into NoticeMessage(message_type, message_id, activity_id, group_id, message_from, "
+        "message_text, "
+        "send_date, read, receiver_id) values (0, 41, 1, 2, 3, 'older', '2019-05-01T08:00:00.000+08:00', 0, "
+        "5), "
+        "(1, 42, 1, 2, 3, '', '2019-05-02T00:00:00.000Z', 1, 5)");
+    const QString counts = QStringLiteral("insert into GroupMessage values (9, 4, 5)");
+
+    QTest::newRow("empty file") << QStringList{QStringLiteral("PRAGMA user_version = 0")} << QVector<int>{}
+                                << 0;
+    QTest::newRow("both tables with rows")
+        << QStringList{notice_table, circle_table, notices, counts} << QVector<int>{42, 41} << 4;
+    QTest::newRow("notice table only") << QStringList{notice_table, notices} << QVector<int>{42, 41} << 0;
+}
+
+void StoreFileTest::OlderFormatMigrates()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QVector<int>, message_ids);
+    QFETCH(int, circle_count);
+
+    WaitForStore();
+    QVERIFY(QFile::remove(StoreFilePath()));
+    {
+        SideConnection older;
+        QVERIFY(older.IsOpen());
+        QVERIFY(older.Execute(statements));
+    }
+
+    QVERIFY(InitStore());
+    const auto page = LoadPage(5, 0);
+    QVERIFY(page);
+    QVector<int> ids;
+    for (const VLNoticeMessage& notice : *page)
+        ids.append(notice.message_id);
+    QCOMPARE(ids, message_ids);
+    if (!page->isEmpty()) {
+        QCOMPARE(page->last().send_date, QDateTime(QDate(2019, 5, 1), QTime(0, 0), Qt::UTC));
+        QCOMPARE(page->last().message_text, QStringLiteral("older"));
+        QCOMPARE(page->first().read, true);
+    }
+    const auto counts = LoadCircleCounts(5);
+    QVERIFY(counts);
+    QCOMPARE(counts->size(), circle_count ? 1 : 0);
+    if (circle_count)
+        QCOMPARE(counts->first().message_count, circle_count);
+
+    // Usable as a file of this release, and marked so.
+    const auto stored = Store(5, MakeNotice(43, kSendDate));
+    QVERIFY(stored);
+    QCOMPARE(stored->id, message_ids.size() + 1);
+    emit DatabaseManager::instance()->InsertGroupMessageSignal(5, 10, 1);
+    const auto more_counts = LoadCircleCounts(5);
+    QVERIFY(more_counts);
+    QCOMPARE(more_counts->size(), circle_count ? 2 : 1);
+    SideConnection current;
+    QCOMPARE(current.Column(QStringLiteral("PRAGMA user_version")),
+             QVariantList{qlonglong(kCurrentStoreFormat)});
+}
+
+void StoreFileTest::NewerFormatIsRefusedUntouched()
+{
+    QVERIFY(Store(1, MakeNotice(1, kSendDate, QStringLiteral("from a later release"))));
+    WaitForStore();
+    {
+        SideConnection later;
+        QVERIFY(later.Execute({QStringLiteral("PRAGMA user_version = %1").arg(kCurrentStoreFormat + 1)}));
+    }
+    const QByteArray before = FileBytes(StoreFilePath());
+
+    LogCapture log;
+    QVERIFY(!InitStore());
+    QCOMPARE(ResultsOfEveryOperation(), 0);
+    QVERIFY2(log.Contains(QStringLiteral("newer than format %1 of this program").arg(kCurrentStoreFormat)),
+             qPrintable(log.Lines().join(QLatin1Char('\n'))));
+    QVERIFY(FileBytes(StoreFilePath()) == before);
+}

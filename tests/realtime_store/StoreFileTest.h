@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+// The store's file: encrypted with the password setting, refused without
+// damage under a wrong password or a newer format, and migrated from the
+// format of earlier releases.
+class StoreFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void FileIsEncrypted();
+    void BadPasswordChangesNothing_data();
+    void BadPasswordChangesNothing();
+    void OlderFormatMigrates_data();
+    void OlderFormatMigrates();
+    void NewerFormatIsRefusedUntouched();
+};

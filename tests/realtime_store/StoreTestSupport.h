@@ -1,0 +1,85 @@
+#pragma once
+
+#include "realtime/records/VLGroupMessagePair.h"
+#include "realtime/records/VLNoticeMessage.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace storetest {
+
+// The organisation and application names of the client, which make up the
+// store's folder and the settings file that holds the database password.
+void UseClientIdentity();
+
+// Start-up's part of the store: meta types, the signal hub on this thread,
+// the manager on its own, and InitDatabaseSignal.
+void StartStore();
+
+// Returns once the database thread has run every operation emitted before,
+// with their results delivered to this thread.
+void WaitForStore();
+
+// Runs InitDatabase on the database thread and gives its result.
+bool InitStore();
+
+QString StoreFilePath();
+
+// Removes the store's file and initialises a new, empty one.
+bool ResetStore();
+
+// Sets the password setting (an empty optional removes it).
+void SetPasswordSetting(const std::optional<QString>& password);
+
+QByteArray FileBytes(const QString& path);
+
+VLNoticeMessage MakeNotice(int message_id, const QDateTime& send_date, const QString& text = QString());
+
+// Each operation through its signal, with the result it delivered (none when
+// the store delivered none).
+std::optional<QVector<VLNoticeMessage>> LoadPage(int user_id, int page_index, int entry_count = -1);
+std::optional<int> CountUnread(int user_id);
+std::optional<VLNoticeMessage> Store(int user_id, const VLNoticeMessage& notice);
+std::optional<QVector<VLGroupMessagePair>> LoadCircleCounts(int user_id);
+
+// A second connection to the store's file, on the calling thread, keyed with
+// the password setting (or the given password).
+class SideConnection {
+public:
+    explicit SideConnection(const QString& password = QString());
+    ~SideConnection();
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+
+    bool IsOpen() const;
+    bool Execute(const QStringList& statements);
+    // The first column of every row, or one "failed: ..." text.
+    QVariantList Column(const QString& statement);
+
+private:
+    QString name_;
+};
+
+// Collects every log line of the process while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList Lines() const;
+    bool Contains(const QString& text) const;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    QtMessageHandler previous_ = nullptr;
+};
+
+}  // namespace storetest
