@@ -12,8 +12,8 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QProcess>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTest>
@@ -114,12 +114,18 @@ void DemoPlatformTest::AccountLogin_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("with_csrf");
     QTest::addColumn<int>("status");
-    QTest::newRow("user name") << "demo" << "demo123456" << true << 302;
-    QTest::newRow("phone number") << "13800138000" << "demo123456" << true << 302;
-    QTest::newRow("e-mail address") << "demo@velora.test" << "demo123456" << true << 302;
-    QTest::newRow("wrong password") << "demo" << "demo12345" << true << 200;
-    QTest::newRow("unknown account") << "nobody" << "demo123456" << true << 200;
-    QTest::newRow("no CSRF header") << "demo" << "demo123456" << false << 403;
+    QTest::newRow("user name") << "demo"
+                               << "demo123456" << true << 302;
+    QTest::newRow("phone number") << "13800138000"
+                                  << "demo123456" << true << 302;
+    QTest::newRow("e-mail address") << "demo@velora.test"
+                                    << "demo123456" << true << 302;
+    QTest::newRow("wrong password") << "demo"
+                                    << "demo12345" << true << 200;
+    QTest::newRow("unknown account") << "nobody"
+                                     << "demo123456" << true << 200;
+    QTest::newRow("no CSRF header") << "demo"
+                                    << "demo123456" << false << 403;
 }
 
 void DemoPlatformTest::AccountLogin()
@@ -129,13 +135,17 @@ void DemoPlatformTest::AccountLogin()
     QFETCH(bool, with_csrf);
     QFETCH(int, status);
     const QString root = platform_->ApiRoot();
-    QCOMPARE(Fetch(*manager_, Request(*platform_, root + QStringLiteral("api-auth/login/"), *manager_)).status, 200);
+    QCOMPARE(
+        Fetch(*manager_, Request(*platform_, root + QStringLiteral("api-auth/login/"), *manager_)).status,
+        200);
     QVERIFY(!CookieValue(*manager_, root, "csrftoken").isEmpty());
 
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("inputUsername"), account);
-    const FetchResult real = Fetch(
-        *manager_, Request(*platform_, root + QStringLiteral("kqget-real-username/?") + query.toString(QUrl::FullyEncoded), *manager_));
+    const FetchResult real = Fetch(*manager_, Request(*platform_,
+                                                      root + QStringLiteral("kqget-real-username/?") +
+                                                          query.toString(QUrl::FullyEncoded),
+                                                      *manager_));
     const QString username = JsonOf(real).toObject().value(QStringLiteral("realUsername")).toString();
     QVERIFY(!username.isEmpty());
 
@@ -143,15 +153,17 @@ void DemoPlatformTest::AccountLogin()
     if (!with_csrf)
         login.setRawHeader("X-CSRFToken", QByteArray());
     login.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    const QByteArray form = "next=%2Fkqorg-mine-organization%2F&password=" + QUrl::toPercentEncoding(password) +
-                            "&username=" + QUrl::toPercentEncoding(username);
+    const QByteArray form =
+        "next=%2Fkqorg-mine-organization%2F&password=" + QUrl::toPercentEncoding(password) +
+        "&username=" + QUrl::toPercentEncoding(username);
     const FetchResult answer = Fetch(*manager_, login, "POST", form);
     QCOMPARE(answer.status, status);
 
-    const FetchResult orgs = Fetch(*manager_, Request(*platform_, status == 302
-                                                                     ? QString::fromUtf8(answer.Header("Location"))
-                                                                     : root + QStringLiteral("kqorg-mine-organization/"),
-                                                      *manager_));
+    const FetchResult orgs =
+        Fetch(*manager_, Request(*platform_,
+                                 status == 302 ? QString::fromUtf8(answer.Header("Location"))
+                                               : root + QStringLiteral("kqorg-mine-organization/"),
+                                 *manager_));
     if (status != 302) {
         QCOMPARE(orgs.status, 403);  // no session
         return;
@@ -161,18 +173,25 @@ void DemoPlatformTest::AccountLogin()
     QCOMPARE(orgs.status, 200);
     const QJsonArray list = JsonOf(orgs).toArray();
     QCOMPARE(list.size(), 2);
-    QCOMPARE(list.first().toObject().value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toInt(), 1001);
+    QCOMPARE(
+        list.first().toObject().value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toInt(),
+        1001);
 
     // Logging out ends the session.
-    QCOMPARE(Fetch(*manager_, Request(*platform_, root + QStringLiteral("api-auth/logout/"), *manager_)).status, 200);
-    QCOMPARE(Fetch(*manager_, Request(*platform_, root + QStringLiteral("kqorg-mine-organization/"), *manager_)).status,
-             403);
+    QCOMPARE(
+        Fetch(*manager_, Request(*platform_, root + QStringLiteral("api-auth/logout/"), *manager_)).status,
+        200);
+    QCOMPARE(
+        Fetch(*manager_, Request(*platform_, root + QStringLiteral("kqorg-mine-organization/"), *manager_))
+            .status,
+        403);
 }
 
 void DemoPlatformTest::QrCodeLoginWaitsForConfirmation()
 {
     const QString root = platform_->ApiRoot();
-    const FetchResult code = Fetch(*manager_, Request(*platform_, root + QStringLiteral("kqqrcode-login/?client_type=HUV"), *manager_));
+    const FetchResult code = Fetch(
+        *manager_, Request(*platform_, root + QStringLiteral("kqqrcode-login/?client_type=HUV"), *manager_));
     const QString id = JsonOf(code).toObject().value(QStringLiteral("id")).toString();
     QVERIFY(!id.isEmpty());
     const QString state_url = root + QStringLiteral("kqqrcode-login-state/?id=") + id;
@@ -181,7 +200,9 @@ void DemoPlatformTest::QrCodeLoginWaitsForConfirmation()
         return JsonOf(state).toObject().value(QStringLiteral("session_key")).toString();
     };
     QCOMPARE(session_key(), QString());
-    QCOMPARE(platform_->Control(QStringLiteral("POST"), QStringLiteral("/demo/qr-confirm"), QJsonObject{{QStringLiteral("id"), id}})
+    QCOMPARE(platform_
+                 ->Control(QStringLiteral("POST"), QStringLiteral("/demo/qr-confirm"),
+                           QJsonObject{{QStringLiteral("id"), id}})
                  .toObject()
                  .value(QStringLiteral("confirmed"))
                  .toInt(),
@@ -191,7 +212,8 @@ void DemoPlatformTest::QrCodeLoginWaitsForConfirmation()
 
     QNetworkCookie cookie("sessionid", key.toUtf8());
     manager_->cookieJar()->setCookiesFromUrl({cookie}, QUrl(root));
-    const FetchResult orgs = Fetch(*manager_, Request(*platform_, root + QStringLiteral("kqorg-mine-organization/"), *manager_));
+    const FetchResult orgs =
+        Fetch(*manager_, Request(*platform_, root + QStringLiteral("kqorg-mine-organization/"), *manager_));
     QCOMPARE(orgs.status, 200);
     QCOMPARE(JsonOf(orgs).toArray().size(), 2);
 }
@@ -202,7 +224,9 @@ void DemoPlatformTest::DataSetIsCoherent()
     Fetch(*manager_, Request(*platform_, root + QStringLiteral("api-auth/login/"), *manager_));
     QNetworkRequest login = Request(*platform_, root + QStringLiteral("api-auth/login/"), *manager_);
     login.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QCOMPARE(Fetch(*manager_, login, "POST", "next=%2Fkqorg-mine-organization%2F&password=demo123456&username=demo").status,
+    QCOMPARE(Fetch(*manager_, login, "POST",
+                   "next=%2Fkqorg-mine-organization%2F&password=demo123456&username=demo")
+                 .status,
              302);
     auto get = [&](const QString& path) {
         const FetchResult r = Fetch(*manager_, Request(*platform_, root + path, *manager_));
@@ -211,7 +235,11 @@ void DemoPlatformTest::DataSetIsCoherent()
 
     QSet<int> orgs;
     for (const QJsonValue& m : get(QStringLiteral("kqorg-mine-organization/")).toArray())
-        orgs.insert(m.toObject().value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toInt());
+        orgs.insert(m.toObject()
+                        .value(QStringLiteral("organization"))
+                        .toObject()
+                        .value(QStringLiteral("id"))
+                        .toInt());
     QCOMPARE(orgs.size(), 2);
 
     QMap<int, int> circles_per_org;
@@ -220,32 +248,53 @@ void DemoPlatformTest::DataSetIsCoherent()
     for (const QJsonValue& f : get(QStringLiteral("kqmyfavo-v1.7.0/")).toArray()) {
         const QJsonObject entity = f.toObject().value(QStringLiteral("entity")).toObject();
         QCOMPARE(f.toObject().value(QStringLiteral("type")).toString(), QStringLiteral("group"));
-        const int org = entity.value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toInt();
+        const int org =
+            entity.value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toInt();
         QVERIFY(org == 0 || orgs.contains(org));
         ++circles_per_org[org];
         const QString name = entity.value(QStringLiteral("name")).toString();
         chinese_names = chinese_names && !name.isEmpty() && name.at(0).unicode() >= 0x4e00;
         const int group = entity.value(QStringLiteral("id")).toInt();
-        QCOMPARE(get(QStringLiteral("kqgroup/%1/").arg(group)).toObject().value(QStringLiteral("name")).toString(), name);
+        QCOMPARE(
+            get(QStringLiteral("kqgroup/%1/").arg(group)).toObject().value(QStringLiteral("name")).toString(),
+            name);
 
-        const QJsonObject page = get(QStringLiteral("kqactivity-list/?group=%1&page=1&zep_version=2.4.0").arg(group)).toObject();
+        const QJsonObject page =
+            get(QStringLiteral("kqactivity-list/?group=%1&page=1&zep_version=2.4.0").arg(group)).toObject();
         QVERIFY(page.contains(QStringLiteral("next")));
         for (const QJsonValue& a : page.value(QStringLiteral("results")).toArray()) {
             const QJsonObject activity = a.toObject();
             QCOMPARE(activity.value(QStringLiteral("group")).toInt(), group);
             QVERIFY(!activity.value(QStringLiteral("words")).toString().isEmpty());
-            QVERIFY(QDateTime::fromString(activity.value(QStringLiteral("timestamp")).toString(), Qt::ISODate).isValid());
+            QVERIFY(QDateTime::fromString(activity.value(QStringLiteral("timestamp")).toString(), Qt::ISODate)
+                        .isValid());
             const QString type = activity.value(QStringLiteral("type")).toString();
             QString kind = type;
             QString media_url;
-            if (type == QLatin1String("default") && !activity.value(QStringLiteral("images")).toArray().isEmpty()) {
+            if (type == QLatin1String("default") &&
+                !activity.value(QStringLiteral("images")).toArray().isEmpty()) {
                 kind = QStringLiteral("images");
-                media_url = activity.value(QStringLiteral("images")).toArray().first().toObject().value(QStringLiteral("url_qc")).toString() +
+                media_url = activity.value(QStringLiteral("images"))
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value(QStringLiteral("url_qc"))
+                                .toString() +
                             QStringLiteral("?imageView2/1/w/120/h/120");
             } else if (type == QLatin1String("file")) {
-                media_url = activity.value(QStringLiteral("files")).toArray().first().toObject().value(QStringLiteral("url")).toString();
+                media_url = activity.value(QStringLiteral("files"))
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value(QStringLiteral("url"))
+                                .toString();
             } else if (type == QLatin1String("survey")) {
-                media_url = activity.value(QStringLiteral("survey")).toObject().value(QStringLiteral("file")).toObject().value(QStringLiteral("url")).toString();
+                media_url = activity.value(QStringLiteral("survey"))
+                                .toObject()
+                                .value(QStringLiteral("file"))
+                                .toObject()
+                                .value(QStringLiteral("url"))
+                                .toString();
             }
             kinds << kind;
             if (!media_url.isEmpty()) {
@@ -257,9 +306,11 @@ void DemoPlatformTest::DataSetIsCoherent()
                     QVERIFY(media.body.startsWith("\x89PNG"));
             }
             if (activity.value(QStringLiteral("comments")).toInt() > 0) {
-                const QJsonObject comments =
-                    get(QStringLiteral("kqactivity-comment/?activity=%1&page=1").arg(activity.value(QStringLiteral("id")).toInt())).toObject();
-                QCOMPARE(comments.value(QStringLiteral("count")).toInt(), activity.value(QStringLiteral("comments")).toInt());
+                const QJsonObject comments = get(QStringLiteral("kqactivity-comment/?activity=%1&page=1")
+                                                     .arg(activity.value(QStringLiteral("id")).toInt()))
+                                                 .toObject();
+                QCOMPARE(comments.value(QStringLiteral("count")).toInt(),
+                         activity.value(QStringLiteral("comments")).toInt());
             }
         }
     }

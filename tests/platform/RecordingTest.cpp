@@ -75,7 +75,8 @@ void RecordingTest::ValuesArriveExactly()
     const FetchResult get = Fetch(manager, TrustedRequest(*platform_, url.toString(QUrl::FullyEncoded)));
     QCOMPARE(get.status, 404);  // nothing set: the documented default
 
-    QNetworkRequest post = TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("api-auth/login/"));
+    QNetworkRequest post =
+        TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("api-auth/login/"));
     post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QByteArray body = pairs;
     body.append("&raw=", 5).append("\x00\x01\xfe\xff", 4);  // bytes that are not text survive too
@@ -98,18 +99,17 @@ void RecordingTest::ValuesArriveExactly()
     QCOMPARE(p.path, QStringLiteral("/api-auth/login/"));
     QVERIFY(p.raw_query.isEmpty());
     QCOMPARE(p.body, body);
-    QCOMPARE(p.headers.value(QStringLiteral("content-type")), QStringLiteral("application/x-www-form-urlencoded"));
+    QCOMPARE(p.headers.value(QStringLiteral("content-type")),
+             QStringLiteral("application/x-www-form-urlencoded"));
 }
 
 void RecordingTest::HeadersArriveAsSent()
 {
-    QNetworkRequest request = TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("kquser-brief/3/"));
-    const QList<QPair<QByteArray, QByteArray>> sent{{"Access-Control-Allow-Origin", "true"},
-                                                    {"Client-Type", "HUV"},
-                                                    {"Device-Type", "iOS"},
-                                                    {"Referer", platform_->ApiRoot().toUtf8()},
-                                                    {"ZEP-Version", "2.4.0"},
-                                                    {"X-CSRFToken", "tok en"}};
+    QNetworkRequest request =
+        TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("kquser-brief/3/"));
+    const QList<QPair<QByteArray, QByteArray>> sent{
+        {"Access-Control-Allow-Origin", "true"},    {"Client-Type", "HUV"},   {"Device-Type", "iOS"},
+        {"Referer", platform_->ApiRoot().toUtf8()}, {"ZEP-Version", "2.4.0"}, {"X-CSRFToken", "tok en"}};
     for (const auto& header : sent)
         request.setRawHeader(header.first, header.second);
     QNetworkAccessManager manager;
@@ -120,7 +120,8 @@ void RecordingTest::HeadersArriveAsSent()
     const vltest::ReceivedRequest& r = requests.first();
     QCOMPARE(r.method, QStringLiteral("DELETE"));
     for (const auto& header : sent)
-        QCOMPARE(r.headers.value(QString::fromLatin1(header.first).toLower()), QString::fromUtf8(header.second));
+        QCOMPARE(r.headers.value(QString::fromLatin1(header.first).toLower()),
+                 QString::fromUtf8(header.second));
     // Spelling and order as sent.
     QStringList names;
     for (const auto& header : r.raw_headers)
@@ -151,12 +152,12 @@ void RecordingTest::SetReplyComesBack()
     QFETCH(int, delay_ms);
     const QString path = QStringLiteral("/kqorg-group/");
     platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/kqorg-group/"), 299, "older");
-    platform_->SetReply(QStringLiteral("GET"), path, status, body, {{QStringLiteral("X-Reply"), QStringLiteral("set")}},
-                        delay_ms);
+    platform_->SetReply(QStringLiteral("GET"), path, status, body,
+                        {{QStringLiteral("X-Reply"), QStringLiteral("set")}}, delay_ms);
     QNetworkAccessManager manager;
     // The query takes no part in matching.
-    const FetchResult result =
-        Fetch(manager, TrustedRequest(*platform_, platform_->Origin() + path + QStringLiteral("?organization=3")));
+    const FetchResult result = Fetch(
+        manager, TrustedRequest(*platform_, platform_->Origin() + path + QStringLiteral("?organization=3")));
     QVERIFY(result.finished);
     QCOMPARE(result.status, status);
     QCOMPARE(result.body, body);
@@ -164,7 +165,8 @@ void RecordingTest::SetReplyComesBack()
     QVERIFY(result.elapsed_ms >= delay_ms);
 
     // Another method on the same path is not answered by it.
-    const FetchResult other = Fetch(manager, TrustedRequest(*platform_, platform_->Origin() + path), "POST", "x");
+    const FetchResult other =
+        Fetch(manager, TrustedRequest(*platform_, platform_->Origin() + path), "POST", "x");
     QCOMPARE(other.status, 404);
 }
 
@@ -176,7 +178,8 @@ void RecordingTest::RedirectComesBackUnfollowed()
                          {QStringLiteral("Set-Cookie"),
                           QStringLiteral("sessionid=s1; Path=/; HttpOnly\ncsrftoken=c2; Path=/")}});
     QNetworkAccessManager manager;
-    QNetworkRequest request = TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("api-auth/login/"));
+    QNetworkRequest request =
+        TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("api-auth/login/"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const FetchResult result = Fetch(manager, request, "POST", "username=a");
     QCOMPARE(result.status, 302);
@@ -193,7 +196,8 @@ void RecordingTest::RedirectComesBackUnfollowed()
 void RecordingTest::LimitedReplyUncoversTheEarlierOne()
 {
     const QString path = QStringLiteral("/kqqrcode-login-state/");
-    platform_->SetJsonReply(QStringLiteral("GET"), path, 200, QJsonObject{{QStringLiteral("session_key"), QString()}});
+    platform_->SetJsonReply(QStringLiteral("GET"), path, 200,
+                            QJsonObject{{QStringLiteral("session_key"), QString()}});
     platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
                        QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
                                    {QStringLiteral("path"), path},
@@ -215,8 +219,9 @@ void RecordingTest::ServerLogHoldsNoSecret()
     const QByteArray session = "sess-Secret-0815";
     const QByteArray token = "upload-Secret-token:sig:e30=";
     QNetworkAccessManager manager;
-    QNetworkRequest login = TrustedRequest(
-        *platform_, platform_->ApiRoot() + QStringLiteral("kqqrcode-login-state/?id=") + QString::fromLatin1(session));
+    QNetworkRequest login =
+        TrustedRequest(*platform_, platform_->ApiRoot() + QStringLiteral("kqqrcode-login-state/?id=") +
+                                       QString::fromLatin1(session));
     login.setRawHeader("Cookie", "sessionid=" + session);
     login.setRawHeader("X-CSRFToken", session);
     Fetch(manager, login, "POST", "password=" + password);

@@ -10,7 +10,8 @@
 bool SocketDriver::Start()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("NODE_PATH"), vltest::SourceDir() + QStringLiteral("/tests/fakeplatform/node_modules"));
+    env.insert(QStringLiteral("NODE_PATH"),
+               vltest::SourceDir() + QStringLiteral("/tests/fakeplatform/node_modules"));
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStandardPaths::findExecutable(QStringLiteral("node")),

@@ -106,7 +106,8 @@ void SocketTest::EventsTravelBothWays()
     QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(id, QStringLiteral("event")), 1, kWaitMs);
     const QJsonObject received = driver_->Reports(id, QStringLiteral("event")).first();
     QCOMPARE(received.value(QStringLiteral("event")).toString(), EventOf(nsp));
-    QCOMPARE(QByteArray::fromBase64(received.value(QStringLiteral("binary_base64")).toArray().at(0).toString().toLatin1()),
+    QCOMPARE(QByteArray::fromBase64(
+                 received.value(QStringLiteral("binary_base64")).toArray().at(0).toString().toLatin1()),
              pushed);
     QCOMPARE(driver_->Count(other_id, QStringLiteral("event")), 0);
 
@@ -121,7 +122,8 @@ void SocketTest::NamespaceOnTheOtherPathIsRefused_data()
     QTest::addColumn<QString>("nsp");
     QTest::addColumn<QString>("path");
     QTest::newRow("edu on the chat path") << QStringLiteral("/edu") << QStringLiteral("/socket.io/");
-    QTest::newRow("chat on the classroom path") << QStringLiteral("/chat") << QStringLiteral("/vledu.socket/");
+    QTest::newRow("chat on the classroom path")
+        << QStringLiteral("/chat") << QStringLiteral("/vledu.socket/");
 }
 
 void SocketTest::NamespaceOnTheOtherPathIsRefused()
@@ -131,7 +133,10 @@ void SocketTest::NamespaceOnTheOtherPathIsRefused()
     const QString id = QString::number(++next_id_);
     driver_->Connect(id, platform_->Origin() + nsp, path, platform_->CaFile(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(id, QStringLiteral("connect_error")), 1, kWaitMs);
-    QCOMPARE(driver_->Reports(id, QStringLiteral("connect_error")).first().value(QStringLiteral("message")).toString(),
+    QCOMPARE(driver_->Reports(id, QStringLiteral("connect_error"))
+                 .first()
+                 .value(QStringLiteral("message"))
+                 .toString(),
              QStringLiteral("Invalid namespace"));
     QCOMPARE(driver_->Count(id, QStringLiteral("connect")), 0);
     driver_->Close(id);
@@ -142,8 +147,10 @@ void SocketTest::ServerSideEnd_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("reconnects");
-    QTest::newRow("connection dropped") << QStringLiteral("drop") << QStringLiteral("transport close") << true;
-    QTest::newRow("namespace left") << QStringLiteral("leave") << QStringLiteral("io server disconnect") << false;
+    QTest::newRow("connection dropped")
+        << QStringLiteral("drop") << QStringLiteral("transport close") << true;
+    QTest::newRow("namespace left") << QStringLiteral("leave") << QStringLiteral("io server disconnect")
+                                    << false;
     QTest::newRow("pings stop") << QStringLiteral("silence") << QStringLiteral("ping timeout") << true;
 }
 
@@ -164,8 +171,9 @@ void SocketTest::ServerSideEnd()
     else
         platform_->SilencePings(nsp);
     QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(id, QStringLiteral("disconnect")), 1, kWaitMs);
-    QCOMPARE(driver_->Reports(id, QStringLiteral("disconnect")).first().value(QStringLiteral("reason")).toString(),
-             reason);
+    QCOMPARE(
+        driver_->Reports(id, QStringLiteral("disconnect")).first().value(QStringLiteral("reason")).toString(),
+        reason);
     if (reconnects) {
         QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(id, QStringLiteral("connect")), 2, kWaitMs);
         QCOMPARE(platform_->Handshakes(nsp).size(), 2);
@@ -183,7 +191,8 @@ void SocketTest::RefusedNamespaceFailsUntilAllowed()
     const QString nsp = QStringLiteral("/chat");
     platform_->RefuseConnections(nsp, true);
     const QString refused = QString::number(++next_id_);
-    driver_->Connect(refused, platform_->Origin() + nsp, PathOf(nsp), platform_->CaFile(), QStringLiteral("userid=1"));
+    driver_->Connect(refused, platform_->Origin() + nsp, PathOf(nsp), platform_->CaFile(),
+                     QStringLiteral("userid=1"));
     QTRY_COMPARE_WITH_TIMEOUT(driver_->Count(refused, QStringLiteral("connect_error")), 1, kWaitMs);
     QCOMPARE(driver_->Count(refused, QStringLiteral("connect")), 0);
     QCOMPARE(platform_->ConnectedClients(nsp), 0);
@@ -206,15 +215,19 @@ void SocketTest::PushedMessageIsEncodedWithTheSchema_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("bytes");  // hex; empty: the server refuses the message
-    QTest::newRow("chat envelope, enum by name") << "/chat" << "comproto.ZEPMSG"
-                                                 << QByteArray(R"({"type":"S2C","version":"0.1","receiverId":42})")
-                                                 << QByteArray("08021203302e31302a");
-    QTest::newRow("classroom envelope") << "/edu" << "eduproto.VLEDUMSG"
-                                        << QByteArray(R"({"userid":300,"version":"0.1","whenCreated":1})")
-                                        << QByteArray("10ac025a03302e316001");
-    QTest::newRow("unknown type") << "/chat" << "comproto.NoSuchMessage" << QByteArray("{}") << QByteArray();
-    QTest::newRow("field of the wrong kind") << "/edu" << "eduproto.VLEDUMSG"
-                                             << QByteArray(R"({"userid":"many"})") << QByteArray();
+    QTest::newRow("chat envelope, enum by name")
+        << "/chat"
+        << "comproto.ZEPMSG" << QByteArray(R"({"type":"S2C","version":"0.1","receiverId":42})")
+        << QByteArray("08021203302e31302a");
+    QTest::newRow("classroom envelope")
+        << "/edu"
+        << "eduproto.VLEDUMSG" << QByteArray(R"({"userid":300,"version":"0.1","whenCreated":1})")
+        << QByteArray("10ac025a03302e316001");
+    QTest::newRow("unknown type") << "/chat"
+                                  << "comproto.NoSuchMessage" << QByteArray("{}") << QByteArray();
+    QTest::newRow("field of the wrong kind")
+        << "/edu"
+        << "eduproto.VLEDUMSG" << QByteArray(R"({"userid":"many"})") << QByteArray();
 }
 
 void SocketTest::PushedMessageIsEncodedWithTheSchema()

@@ -115,7 +115,8 @@ void TlsTrustTest::RestartKeepsPortAndCertificate()
 
     // A new process: what the old one was told is gone, the trust is not.
     QNetworkAccessManager manager;
-    const FetchResult result = Fetch(manager, QNetworkRequest(QUrl(platform_->ApiRoot() + QStringLiteral("before/"))));
+    const FetchResult result =
+        Fetch(manager, QNetworkRequest(QUrl(platform_->ApiRoot() + QStringLiteral("before/"))));
     QCOMPARE(result.error, QNetworkReply::ContentNotFoundError);
     QCOMPARE(result.status, 404);
     QCOMPARE(platform_->Requests().size(), 1);

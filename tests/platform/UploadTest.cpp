@@ -31,7 +31,9 @@ QByteArray Pattern(int size, int seed)
 // The storage vendor's content hash, computed independently of the server.
 QString VendorHash(const QByteArray& data)
 {
-    auto sha1 = [](const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); };
+    auto sha1 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    };
     QByteArray digest;
     if (data.size() <= kBlock) {
         digest = '\x16' + sha1(data);
@@ -99,7 +101,8 @@ FetchResult UploadTest::FormUpload(const QString& key, const QByteArray& data, c
     file.setBody(data);
     multipart->append(file);
 
-    QNetworkReply* reply = manager_->post(Trusted(*platform_, platform_->UploadHost() + QLatin1Char('/')), multipart);
+    QNetworkReply* reply =
+        manager_->post(Trusted(*platform_, platform_->UploadHost() + QLatin1Char('/')), multipart);
     multipart->setParent(reply);
     FetchResult result;
     QSignalSpy finished(reply, &QNetworkReply::finished);
@@ -147,8 +150,8 @@ void UploadTest::FormUploadStoresAndServes_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("small") << QStringLiteral("files/a.txt") << QByteArray("hello\n");
-    QTest::newRow("binary, with a boundary-like line") << QStringLiteral("img/x.png")
-                                                      << (Pattern(300000, 1) + "\r\n--boundary\r\n" + Pattern(9, 2));
+    QTest::newRow("binary, with a boundary-like line")
+        << QStringLiteral("img/x.png") << (Pattern(300000, 1) + "\r\n--boundary\r\n" + Pattern(9, 2));
     QTest::newRow("chinese key") << QString::fromUtf8("图片/一张.png") << Pattern(1000, 3);
 }
 
@@ -156,7 +159,8 @@ void UploadTest::FormUploadStoresAndServes()
 {
     QFETCH(QString, key);
     QFETCH(QByteArray, data);
-    const FetchResult result = FormUpload(key, data, vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), key));
+    const FetchResult result =
+        FormUpload(key, data, vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), key));
     QCOMPARE(result.status, 200);
     QCOMPARE(JsonOf(result).value(QStringLiteral("key")).toString(), key);
     QCOMPARE(JsonOf(result).value(QStringLiteral("hash")).toString(), VendorHash(data));
@@ -194,7 +198,8 @@ void UploadTest::BlockUploadStores()
     QFETCH(int, blocks);
     const QString key = QStringLiteral("files/block-%1.bin").arg(size);
     const QByteArray data = Pattern(size, size);
-    const FetchResult result = BlockUpload(key, data, vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), key));
+    const FetchResult result =
+        BlockUpload(key, data, vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), key));
     QCOMPARE(result.status, 200);
     QCOMPARE(JsonOf(result).value(QStringLiteral("key")).toString(), key);
     QCOMPARE(JsonOf(result).value(QStringLiteral("hash")).toString(), VendorHash(data));
@@ -231,7 +236,8 @@ void UploadTest::ExistingKeyAnswers614()
     else
         QCOMPARE((block ? BlockUpload(key, first, token) : FormUpload(key, first, token)).status, 200);
 
-    const FetchResult again = block ? BlockUpload(key, Pattern(270000, 8), token) : FormUpload(key, Pattern(10, 8), token);
+    const FetchResult again =
+        block ? BlockUpload(key, Pattern(270000, 8), token) : FormUpload(key, Pattern(10, 8), token);
     QCOMPARE(again.status, 614);
     QCOMPARE(JsonOf(again).value(QStringLiteral("error")).toString(), QStringLiteral("file exists"));
     QCOMPARE(platform_->UploadedObject(key), first);
@@ -295,7 +301,8 @@ void UploadTest::BrokenUploadsAreRefused()
     QFETCH(int, status);
     const QString key = QStringLiteral("files/broken.bin");
     const QString token = vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), key);
-    const QString other = vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), QStringLiteral("files/x"));
+    const QString other =
+        vltest::FakePlatform::MakeUploadToken(QStringLiteral("b"), QStringLiteral("files/x"));
     auto post = [&](const QString& path, const QByteArray& body, const QString& with_token) {
         QNetworkRequest request = Trusted(*platform_, platform_->UploadHost() + path);
         if (!with_token.isEmpty())
@@ -339,14 +346,17 @@ void UploadTest::ImageHostServesPutFiles()
     platform_->PutFile(QStringLiteral("/media/doc.pdf"), "%PDF-1.4", QStringLiteral("application/pdf"));
 
     const FetchResult image = Fetch(
-        *manager_,
-        Trusted(*platform_, platform_->FileUrl(QString::fromUtf8("portraits/%E5%A4%B4%E5%83%8F.png?imageView2/1/w/88/h/88"))));
+        *manager_, Trusted(*platform_, platform_->FileUrl(QString::fromUtf8(
+                                           "portraits/%E5%A4%B4%E5%83%8F.png?imageView2/1/w/88/h/88"))));
     QCOMPARE(image.status, 200);
     QCOMPARE(image.body, png);
     QCOMPARE(image.Header("Content-Type"), QByteArray("image/png"));
-    const FetchResult pdf = Fetch(*manager_, Trusted(*platform_, platform_->FileUrl(QStringLiteral("/media/doc.pdf"))));
+    const FetchResult pdf =
+        Fetch(*manager_, Trusted(*platform_, platform_->FileUrl(QStringLiteral("/media/doc.pdf"))));
     QCOMPARE(pdf.status, 200);
     QCOMPARE(pdf.body, QByteArray("%PDF-1.4"));
     QCOMPARE(pdf.Header("Content-Type"), QByteArray("application/pdf"));
-    QCOMPARE(Fetch(*manager_, Trusted(*platform_, platform_->FileUrl(QStringLiteral("portraits/none.png")))).status, 404);
+    QCOMPARE(Fetch(*manager_, Trusted(*platform_, platform_->FileUrl(QStringLiteral("portraits/none.png"))))
+                 .status,
+             404);
 }

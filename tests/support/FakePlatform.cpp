@@ -123,7 +123,8 @@ bool FakePlatform::Private::Launch(quint16 wanted_port)
 {
     const QString script = ServerDir() + QStringLiteral("/server.js");
     if (SourceDir().isEmpty() || !QFileInfo::exists(script)) {
-        qWarning().noquote() << "FakePlatform: no" << script << "(is VL_SOURCE_DIR set by the test registration?)";
+        qWarning().noquote() << "FakePlatform: no" << script
+                             << "(is VL_SOURCE_DIR set by the test registration?)";
         return false;
     }
     if (!QFileInfo::exists(ServerDir() + QStringLiteral("/node_modules/socket.io/package.json"))) {
@@ -131,8 +132,9 @@ bool FakePlatform::Private::Launch(quint16 wanted_port)
                              << "are missing; run scripts/install-deps first";
         return false;
     }
-    const QString node = qEnvironmentVariableIsEmpty("VL_NODE") ? QStandardPaths::findExecutable(QStringLiteral("node"))
-                                                                : qEnvironmentVariable("VL_NODE");
+    const QString node = qEnvironmentVariableIsEmpty("VL_NODE")
+                             ? QStandardPaths::findExecutable(QStringLiteral("node"))
+                             : qEnvironmentVariable("VL_NODE");
     if (node.isEmpty()) {
         qWarning() << "FakePlatform: node is not on PATH; run scripts/install-deps first";
         return false;
@@ -185,7 +187,8 @@ bool FakePlatform::Private::WaitUntilReady()
             return false;
         }
     }
-    qWarning().noquote() << "FakePlatform: the server was not ready within" << kStartBoundMs << "ms; its log:\n"
+    qWarning().noquote() << "FakePlatform: the server was not ready within" << kStartBoundMs
+                         << "ms; its log:\n"
                          << LogTail();
     return false;
 }
@@ -279,8 +282,9 @@ bool FakePlatform::Start()
         static int instances = 0;
         const SandboxEnvironment* sandbox = SandboxEnvironment::Current();
         const QString base = sandbox ? sandbox->Root() : QDir::tempPath();
-        d_->state_dir = base + QStringLiteral("/fakeplatform-") + QString::number(QCoreApplication::applicationPid()) +
-                        QLatin1Char('-') + QString::number(++instances);
+        d_->state_dir = base + QStringLiteral("/fakeplatform-") +
+                        QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+                        QString::number(++instances);
         QDir().mkpath(d_->state_dir);
     }
     if (!d_->Launch(d_->options.port)) {
@@ -408,7 +412,8 @@ void FakePlatform::SetReply(const QString& method, const QString& path, int stat
     Control(QStringLiteral("POST"), QStringLiteral("/replies"), spec);
 }
 
-void FakePlatform::SetJsonReply(const QString& method, const QString& path, int status, const QJsonValue& body)
+void FakePlatform::SetJsonReply(const QString& method, const QString& path, int status,
+                                const QJsonValue& body)
 {
     QByteArray text;
     if (body.isObject())
@@ -437,8 +442,9 @@ QList<ReceivedRequest> FakePlatform::Requests() const
 QList<ReceivedRequest> FakePlatform::Requests(const QString& path) const
 {
     QList<ReceivedRequest> list = Requests();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const ReceivedRequest& r) { return r.path != path; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const ReceivedRequest& r) { return r.path != path; }),
+        list.end());
     return list;
 }
 
@@ -535,7 +541,8 @@ void FakePlatform::RefuseConnections(const QString& nsp, bool refuse)
 
 void FakePlatform::SetPing(int interval_ms, int timeout_ms, const QString& nsp)
 {
-    QJsonObject body{{QStringLiteral("interval_ms"), interval_ms}, {QStringLiteral("timeout_ms"), timeout_ms}};
+    QJsonObject body{{QStringLiteral("interval_ms"), interval_ms},
+                     {QStringLiteral("timeout_ms"), timeout_ms}};
     if (!nsp.isEmpty())
         body.insert(QStringLiteral("nsp"), nsp);
     Control(QStringLiteral("POST"), QStringLiteral("/sockets/ping"), body);
@@ -543,7 +550,8 @@ void FakePlatform::SetPing(int interval_ms, int timeout_ms, const QString& nsp)
 
 void FakePlatform::SilencePings(const QString& nsp)
 {
-    Control(QStringLiteral("POST"), QStringLiteral("/sockets/silence"), QJsonObject{{QStringLiteral("nsp"), nsp}});
+    Control(QStringLiteral("POST"), QStringLiteral("/sockets/silence"),
+            QJsonObject{{QStringLiteral("nsp"), nsp}});
 }
 
 void FakePlatform::PutFile(const QString& path, const QByteArray& bytes, const QString& content_type)
@@ -557,12 +565,14 @@ void FakePlatform::PutFile(const QString& path, const QByteArray& bytes, const Q
 QByteArray FakePlatform::UploadedObject(const QString& key) const
 {
     int status = 0;
-    const QJsonValue result = d_->Call(
-        QStringLiteral("GET"), QStringLiteral("/upload/objects/") + QString::fromLatin1(QUrl::toPercentEncoding(key)),
-        QJsonValue(), &status);
+    const QJsonValue result =
+        d_->Call(QStringLiteral("GET"),
+                 QStringLiteral("/upload/objects/") + QString::fromLatin1(QUrl::toPercentEncoding(key)),
+                 QJsonValue(), &status);
     if (status != 200)
         return QByteArray();
-    return QByteArray::fromBase64(result.toObject().value(QStringLiteral("data_base64")).toString().toLatin1());
+    return QByteArray::fromBase64(
+        result.toObject().value(QStringLiteral("data_base64")).toString().toLatin1());
 }
 
 void FakePlatform::SetUploadError(const QString& key, int code, int attempt)

@@ -15,15 +15,15 @@ namespace vltest {
 
 // One request as the local platform server received it.
 struct ReceivedRequest {
-    QString method;                    // "GET", "POST", ...
-    QString path;                      // without the query, e.g. "/kqorg-user/"
-    QString raw_query;                 // exactly as sent, without "?"
-    QList<QPair<QString, QString>> query;  // decoded pairs, in order
-    QMap<QString, QString> headers;    // lower-case names
-    QByteArray body;                   // exact bytes
+    QString method;                              // "GET", "POST", ...
+    QString path;                                // without the query, e.g. "/kqorg-user/"
+    QString raw_query;                           // exactly as sent, without "?"
+    QList<QPair<QString, QString>> query;        // decoded pairs, in order
+    QMap<QString, QString> headers;              // lower-case names
+    QByteArray body;                             // exact bytes
     QList<QPair<QString, QString>> raw_headers;  // as sent: names as spelled, in order
-    QString host;                      // "api", "upload" or "files"
-    qint64 received_ms = 0;            // server clock, ms since epoch
+    QString host;                                // "api", "upload" or "files"
+    qint64 received_ms = 0;                      // server clock, ms since epoch
 
     // The first decoded value of `key` in the query; empty when absent.
     QString QueryItem(const QString& key) const;
@@ -31,10 +31,10 @@ struct ReceivedRequest {
 
 // One event a client emitted on a Socket.IO namespace.
 struct ReceivedEvent {
-    QString nsp;                       // "/chat" or "/edu"
-    QString event;                     // "kqComProto", "vlEduProto", ...
-    QList<QByteArray> binary_args;     // the binary arguments, in order
-    qint64 received_ms = 0;            // server clock, ms since epoch
+    QString nsp;                    // "/chat" or "/edu"
+    QString event;                  // "kqComProto", "vlEduProto", ...
+    QList<QByteArray> binary_args;  // the binary arguments, in order
+    qint64 received_ms = 0;         // server clock, ms since epoch
 };
 
 // The local platform server (tests/fakeplatform/server.js): HTTPS API, the
@@ -47,9 +47,9 @@ struct ReceivedEvent {
 class FakePlatform {
 public:
     struct Options {
-        bool demo = false;      // load the demo data set
+        bool demo = false;  // load the demo data set
         bool write_settings = true;
-        quint16 port = 0;       // 0: a free port
+        quint16 port = 0;          // 0: a free port
         int ping_interval_ms = 0;  // 0: Socket.IO's defaults (25000 / 20000)
         int ping_timeout_ms = 0;
     };
@@ -58,17 +58,17 @@ public:
     explicit FakePlatform(const Options& options);
     ~FakePlatform();  // stops the server
 
-    bool Start();     // starts node, waits until it answers (bounded)
+    bool Start();  // starts node, waits until it answers (bounded)
     void Stop();
-    bool Restart();   // same port and certificate
+    bool Restart();  // same port and certificate
     bool IsRunning() const;
 
-    QString ApiRoot() const;       // "https://127.0.0.1:<port>/"
-    QString Origin() const;        // "https://127.0.0.1:<port>"
+    QString ApiRoot() const;  // "https://127.0.0.1:<port>/"
+    QString Origin() const;   // "https://127.0.0.1:<port>"
     quint16 Port() const;
-    QString CaFile() const;        // PEM of the test CA
+    QString CaFile() const;  // PEM of the test CA
     QString StateDir() const;
-    QString UploadHost() const;    // "https://127.0.0.1:<port>/upload" (the "server/upload_host" written)
+    QString UploadHost() const;  // "https://127.0.0.1:<port>/upload" (the "server/upload_host" written)
     QString FileUrl(const QString& path) const;  // image host URL of a PutFile path or an uploaded key
     quint16 ControlPort() const;
 
@@ -114,7 +114,7 @@ public:
 
     // Files served by the image host and kept by the upload host.
     void PutFile(const QString& path, const QByteArray& bytes, const QString& content_type);
-    QByteArray UploadedObject(const QString& key) const;   // empty when absent
+    QByteArray UploadedObject(const QString& key) const;  // empty when absent
     // Upload host behaviour: answer `code` for `key` (attempt = 0 for every attempt).
     // An attempt is one form upload or one mkfile call for the key.
     void SetUploadError(const QString& key, int code, int attempt = 0);
@@ -127,7 +127,8 @@ public:
     // Raw control call for what the helpers above do not cover (README.md of
     // tests/fakeplatform). Returns the reply's JSON; undefined (with a warning)
     // when the call fails or answers an error status.
-    QJsonValue Control(const QString& method, const QString& path, const QJsonValue& body = QJsonValue()) const;
+    QJsonValue Control(const QString& method, const QString& path,
+                       const QJsonValue& body = QJsonValue()) const;
 
 private:
     class Private;
