@@ -78,6 +78,10 @@ public:
 
     // Control API (plain HTTP on 127.0.0.1, blocking calls with a bound).
     // Replies: match on method and path (no query); the most recent wins.
+    // A header value holding "\n" is sent as several headers of that name
+    // (several Set-Cookie lines). Raw Control("POST", "/replies", ...) also
+    // takes "times" (serve n requests, then uncover the earlier reply) and
+    // "hang" (never answer).
     void SetReply(const QString& method, const QString& path, int status, const QByteArray& body,
                   const QMap<QString, QString>& headers = {}, int delay_ms = 0);
     void SetJsonReply(const QString& method, const QString& path, int status, const QJsonValue& body);

@@ -387,6 +387,7 @@ class Demo {
     if (method === 'GET' && path === '/kqqrcode-login/') {
       const id = crypto.randomUUID();
       this.qr.set(id, 0);
+      if (this.qr.size > 200) this.qr.delete(this.qr.keys().next().value);  // the client renews every minute
       return json(200, { id });
     }
     if (method === 'GET' && path === '/kqqrcode-login-state/') {
