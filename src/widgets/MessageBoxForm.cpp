@@ -1,0 +1,221 @@
+#include "widgets/MessageBoxForm.h"
+
+#include "app/WidgetAccessHelper.h"
+#include "app/constants/ResourcePaths.h"
+#include "app/constants/StyleSheets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kToastMs = 2000;
+// Kept small: only the latest boxes matter to a test.
+constexpr int kMaxShownRecords = 256;
+
+struct Seam {
+    QQueue<int> answers;
+    QList<MessageBoxForm::Shown> shown;
+};
+
+Seam& GetSeam()
+{
+    static Seam seam;
+    return seam;
+}
+
+QString FontTerm()
+{
+    return QStringLiteral("font-family: ") + kUiFontFamily;
+}
+
+}  // namespace
+
+MessageBoxForm::MessageBoxForm(const QString& text, int type, QWidget* parent)
+    : QDialog(parent), type_(type), text_(text)
+{
+    shadow_widget_ = new QWidget(this);
+    shadow_widget_->setObjectName(QStringLiteral("shadow_widget_"));
+    border_widget_ = new QWidget(shadow_widget_);
+    border_widget_->setObjectName(QStringLiteral("border_widget"));
+    text_label_ = new QLabel(this);
+    text_label_->setObjectName(QStringLiteral("text_label_"));
+    text_label_->setTextFormat(Qt::PlainText);
+    detail_label_ = new QLabel(this);
+    detail_label_->setObjectName(QStringLiteral("detail_label_"));
+    detail_label_->setTextFormat(Qt::PlainText);
+    button_widget_ = new QLabel(this);
+    button_widget_->setObjectName(QStringLiteral("button_widget_"));
+    first_button_ = new QPushButton(this);
+    first_button_->setObjectName(QStringLiteral("first_button_"));
+    second_button_ = new QPushButton(this);
+    second_button_->setObjectName(QStringLiteral("second_button_"));
+
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (type_ == 1) {
+        BuildToast();
+        shadow_widget_->hide();
+        detail_label_->hide();
+        button_widget_->hide();
+        first_button_->hide();
+        second_button_->hide();
+        layout->addWidget(text_label_, 0, Qt::AlignCenter);
+    } else {
+        BuildBox();
+        layout->addWidget(shadow_widget_, 0, Qt::AlignCenter);
+    }
+    LayOverCurrentWindow();
+}
+
+void MessageBoxForm::BuildBox()
+{
+    shadow_widget_->setFixedSize(664, 416);
+    shadow_widget_->setStyleSheet(QStringLiteral("#shadow_widget_{border-image:url(") + kImgMessageBoxShadow +
+                                  QStringLiteral(");border-radius: 8px;background: #00000000;}"));
+    border_widget_->setFixedSize(480, 245);
+    border_widget_->move(92, 66);
+    border_widget_->setStyleSheet(QStringLiteral("#border_widget{border-radius: 8px;background: #ffffff;}"));
+
+    text_label_->setFixedWidth(400);
+    text_label_->setWordWrap(true);
+    text_label_->setAlignment(Qt::AlignCenter);
+    text_label_->setStyleSheet(FontTerm() + QStringLiteral(";font-size: 22px;color: #333333;"));
+    text_label_->setText(text_);
+
+    if (type_ == 2) {
+        detail_label_->setFixedWidth(400);
+        detail_label_->setWordWrap(true);
+        detail_label_->setAlignment(Qt::AlignCenter);
+        detail_label_->setStyleSheet(FontTerm() + QStringLiteral(";font-size: 18px;color: #526C98;"));
+    } else {
+        detail_label_->hide();
+    }
+
+    button_widget_->setFixedSize(480, 56);
+    for (QPushButton* button : {first_button_, second_button_}) {
+        button->setFixedSize(144, 56);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, &MessageBoxForm::OnPushButtonClicked);
+    }
+    first_button_->setText(type_ == 2 ? QStringLiteral("好的") : QStringLiteral("确定"));
+    first_button_->setStyleSheet(kPrimaryButtonStyle);
+    auto* button_layout = new QHBoxLayout(button_widget_);
+    button_layout->setSpacing(0);
+    button_layout->setContentsMargins(0, 0, 0, 0);
+    button_layout->addStretch();
+    button_layout->addWidget(first_button_, 0, Qt::AlignCenter);
+    if (type_ == 0) {
+        second_button_->setText(QStringLiteral("取消"));
+        second_button_->setStyleSheet(kSecondaryButtonStyle);
+        button_layout->addSpacing(32);
+        button_layout->addWidget(second_button_, 0, Qt::AlignCenter);
+    } else {
+        second_button_->hide();
+    }
+    button_layout->addStretch();
+
+    auto* border_layout = new QVBoxLayout(border_widget_);
+    border_layout->setSpacing(0);
+    border_layout->setContentsMargins(0, 0, 0, 0);
+    border_layout->addStretch();
+    border_layout->addWidget(text_label_, 0, Qt::AlignCenter);
+    if (type_ == 2) {
+        border_layout->addWidget(detail_label_, 0, Qt::AlignCenter);
+    }
+    border_layout->addStretch();
+    border_layout->addWidget(button_widget_, 0, Qt::AlignCenter);
+    border_layout->addStretch();
+}
+
+void MessageBoxForm::BuildToast()
+{
+    text_label_->setFixedHeight(72);
+    text_label_->setAlignment(Qt::AlignCenter);
+    text_label_->setContentsMargins(48, 0, 48, 0);
+    text_label_->setStyleSheet(FontTerm() +
+                               QStringLiteral(";font-weight: bold;font-size: 16px;color: "
+                                              "#FFFFFF;border-radius:8px;background-color:rgba(0,0,0,128);"));
+    text_label_->setText(text_);
+    QTimer::singleShot(kToastMs, Qt::PreciseTimer, this, &QDialog::accept);
+}
+
+void MessageBoxForm::LayOverCurrentWindow()
+{
+    WidgetAccessHelper* helper = WidgetAccessHelper::instance();
+    window_ = helper->GetMainForm();
+    if (!window_) {
+        window_ = helper->GetLoginForm();
+    }
+    if (!window_) {
+        return;
+    }
+    setFixedSize(window_->frameSize());
+    move(window_->pos());
+}
+
+int MessageBoxForm::exec()
+{
+    Seam& seam = GetSeam();
+    Shown shown;
+    shown.type = type_;
+    shown.text = text_label_->text();
+    shown.detail = type_ == 2 ? detail_label_->text() : QString();
+    shown.geometry = QRect(pos(), size());
+    shown.window = window_;
+    seam.shown.append(shown);
+    while (seam.shown.size() > kMaxShownRecords) {
+        seam.shown.removeFirst();
+    }
+
+    if (!seam.answers.isEmpty()) {
+        const int answer = seam.answers.dequeue();
+        setResult(answer);
+        return answer;
+    }
+    return QDialog::exec();
+}
+
+void MessageBoxForm::OnPushButtonClicked()
+{
+    if (sender() == first_button_) {
+        accept();
+    } else {
+        reject();
+    }
+    hide();
+}
+
+void MessageBoxForm::paintEvent(QPaintEvent*)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void MessageBoxForm::SetNextAnswer(int answer)
+{
+    GetSeam().answers.enqueue(answer);
+}
+
+QList<MessageBoxForm::Shown> MessageBoxForm::ShownBoxes()
+{
+    return GetSeam().shown;
+}
+
+void MessageBoxForm::ResetSeam()
+{
+    GetSeam().answers.clear();
+    GetSeam().shown.clear();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QQueue>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The client's only message box: a frameless, translucent modal dialog laid
+// over the current window. Type 0 asks ("确定"/"取消", exec() returns 1 when
+// confirmed), type 1 is a toast that closes itself after 2000 ms, type 2
+// acknowledges with "好的" and shows the detail line its creator fills.
+// Texts are shown as plain text.
+class MessageBoxForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // What a box showed, recorded at every exec().
+    struct Shown {
+        int type = 0;
+        QString text;
+        QString detail;
+        QRect geometry;             // where it lay, in global coordinates
+        QWidget* window = nullptr;  // the window it covered, null when none
+    };
+
+    MessageBoxForm(const QString& text, int type, QWidget* parent = nullptr);
+
+    int exec() override;
+
+    int type() const { return type_; }
+    QLabel* text_label() const { return text_label_; }
+    QLabel* detail_label() const { return detail_label_; }
+
+    // Test seam: the next exec() returns `answer` at once, without a window.
+    // Answers queue up in order; without one, exec() runs the real dialog.
+    static void SetNextAnswer(int answer);
+    static QList<Shown> ShownBoxes();
+    static void ResetSeam();
+
+public slots:
+    void OnPushButtonClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void BuildBox();
+    void BuildToast();
+    void LayOverCurrentWindow();
+
+    QWidget* shadow_widget_ = nullptr;
+    QWidget* border_widget_ = nullptr;
+    QLabel* text_label_ = nullptr;
+    QLabel* detail_label_ = nullptr;
+    QLabel* button_widget_ = nullptr;
+    QPushButton* first_button_ = nullptr;
+    QPushButton* second_button_ = nullptr;
+    int type_ = 0;
+    QString text_;
+    QWidget* window_ = nullptr;
+};

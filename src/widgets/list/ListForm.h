@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QScrollArea>
+
+class QVBoxLayout;
+class ListFormItemWidget;
+
+// The vertical list under most lists of the client: a scroll area of rows with
+// current-row tracking. Single or multiple selection follows from the four
+// hooks of each row. The list owns its rows; a removed row is deleted.
+class ListForm : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit ListForm(QWidget* parent = nullptr);
+
+    void AddItemWidget(ListFormItemWidget* row, int stretch = 0, Qt::Alignment alignment = Qt::Alignment());
+    void InsertItemWidget(int index, ListFormItemWidget* row, int stretch = 0,
+                          Qt::Alignment alignment = Qt::Alignment());
+    void RemoveItemWidget(ListFormItemWidget* row);
+    void Clear();
+    // -1 deselects the current row silently (it stays recorded).
+    void SetCurrentRow(int row);
+
+    // Reachable by the form that owns the list.
+    QWidget* list_form_widget_ = nullptr;
+    QVBoxLayout* list_form_layout_ = nullptr;
+    QList<ListFormItemWidget*> item_widget_list_;
+    // The ticked rows of a check list, in the order they were ticked.
+    QList<ListFormItemWidget*> selected_item_widget_list_;
+    // The current row, null when none.
+    ListFormItemWidget* latest_selected_widget_ = nullptr;
+    // Not used by the list; the owning form may keep a value here.
+    int extra_flag_ = 0;
+
+signals:
+    void HaveSelected();
+    void NoneSelected();
+    void currentRowChanged(int row);
+    void currentItemChanged(ListFormItemWidget* previous, ListFormItemWidget* current);
+    void ConfirmSelectItem(ListFormItemWidget* row);
+    void CancelSelectItem(ListFormItemWidget* row);
+    void DeleteItemSucceed();
+    void MouseEnter();
+    void MouseLeave();
+
+public slots:
+    void OnItemWidgetClicked();
+    void OnDeletCurrentItem();
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void SelectFirstStickyRow(ListFormItemWidget* row);
+    // Takes the row out of the layout and both lists, forgets it as current
+    // row and deletes it once control is back in the event loop, so a row may
+    // ask for its own removal from one of its handlers.
+    void DiscardRow(ListFormItemWidget* row);
+};

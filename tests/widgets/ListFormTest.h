@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+
+class ListFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void SelectionRules_data();
+    void SelectionRules();
+    void RowsLiveInLayoutOrder();
+    void OverlayScrollBarFollowsContent();
+};

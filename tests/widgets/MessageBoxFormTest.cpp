@@ -1,0 +1,296 @@
+#include "MessageBoxFormTest.h"
+
+#include "Screenshots.h"
+#include "app/WidgetAccessHelper.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QPushButton* Button(MessageBoxForm* box, const char* name)
+{
+    return box->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// A stand-in for the window the box lies over: a white page with a caption.
+std::unique_ptr<QWidget> MakeWindow(const QRect& geometry, const QString& caption)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowFlags(Qt::FramelessWindowHint);
+    window->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
+    auto* layout = new QVBoxLayout(window.get());
+    auto* top = new QLabel(caption, window.get());
+    top->setFixedHeight(88);
+    top->setStyleSheet(
+        QStringLiteral("background: #FFFFFF;font-size: 24px;color: #216AE9;padding-left: 24px;"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(top);
+    layout->addStretch();
+    window->setGeometry(geometry);
+    return window;
+}
+
+// The box as a compositing window manager shows it: translucent over the window.
+QPixmap Composite(QWidget* window, MessageBoxForm* box)
+{
+    QPixmap shot = window->grab();
+    QPainter painter(&shot);
+    box->render(&painter, box->pos() - window->pos(), QRegion(), QWidget::DrawChildren);
+    return shot;
+}
+
+}  // namespace
+
+void MessageBoxFormTest::init()
+{
+    MessageBoxForm::ResetSeam();
+}
+
+void MessageBoxFormTest::cleanup()
+{
+    MessageBoxForm::ResetSeam();
+    QVERIFY(!WidgetAccessHelper::instance()->GetMainForm());
+    QVERIFY(!WidgetAccessHelper::instance()->GetLoginForm());
+}
+
+void MessageBoxFormTest::ContentByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<bool>("box");
+    QTest::newRow("question") << 0 << QStringList{"确定", "取消"} << false << true;
+    QTest::newRow("toast") << 1 << QStringList{} << false << false;
+    QTest::newRow("acknowledge") << 2 << QStringList{"好的"} << true << true;
+}
+
+void MessageBoxFormTest::ContentByType()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, detail);
+    QFETCH(bool, box);
+
+    MessageBoxForm form(QStringLiteral("是否退出程序？"), type);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(form.testAttribute(Qt::WA_TranslucentBackground));
+    QStringList shown;
+    for (const char* name : {"first_button_", "second_button_"}) {
+        QPushButton* button = Button(&form, name);
+        if (button->isVisible()) {
+            shown << button->text();
+            QCOMPARE(button->size(), QSize(144, 56));
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    QCOMPARE(shown, buttons);
+    QCOMPARE(form.detail_label()->isVisible(), detail);
+    QWidget* shadow = form.findChild<QWidget*>(QStringLiteral("shadow_widget_"));
+    QCOMPARE(shadow->isVisible(), box);
+    if (box) {
+        QCOMPARE(shadow->size(), QSize(664, 416));
+        QWidget* border = form.findChild<QWidget*>(QStringLiteral("border_widget"));
+        QCOMPARE(border->geometry(), QRect(92, 66, 480, 245));
+    } else {
+        QCOMPARE(form.text_label()->height(), 72);
+        QCOMPARE(form.text_label()->contentsMargins(), QMargins(48, 0, 48, 0));
+    }
+    QCOMPARE(form.text_label()->text(), QStringLiteral("是否退出程序？"));
+}
+
+void MessageBoxFormTest::ButtonsAnswer_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("result");
+    QTest::newRow("confirm") << 0 << "first_button_" << 1;
+    QTest::newRow("cancel") << 0 << "second_button_" << 0;
+    QTest::newRow("escape on question") << 0 << "escape" << 0;
+    QTest::newRow("acknowledge") << 2 << "first_button_" << 1;
+    QTest::newRow("escape on acknowledge") << 2 << "escape" << 0;
+}
+
+void MessageBoxFormTest::ButtonsAnswer()
+{
+    QFETCH(int, type);
+    QFETCH(QString, action);
+    QFETCH(int, result);
+
+    MessageBoxForm form(QStringLiteral("确认删除该成员？"), type);
+    form.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (action == QLatin1String("escape")) {
+        QTest::keyClick(&form, Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(Button(&form, action.toLatin1().constData()), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(form.result(), result);
+}
+
+void MessageBoxFormTest::ToastClosesItselfAfterTwoSeconds()
+{
+    MessageBoxForm toast(QStringLiteral("登录成功"), 1);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(toast.exec(), 1);
+    QVERIFY2(clock.elapsed() >= 1990, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!toast.isVisible());
+
+    // A longer text widens the strip; margins and height stay.
+    MessageBoxForm longer(QStringLiteral("\"课程资料.pdf\"下载失败，请检查网络后重试！"), 1);
+    MessageBoxForm shorter(QStringLiteral("成功"), 1);
+    QVERIFY(longer.text_label()->sizeHint().width() > shorter.text_label()->sizeHint().width() + 200);
+    QCOMPARE(longer.text_label()->height(), 72);
+}
+
+void MessageBoxFormTest::LaysItselfOverCurrentWindow_data()
+{
+    QTest::addColumn<bool>("main");
+    QTest::addColumn<bool>("login");
+    QTest::newRow("main window") << true << false;
+    QTest::newRow("login window only") << false << true;
+    QTest::newRow("main window before login window") << true << true;
+    QTest::newRow("no window") << false << false;
+}
+
+void MessageBoxFormTest::LaysItselfOverCurrentWindow()
+{
+    QFETCH(bool, main);
+    QFETCH(bool, login);
+
+    std::unique_ptr<QWidget> main_window;
+    std::unique_ptr<QWidget> login_window;
+    if (main) {
+        main_window = MakeWindow(QRect(40, 30, 1280, 800), QStringLiteral("main"));
+        main_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_window.get()));
+        WidgetAccessHelper::instance()->SetMainForm(main_window.get());
+    }
+    if (login) {
+        login_window = MakeWindow(QRect(200, 100, 900, 600), QStringLiteral("login"));
+        login_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(login_window.get()));
+        WidgetAccessHelper::instance()->SetLoginForm(login_window.get());
+    }
+    QWidget* expected = main ? main_window.get() : login ? login_window.get() : nullptr;
+
+    for (int type : {0, 1, 2}) {
+        MessageBoxForm::SetNextAnswer(1);
+        MessageBoxForm form(QStringLiteral("是否退出登录？"), type);
+        QCOMPARE(form.exec(), 1);
+        const MessageBoxForm::Shown shown = MessageBoxForm::ShownBoxes().last();
+        QCOMPARE(shown.window, expected);
+        if (expected) {
+            QCOMPARE(shown.geometry, QRect(expected->pos(), expected->frameSize()));
+        }
+
+        // Shown for real, the box's content sits in the middle of the window.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (expected) {
+            QTRY_COMPARE(form.frameGeometry(), expected->frameGeometry());
+            QWidget* content = type == 1 ? static_cast<QWidget*>(form.text_label())
+                                         : form.findChild<QWidget*>(QStringLiteral("shadow_widget_"));
+            const QPoint centre = content->mapToGlobal(content->rect().center());
+            const QPoint window_centre = expected->mapToGlobal(expected->rect().center());
+            QVERIFY((centre - window_centre).manhattanLength() <= 2);
+        }
+        form.hide();
+    }
+    main_window.reset();
+    login_window.reset();
+    // The helper forgot both windows with their destruction.
+    QVERIFY(!WidgetAccessHelper::instance()->GetMainForm());
+    MessageBoxForm::SetNextAnswer(0);
+    MessageBoxForm after(QStringLiteral("x"), 0);
+    QCOMPARE(after.exec(), 0);
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().window, nullptr);
+}
+
+void MessageBoxFormTest::SeamAnswersAndRecords()
+{
+    MessageBoxForm::SetNextAnswer(0);
+    MessageBoxForm::SetNextAnswer(1);
+    MessageBoxForm first(QStringLiteral("是否退出程序？"), 0);
+    MessageBoxForm second(QStringLiteral("文件已保存"), 2);
+    second.detail_label()->setText(QStringLiteral("保存在“文档”文件夹"));
+    QCOMPARE(first.exec(), 0);
+    QCOMPARE(second.exec(), 1);
+
+    const QList<MessageBoxForm::Shown> shown = MessageBoxForm::ShownBoxes();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).type, 0);
+    QCOMPARE(shown.at(0).text, QStringLiteral("是否退出程序？"));
+    QCOMPARE(shown.at(1).type, 2);
+    QCOMPARE(shown.at(1).detail, QStringLiteral("保存在“文档”文件夹"));
+    QVERIFY(!first.isVisible());
+
+    // A caller may change the text before exec(); the record has what was shown.
+    MessageBoxForm::SetNextAnswer(1);
+    MessageBoxForm changed(QStringLiteral("old"), 0);
+    changed.text_label()->setText(QStringLiteral("new"));
+    changed.exec();
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("new"));
+}
+
+void MessageBoxFormTest::ShowsTextAsPlainText()
+{
+    const QString text = QStringLiteral("<img src=\"x\"><b>张三</b>");
+    MessageBoxForm form(text, 2);
+    form.detail_label()->setText(QStringLiteral("<a href=\"https://evil.test\">link</a>"));
+    QCOMPARE(form.text_label()->textFormat(), Qt::PlainText);
+    QCOMPARE(form.detail_label()->textFormat(), Qt::PlainText);
+    MessageBoxForm toast(text, 1);
+    QCOMPARE(toast.text_label()->textFormat(), Qt::PlainText);
+    // Plain text is measured as the literal characters, markup included.
+    QFontMetrics metrics(toast.text_label()->font());
+    QVERIFY(toast.text_label()->sizeHint().width() >= metrics.horizontalAdvance(text));
+}
+
+void MessageBoxFormTest::Screenshots()
+{
+    std::unique_ptr<QWidget> window =
+        MakeWindow(QRect(0, 0, 1280, 800), QStringLiteral("Velora交流中心企业版"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    WidgetAccessHelper::instance()->SetMainForm(window.get());
+
+    const struct {
+        int type;
+        QString text;
+        QString detail;
+        QString name;
+    } boxes[] = {
+        {0, QStringLiteral("是否退出程序？"), QString(), QStringLiteral("message_box_question")},
+        {2, QStringLiteral("导入完成"), QStringLiteral("成功导入 12 人，失败 0 人"),
+         QStringLiteral("message_box_detail")},
+        {1, QStringLiteral("\"课程资料.pdf\"下载失败，请检查网络后重试！"), QString(),
+         QStringLiteral("message_box_toast")},
+    };
+    for (const auto& entry : boxes) {
+        MessageBoxForm form(entry.text, entry.type);
+        if (entry.type == 2) {
+            form.detail_label()->setText(entry.detail);
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.frameGeometry(), window->frameGeometry());
+        QVERIFY(Composite(window.get(), &form).save(SaveScreenshot(&form, entry.name)));
+        form.hide();
+    }
+    window.reset();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class MessageBoxFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void ContentByType_data();
+    void ContentByType();
+    void ButtonsAnswer_data();
+    void ButtonsAnswer();
+    void ToastClosesItselfAfterTwoSeconds();
+    void LaysItselfOverCurrentWindow_data();
+    void LaysItselfOverCurrentWindow();
+    void SeamAnswersAndRecords();
+    void ShowsTextAsPlainText();
+    void Screenshots();
+};

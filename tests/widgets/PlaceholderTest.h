@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class PlaceholderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PlaceholderContent_data();
+    void PlaceholderContent();
+    void ReloadButtonAsksForReload();
+    void LabelTakesHeightOfItsText();
+    void FixedLabelKeepsItsHeight();
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class PopupMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void EntriesAreStyledByPosition_data();
+    void EntriesAreStyledByPosition();
+    void ClickTriggersItsActionOnly();
+    void PopupClosesOnOutsideClick();
+    void DeletingMenuDeletesActions();
+    void Screenshot();
+};

@@ -1,0 +1,13 @@
+#include "ListFormTest.h"
+#include "MessageBoxFormTest.h"
+#include "PlaceholderTest.h"
+#include "PopupMenuTest.h"
+#include "RoundProgressBarTest.h"
+#include "SearchBarTest.h"
+#include "TestEnvironment.h"
+#include "WidgetUtilitiesTest.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, WidgetUtilitiesTest, ListFormTest, PlaceholderTest, SearchBarTest, PopupMenuTest,
+             RoundProgressBarTest, MessageBoxFormTest)
