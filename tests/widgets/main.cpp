@@ -1,3 +1,5 @@
+#include "DownloadTest.h"
+#include "ImageLoaderTest.h"
 #include "ListFormTest.h"
 #include "MessageBoxFormTest.h"
 #include "PlaceholderTest.h"
@@ -10,4 +12,4 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, WidgetUtilitiesTest, ListFormTest, PlaceholderTest, SearchBarTest, PopupMenuTest,
-             RoundProgressBarTest, MessageBoxFormTest)
+             RoundProgressBarTest, MessageBoxFormTest, DownloadTest, ImageLoaderTest)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/VLMediaRecords.h"
+
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The process-wide downloader of attachments and URLs. Its own network
+// manager carries no API headers and no session cookies. A download is
+// written to a temporary file beside the target and renamed over it only when
+// complete, so a failed download never damages an older file of that name.
+class VLFileDownloader : public QObject {
+    Q_OBJECT
+
+public:
+    static VLFileDownloader* instance();
+    ~VLFileDownloader() override;
+
+    // Downloads the attachment to the path (build it with
+    // DocumentsDownloadPath). On failure a toast names the file and
+    // DownloadFailure follows; a file that cannot be written is a failure too.
+    // The caller may connect to the reply's progress and finished signals.
+    QNetworkReply* DownloadFile(VLFile file, QString download_path);
+    // The same without signals or toasts; a failure is only logged.
+    QNetworkReply* DownloadFileFromUrl(QString file_url, QString download_path);
+
+signals:
+    void DownloadSuccess(VLFile file, QString download_path);
+    void DownloadFailure(VLFile file);
+
+private:
+    VLFileDownloader();
+    QNetworkReply* Start(const QString& url, const QString& download_path,
+                         const std::function<void(bool)>& finished);
+
+    QNetworkAccessManager* network_access_manager_ = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace vltest {
+class FakePlatform;
+}
+
+class ImageLoaderTest : public QObject {
+    Q_OBJECT
+
+public:
+    ImageLoaderTest();
+    ~ImageLoaderTest() override;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void RequestsImageViewOfWidgetSize_data();
+    void RequestsImageViewOfWidgetSize();
+    void OneRequestPerUrlInFlight_data();
+    void OneRequestPerUrlInFlight();
+    void DestroyedLabelIsNeverTouched();
+    void PixmapCacheAnswersWithoutRequest();
+    void BadDownloadLeavesPlaceholder_data();
+    void BadDownloadLeavesPlaceholder();
+    void CacheKeepsToItsBound();
+    void SecondStartShowsImageFromDiskCache();
+
+private:
+    QString Put(const QString& name, const QByteArray& bytes,
+                const QString& type = QStringLiteral("image/png"));
+    int RequestsFor(const QString& path) const;
+
+    std::unique_ptr<vltest::FakePlatform> platform_;
+    QString work_dir_;
+};
