@@ -49,6 +49,8 @@ bool LogNames(const std::string& field_full_name)
 
 const char kInvalidUtf8[] = "ok\xC3\x28";
 
+google::protobuf::LogHandler* previous_log_handler = nullptr;
+
 // Every schema file of both channels, reached from the two envelope files.
 std::vector<const FileDescriptor*> SchemaFiles()
 {
@@ -176,12 +178,13 @@ void Fill(Message* message, int depth)
 
 void SchemaReflectionTest::initTestCase()
 {
-    google::protobuf::SetLogHandler(&CaptureLog);
+    previous_log_handler = google::protobuf::SetLogHandler(&CaptureLog);
 }
 
 void SchemaReflectionTest::cleanupTestCase()
 {
-    google::protobuf::SetLogHandler(nullptr);
+    // Back to the handler before (the runtime's own, which writes to stderr).
+    google::protobuf::SetLogHandler(previous_log_handler);
 }
 
 void SchemaReflectionTest::EverySchemaFileIsRegistered()
