@@ -1,4 +1,5 @@
 #include "DownloadTest.h"
+#include "FileDialogHelperTest.h"
 #include "ImageLoaderTest.h"
 #include "ListFormTest.h"
 #include "MessageBoxFormTest.h"
@@ -11,5 +12,6 @@
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, WidgetUtilitiesTest, ListFormTest, PlaceholderTest, SearchBarTest, PopupMenuTest,
-             RoundProgressBarTest, MessageBoxFormTest, DownloadTest, ImageLoaderTest)
+VL_TEST_MAIN(QApplication, WidgetUtilitiesTest, FileDialogHelperTest, ListFormTest, PlaceholderTest,
+             SearchBarTest, PopupMenuTest, RoundProgressBarTest, MessageBoxFormTest, DownloadTest,
+             ImageLoaderTest)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+class FileDialogHelperTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void NextResultsAnswerInOrder();
+};
