@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QNetworkReply;
+
+namespace nettest {
+
+// Starts the local platform, points the client's settings at it and trusts
+// its CA. Null (with a warning) when it cannot start.
+std::unique_ptr<vltest::FakePlatform> StartPlatform();
+
+// Waits (bounded) until the reply has finished; false on time-out.
+bool WaitFinished(QNetworkReply* reply);
+
+// The form encoding, written independently of the client's own encoder.
+QByteArray FormEncode(const QString& text);
+// Decodes a form body into its pairs, in order.
+QList<QPair<QString, QString>> FormDecode(const QByteArray& body);
+
+// Collects debug output while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList Lines() const;
+    int Count(const QString& prefix) const;  // lines that start with prefix
+    bool Contains(const QString& text) const;
+
+private:
+    QtMessageHandler previous_;
+};
+
+}  // namespace nettest
