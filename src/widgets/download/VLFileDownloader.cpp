@@ -1,5 +1,6 @@
 #include "widgets/download/VLFileDownloader.h"
 
+#include "network/LogSafeUrl.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QDebug>
