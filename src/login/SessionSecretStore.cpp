@@ -6,24 +6,58 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace session_secrets {
 namespace {
 
 std::atomic<bool> store_failed{false};
 
+// What one job of the secret store answered; filled on the store's thread.
 struct JobOutcome {
-    bool answered = false;
+    QSemaphore done;
     QKeychain::Error error = QKeychain::NoError;
     QString text;
+};
+
+// The jobs run on a thread of their own: some backends wait on D-Bus calls
+// that block, and the caller must never wait longer than the bound.
+class StoreThread {
+public:
+    static StoreThread& instance()
+    {
+        static StoreThread store_thread;
+        return store_thread;
+    }
+
+    QObject* Context() { return context_; }
+
+private:
+    StoreThread() : thread_(new QThread), context_(new QObject)
+    {
+        thread_->setObjectName(QStringLiteral("secret store"));
+        context_->moveToThread(thread_);
+        thread_->start();
+    }
+    ~StoreThread()
+    {
+        QMetaObject::invokeMethod(context_, [context = context_] { delete context; });
+        thread_->quit();
+        // A store that still hangs keeps its thread: it is left to the
+        // process exit rather than waited for.
+        if (thread_->wait(kStoreBoundMs))
+            delete thread_;
+    }
+
+    QThread* thread_;
+    QObject* context_;
 };
 
 QString StoreKey(const QSettings& settings, const QString& key)
@@ -34,67 +68,86 @@ QString StoreKey(const QSettings& settings, const QString& key)
 
 bool StoreUsable()
 {
-    // The secret store answers through the event loop of the GUI thread.
+    // Only the GUI thread asks the store (the bound blocks its caller).
     QCoreApplication* app = QCoreApplication::instance();
     return !store_failed.load() && app && QThread::currentThread() == app->thread();
 }
 
 // Runs one job of the secret store and waits for its answer, at most
-// kStoreBoundMs. A job that answers later deletes itself.
-JobOutcome RunBounded(QKeychain::Job* job, const std::function<QString(QKeychain::Job*)>& read_text)
+// kStoreBoundMs. A job that answers later deletes itself. The job is made by
+// `make_job` on the store's thread.
+bool RunBounded(const std::function<QKeychain::Job*()>& make_job, QKeychain::Error* error, QString* text)
 {
-    JobOutcome outcome;
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* finished_job) {
-        outcome.answered = true;
-        outcome.error = finished_job->error();
-        if (read_text && outcome.error == QKeychain::NoError)
-            outcome.text = read_text(finished_job);
-        loop.quit();
+    auto outcome = std::make_shared<JobOutcome>();
+    QMetaObject::invokeMethod(StoreThread::instance().Context(), [outcome, make_job] {
+        QKeychain::Job* job = make_job();
+        QObject::connect(job, &QKeychain::Job::finished, [outcome](QKeychain::Job* finished_job) {
+            outcome->error = finished_job->error();
+            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished_job))
+                outcome->text = read->textData();
+            outcome->done.release();
+        });
+        job->setAutoDelete(true);
+        job->start();
     });
-    QTimer::singleShot(kStoreBoundMs, &loop, &QEventLoop::quit);
-    job->setAutoDelete(true);
-    job->start();
-    if (!outcome.answered)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!outcome.answered ||
-        (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)) {
+    const bool answered = outcome->done.tryAcquire(1, kStoreBoundMs);
+    if (answered) {
+        *error = outcome->error;
+        if (text)
+            *text = outcome->text;
+    }
+    if (!answered || (outcome->error != QKeychain::NoError && outcome->error != QKeychain::EntryNotFound)) {
         if (!store_failed.exchange(true))
             qDebug() << "session secrets: no secret store answers; keeping them in the private settings file";
     }
-    return outcome;
+    return answered;
 }
 
 bool StoreWrite(const QString& key, const QString& value)
 {
-    auto* job = new QKeychain::WritePasswordJob(kApplicationName);
-    job->setKey(key);
-    job->setTextData(value);
-    const JobOutcome outcome = RunBounded(job, nullptr);
-    return outcome.answered && outcome.error == QKeychain::NoError;
+    QKeychain::Error error = QKeychain::NoError;
+    const bool answered = RunBounded(
+        [key, value] {
+            auto* job = new QKeychain::WritePasswordJob(kApplicationName);
+            job->setKey(key);
+            job->setTextData(value);
+            return job;
+        },
+        &error, nullptr);
+    return answered && error == QKeychain::NoError;
 }
 
 // True when the store answered (with or without a value).
 bool StoreRead(const QString& key, QString* value)
 {
-    auto* job = new QKeychain::ReadPasswordJob(kApplicationName);
-    job->setKey(key);
-    const JobOutcome outcome = RunBounded(
-        job, [](QKeychain::Job* j) { return static_cast<QKeychain::ReadPasswordJob*>(j)->textData(); });
-    if (!outcome.answered)
+    QKeychain::Error error = QKeychain::NoError;
+    QString text;
+    const bool answered = RunBounded(
+        [key] {
+            auto* job = new QKeychain::ReadPasswordJob(kApplicationName);
+            job->setKey(key);
+            return job;
+        },
+        &error, &text);
+    if (!answered)
         return false;
-    if (outcome.error == QKeychain::NoError) {
-        *value = outcome.text;
+    if (error == QKeychain::NoError) {
+        *value = text;
         return true;
     }
-    return outcome.error == QKeychain::EntryNotFound;
+    return error == QKeychain::EntryNotFound;
 }
 
 void StoreRemove(const QString& key)
 {
-    auto* job = new QKeychain::DeletePasswordJob(kApplicationName);
-    job->setKey(key);
-    RunBounded(job, nullptr);
+    QKeychain::Error error = QKeychain::NoError;
+    RunBounded(
+        [key] {
+            auto* job = new QKeychain::DeletePasswordJob(kApplicationName);
+            job->setKey(key);
+            return job;
+        },
+        &error, nullptr);
 }
 
 void WriteFallback(QSettings& settings, const QString& key, const QVariant& value)

@@ -1,8 +1,9 @@
 #include "EndpointCatalogueTest.h"
 #include "RequestRoadTest.h"
 #include "SavedSessionTest.h"
+#include "SecretStoreBoundTest.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, SavedSessionTest, EndpointCatalogueTest, RequestRoadTest)
+VL_TEST_MAIN(QCoreApplication, SecretStoreBoundTest, SavedSessionTest, EndpointCatalogueTest, RequestRoadTest)
