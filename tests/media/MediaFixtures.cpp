@@ -1,12 +1,19 @@
 #include "MediaFixtures.h"
 
+#include "media/MpvObject.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+#include "media/MpvGlWidget.h"
 
 namespace mediatest {
 
@@ -85,6 +92,105 @@ bool RunFfmpeg(const QStringList& arguments)
         return false;
     }
     return true;
+}
+
+namespace {
+QString MadeOnce(const QString& name, const QStringList& arguments)
+{
+    const QString path = QDir(FixtureDir(QStringLiteral("clips"))).filePath(name);
+    if (QFile::exists(path))
+        return path;
+    return RunFfmpeg(arguments + QStringList{path}) ? path : QString();
+}
+}  // namespace
+
+QString TestPatternClip()
+{
+    return MadeOnce(
+        QStringLiteral("pattern.mkv"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+         QStringLiteral("-i"), QStringLiteral("sine=frequency=440"), QStringLiteral("-t"),
+         QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+}
+
+QString SolidRedClip()
+{
+    return MadeOnce(QStringLiteral("red.mkv"),
+                    {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("color=c=red:size=320x240:rate=25"), QStringLiteral("-t"),
+                     QStringLiteral("2"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+}
+
+QString ToneClip(const QString& name, double seconds, int frequency)
+{
+    return MadeOnce(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=%1:duration=%2").arg(frequency).arg(seconds)});
+}
+
+void UseNullAudio(MpvObject& player)
+{
+    emit player.ctrlSetPropertyVariant(QStringLiteral("ao"), QStringLiteral("null"));
+}
+
+PlayerWindow::PlayerWindow() : player(new MpvObject(&window, QString()))
+{
+    UseNullAudio(*player);
+    window.resize(400, 300);
+    player->mpvWidget()->setParent(&window);
+    player->mpvWidget()->setGeometry(0, 0, 400, 300);
+    window.show();
+}
+
+OneFileHttpServer::OneFileHttpServer(const QString& file) : file_(file)
+{
+    connect(this, &QTcpServer::newConnection, this, &OneFileHttpServer::Serve);
+    listen(QHostAddress::LocalHost);
+}
+
+QString OneFileHttpServer::Url() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(QFileInfo(file_).fileName());
+}
+
+void OneFileHttpServer::Serve()
+{
+    while (QTcpSocket* socket = nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            if (!socket->property("request").toByteArray().isEmpty())
+                return;
+            const QByteArray request = socket->property("buffer").toByteArray() + socket->readAll();
+            socket->setProperty("buffer", request);
+            if (!request.contains("\r\n\r\n"))
+                return;
+            socket->setProperty("request", request);
+            QFile file(file_);
+            if (!file.open(QIODevice::ReadOnly)) {
+                socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 size = file.size();
+            qint64 from = 0;
+            const QRegularExpressionMatch range =
+                QRegularExpression(QStringLiteral("Range: bytes=(\\d+)-"),
+                                   QRegularExpression::CaseInsensitiveOption)
+                    .match(QString::fromLatin1(request));
+            if (range.hasMatch())
+                from = qMin(range.captured(1).toLongLong(), size);
+            file.seek(from);
+            QByteArray head = range.hasMatch() ? QByteArray("HTTP/1.1 206 Partial Content\r\n")
+                                               : QByteArray("HTTP/1.1 200 OK\r\n");
+            head += "Content-Type: video/x-matroska\r\nAccept-Ranges: bytes\r\nConnection: close\r\n";
+            head += "Content-Length: " + QByteArray::number(size - from) + "\r\n";
+            if (range.hasMatch())
+                head += "Content-Range: bytes " + QByteArray::number(from) + '-' +
+                        QByteArray::number(size - 1) + '/' + QByteArray::number(size) + "\r\n";
+            socket->write(head + "\r\n" + file.readAll());
+            socket->disconnectFromHost();
+        });
+    }
 }
 
 QString FixtureDir(const QString& name)

@@ -6,6 +6,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
+#include <QWidget>
+
+class MpvObject;
 
 namespace mediatest {
 
@@ -32,6 +36,38 @@ bool WriteCopyWithLoopedSecondPage(const QString& source, const QString& target)
 // Runs ffmpeg with the arguments (after "-y -loglevel error"); false, with the
 // reason in the test log, when it fails.
 bool RunFfmpeg(const QStringList& arguments);
+
+// Media made by ffmpeg on first use, in the sandboxed temp folder; empty when
+// ffmpeg fails.
+QString TestPatternClip();  // 2 s of 320x240 test pattern at 25 fps with a tone
+QString SolidRedClip();     // 2 s of 320x240 solid red at 25 fps, no sound
+QString ToneClip(const QString& name, double seconds, int frequency);  // WAV
+
+// There is no sound card in the test machine: the player writes to mpv's null
+// audio output.
+void UseNullAudio(MpvObject& player);
+
+// A player laid into a shown 400 x 300 window the way the forms do it: the
+// player is the window's child before its video widget is put in the window.
+class PlayerWindow {
+public:
+    PlayerWindow();
+    QWidget window;
+    MpvObject* player;
+};
+
+// Serves one file over plain HTTP on 127.0.0.1 (ranges included, as the
+// player's demuxer seeks), so that http addresses can be played locally.
+class OneFileHttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    explicit OneFileHttpServer(const QString& file);
+    QString Url() const;
+
+private:
+    void Serve();
+    QString file_;
+};
 
 // A folder for the fixtures of one test class under the sandboxed temp folder.
 QString FixtureDir(const QString& name);

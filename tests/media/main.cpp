@@ -1,6 +1,14 @@
+#include "MpvControllerTest.h"
+#include "MpvGlWidgetTest.h"
+#include "MpvObjectTest.h"
 #include "PdfEntityTest.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, PdfEntityTest)
+// Every window of this program runs at a fractional scale factor, so the
+// render widget's framebuffer sizing is exercised where it can go wrong.
+static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
+
+VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
+             VLAudioPlayManagerTest)
