@@ -3,6 +3,7 @@
 #include "MpvObjectTest.h"
 #include "PdfEntityTest.h"
 #include "TestEnvironment.h"
+#include "VLAudioPlayManagerTest.h"
 
 #include <QApplication>
 
