@@ -17,7 +17,7 @@
 
 namespace mediatest {
 
-bool WritePdf(const QString& path, const QList<PdfPageSpec>& pages)
+bool WritePdf(const QString& path, const QList<PdfPagePlan>& pages)
 {
     if (pages.isEmpty())
         return false;
@@ -25,7 +25,7 @@ bool WritePdf(const QString& path, const QList<PdfPageSpec>& pages)
     writer.setResolution(72);  // painter units are points
     QPainter painter;
     for (int i = 0; i < pages.size(); ++i) {
-        const PdfPageSpec& page = pages.at(i);
+        const PdfPagePlan& page = pages.at(i);
         writer.setPageSize(QPageSize(page.size, QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (i == 0) {

@@ -16,14 +16,14 @@ namespace mediatest {
 // One page of a generated PDF: its size in points and one filled rectangle
 // (in points; the whole page when empty). An invalid colour paints nothing,
 // which leaves the page transparent.
-struct PdfPageSpec {
+struct PdfPagePlan {
     QSizeF size;
     QColor fill;
     QRectF area;
 };
 
-// Writes a PDF with Qt's own PDF writer, one page per spec.
-bool WritePdf(const QString& path, const QList<PdfPageSpec>& pages);
+// Writes a PDF with Qt's own PDF writer, one page per plan.
+bool WritePdf(const QString& path, const QList<PdfPagePlan>& pages);
 
 // Copies the first `bytes` bytes of a file.
 bool WriteTruncatedCopy(const QString& source, const QString& target, qint64 bytes);

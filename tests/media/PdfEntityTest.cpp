@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QtConcurrent>
 
-using mediatest::PdfPageSpec;
+using mediatest::PdfPagePlan;
 
 namespace {
 const QSize kBox(1920, 1080);
