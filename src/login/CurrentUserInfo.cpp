@@ -1,6 +1,6 @@
 #include "CurrentUserInfo.h"
 
-#include "SessionSecretStore.h"
+#include "app/SecretStore.h"
 #include "app/constants/AppConstants.h"
 #include "model/JsonRead.h"
 
@@ -117,8 +117,8 @@ void LoadCurrentUserInfo()
     info.phone = settings.value(kPhone).toString();
     info.portrait_qc = settings.value(kPortraitQc).toString();
     info.privacy = settings.value(kPrivacy).toInt();
-    info.sessionid = session_secrets::Read(settings, kSessionid).toString();
-    info.csrftoken = session_secrets::Read(settings, kCsrftoken).toString();
+    info.sessionid = secret_store::Read(settings, kSessionid).toString();
+    info.csrftoken = secret_store::Read(settings, kCsrftoken).toString();
     info.expiration_date = settings.value(kExpirationDate).toDateTime();
     info.SetOrganization(ReadRecord<VLOrganization>(settings.value(kOrganization)));
     info.SetOrgMember(ReadRecord<VLOrgMember>(settings.value(kOrgMember)));
@@ -170,14 +170,14 @@ void SaveSessionCookies(const QList<QNetworkCookie>& cookies)
         if (cookie.name() == "csrftoken") {
             const RecordChange change([&](VLUserInfo& info) { info.csrftoken = value; });
             UserInfoSettings settings;
-            session_secrets::Write(settings, kCsrftoken, value);
+            secret_store::Write(settings, kCsrftoken, value);
         } else if (cookie.name() == "sessionid") {
             const RecordChange change([&](VLUserInfo& info) {
                 info.sessionid = value;
                 info.expiration_date = cookie.expirationDate();
             });
             UserInfoSettings settings;
-            session_secrets::Write(settings, kSessionid, value);
+            secret_store::Write(settings, kSessionid, value);
             settings.setValue(kExpirationDate, cookie.expirationDate());
         }
     }
@@ -190,7 +190,7 @@ void SaveCsrftokenCookie(const QNetworkCookie& cookie)
         info.expiration_date = cookie.expirationDate();
     });
     UserInfoSettings settings;
-    session_secrets::Write(settings, kCsrftoken, cookie.value());
+    secret_store::Write(settings, kCsrftoken, cookie.value());
     settings.setValue(kExpirationDate, cookie.expirationDate());
 }
 
@@ -198,7 +198,7 @@ void SaveSessionid(const QString& sessionid)
 {
     const RecordChange change([&](VLUserInfo& info) { info.sessionid = sessionid; });
     UserInfoSettings settings;
-    session_secrets::Write(settings, kSessionid, sessionid);
+    secret_store::Write(settings, kSessionid, sessionid);
 }
 
 void SwitchCurrentUserOrganization(const VLOrgMember& member, const VLOrganization& organization)
@@ -230,6 +230,6 @@ void ClearCurrentUserInfo()
         if (key != kOrganization && key != kSessionid && key != kCsrftoken)
             settings.remove(key);
     }
-    session_secrets::Remove(settings, kSessionid);
-    session_secrets::Remove(settings, kCsrftoken);
+    secret_store::Remove(settings, kSessionid);
+    secret_store::Remove(settings, kCsrftoken);
 }

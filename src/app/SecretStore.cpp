@@ -1,6 +1,6 @@
-#include "SessionSecretStore.h"
+#include "SecretStore.h"
 
-#include "app/constants/AppConstants.h"
+#include "constants/AppConstants.h"
 
 #include <qt5keychain/keychain.h>
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace session_secrets {
+namespace secret_store {
 namespace {
 
 std::atomic<bool> store_failed{false};
@@ -98,7 +98,7 @@ bool RunBounded(const std::function<QKeychain::Job*()>& make_job, QKeychain::Err
     }
     if (!answered || (outcome->error != QKeychain::NoError && outcome->error != QKeychain::EntryNotFound)) {
         if (!store_failed.exchange(true))
-            qDebug() << "session secrets: no secret store answers; keeping them in the private settings file";
+            qDebug() << "secrets: no secret store answers; keeping them in the private settings file";
     }
     return answered;
 }
@@ -214,4 +214,4 @@ void Remove(QSettings& settings, const QString& key)
         StoreRemove(StoreKey(settings, key));
 }
 
-}  // namespace session_secrets
+}  // namespace secret_store
