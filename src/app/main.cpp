@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "app/constants/AppConstants.h"
 #include "app/platform/ProcessEnvironment.h"
+#include "realtime/store/DatabaseManager.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -32,10 +33,17 @@ int main(int argc, char** argv)
     ConfigureApplication(app, translator);
     ServerSettings::instance().InstallCaCertificates();
 
-    // The local message store starts here (its database manager on its own
-    // thread), then the saved session decides between an automatic login and
-    // the login window. Both come with the parts that build them; until then
-    // the program runs its event loop without a window.
+    // The local message store: its manager moves itself to its own thread
+    // (resolving the database password here, on the GUI thread) and opens
+    // the file there while start-up goes on.
+    emit DatabaseManager::instance()->InitDatabaseSignal();
 
-    return app.exec();
+    // The saved session then decides between an automatic login and the login
+    // window. It comes with the part that builds it; until then the program
+    // runs its event loop without a window.
+
+    const int exit_code = app.exec();
+    // No singleton may be destroyed while the database thread runs a slot.
+    DatabaseManager::instance()->StopThread();
+    return exit_code;
 }

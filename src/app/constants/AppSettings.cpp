@@ -1,24 +1,80 @@
 #include "AppSettings.h"
 
 #include "AppConstants.h"
+#include "app/SecretStore.h"
 #include "app/ServerSettings.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QThread>
 #include <QUrl>
 
 namespace {
 
-// The password existing local databases were created with (29 characters).
-const char kDefaultDatabasePassword[] = "Vl7#quenbit$Vezudiderorir2018";
-static_assert(sizeof(kDefaultDatabasePassword) - 1 == 29, "the database password has 29 characters");
+constexpr int kInstallationPasswordLength = 29;
+
+// The password that this installation made for itself, once resolved on the
+// GUI thread; the database thread reads it from here.
+QMutex installation_password_mutex;
+QString installation_password;
+
+// Printable ASCII without the space, from the system's secure source.
+QString MakeInstallationPassword()
+{
+    QString password;
+    password.reserve(kInstallationPasswordLength);
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (int i = 0; i < kInstallationPasswordLength; ++i)
+        password.append(QChar(char16_t(random->bounded(0x21, 0x7F))));
+    return password;
+}
+
+QString InstallationPassword()
+{
+    QMutexLocker lock(&installation_password_mutex);
+    if (!installation_password.isEmpty())
+        return installation_password;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        // Off the GUI thread the secret store is not asked: a password made
+        // here could differ from the one the store already keeps.
+        qWarning() << "The database password of this installation was not resolved on the GUI thread";
+        return QString();
+    }
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+    settings.beginGroup(kDatabaseSettingsGroup);
+    QString password = secret_store::Read(settings, kInstallationPasswordKey).toString();
+    if (password.isEmpty()) {
+        const QString made = MakeInstallationPassword();
+        secret_store::Write(settings, kInstallationPasswordKey, made);
+        // A password that was not kept would lock this run's notices away
+        // from the next run: the store is not used at all then.
+        settings.sync();
+        if (settings.status() != QSettings::NoError ||
+            secret_store::Read(settings, kInstallationPasswordKey).toString() != made) {
+            qWarning() << "The database password of this installation cannot be kept";
+            return QString();
+        }
+        password = made;
+    }
+    installation_password = password;
+    return password;
+}
 
 }  // namespace
 
 QString DatabasePassword()
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
-    return settings.value(QStringLiteral("database/password"), QString::fromLatin1(kDefaultDatabasePassword))
-        .toString();
+    settings.beginGroup(kDatabaseSettingsGroup);
+    const QVariant explicit_password = settings.value(kDatabasePasswordKey);
+    if (explicit_password.isValid())
+        return explicit_password.toString();
+    return InstallationPassword();
 }
 
 QString AppDownloadPageUrl()

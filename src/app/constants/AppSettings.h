@@ -5,9 +5,19 @@
 // Values of the application's settings that are not server addresses (those
 // are in ServerSettings). Read on each call, so a test may change them.
 
-// Password of the local encrypted database: setting "database/password". The
-// built-in default is the password existing databases were created with, so an
-// installation without the setting keeps opening its file. Never log it.
+// Keys of the database password, in the settings group kDatabaseSettingsGroup.
+const QString kDatabaseSettingsGroup = QStringLiteral("database");
+const QString kDatabasePasswordKey = QStringLiteral("password");
+const QString kInstallationPasswordKey = QStringLiteral("installation_password");
+
+// Password of the local encrypted database. The setting "database/password"
+// wins when it is present. Otherwise the password of this installation: 29
+// random printable ASCII characters, made on first use and kept in the system
+// secret store under "database/installation_password" (or, where no store
+// answers, under that key of the owner-only settings file). The store is asked
+// only on the GUI thread, so the first call must come from there (the database
+// manager's constructor makes it); later calls on any thread give the same
+// value. Empty when it could not be resolved. Never log it.
 QString DatabasePassword();
 
 // Absolute URL of the mobile-app download page on the web application's host.

@@ -54,6 +54,10 @@ DatabaseManager::DatabaseManager()
       thread_(std::make_unique<QThread>())
 {
     RegisterSqlCipherDriver();
+    // The secret store that may keep the password answers only on the GUI
+    // thread, which creates the manager: resolved here, the database thread
+    // finds it ready.
+    DatabasePassword();
     // Qt's list of connections is a global of its own, made on first use:
     // made now, before this singleton is complete, it outlives the
     // singleton's destructor, which may still remove the connection.

@@ -1,0 +1,170 @@
+#include "StorePasswordTest.h"
+
+#include "SqlCipherRegistration.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kInstallationKey = QStringLiteral("database/installation_password");
+const QString kSettingKey = QStringLiteral("database/password");
+
+struct ProbeRun {
+    int exit_code = -1;
+    QByteArray output;
+    QByteArray log;
+};
+
+// The folders of one installation of the client, empty at first.
+class Installation {
+public:
+    Installation()
+    {
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("HOME"), folder_.path());
+        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
+        environment_.insert(QStringLiteral("XDG_DATA_HOME"), folder_.filePath(QStringLiteral("data")));
+        environment_.insert(QStringLiteral("XDG_CACHE_HOME"), folder_.filePath(QStringLiteral("cache")));
+        // No session bus: no secret store answers, so the password goes to
+        // the owner-only settings file, where the test can see it.
+        environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // Every line the store can log, so none of them may hold the password.
+        environment_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+    }
+
+    ProbeRun Probe(const QStringList& arguments) const
+    {
+        QProcess probe;
+        probe.setProcessEnvironment(environment_);
+        probe.start(QStringLiteral(STORE_PROBE_PROGRAM), arguments);
+        ProbeRun run;
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.exit_code = probe.exitCode();
+        run.output = probe.readAllStandardOutput();
+        run.log = probe.readAllStandardError();
+        return run;
+    }
+
+    QString SettingsPath() const
+    {
+        return folder_.filePath(QStringLiteral("config/quenbit/VLVezudiderorirIvovev.conf"));
+    }
+    QString DatabasePath() const
+    {
+        return folder_.filePath(
+            QStringLiteral("data/quenbit/VLVezudiderorirIvovev/vlVezudiderorirIvovev.db"));
+    }
+    QVariant Setting(const QString& key) const
+    {
+        return QSettings(SettingsPath(), QSettings::IniFormat).value(key);
+    }
+    void SetSetting(const QString& key, const QString& value) const
+    {
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        settings.setValue(key, value);
+        settings.sync();
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcessEnvironment environment_;
+};
+
+// Whether the store's tables can be read from the file with this password.
+bool OpensWith(const QString& path, const QString& password)
+{
+    RegisterSqlCipherDriver();
+    const QString name = QStringLiteral("password-check");
+    bool readable = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(SqlCipherDriverName(), name);
+        database.setDatabaseName(path);
+        database.setPassword(password);
+        if (database.open()) {
+            QSqlQuery query(database);
+            readable = query.exec(QStringLiteral("select count(*) from NoticeMessage")) && query.next();
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return readable;
+}
+
+bool IsPrintableAscii(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void StorePasswordTest::PasswordOutlivesTheRun_data()
+{
+    QTest::addColumn<QString>("setting");
+
+    QTest::newRow("made by the installation") << QString();
+    QTest::newRow("from the setting") << QStringLiteral("an explicit password");
+    QTest::newRow("setting with quotes") << QStringLiteral("it's \"quoted\"; --");
+}
+
+void StorePasswordTest::PasswordOutlivesTheRun()
+{
+    QFETCH(QString, setting);
+
+    Installation installation;
+    if (!setting.isEmpty())
+        installation.SetSetting(kSettingKey, setting);
+
+    const ProbeRun first = installation.Probe({QStringLiteral("store"), QStringLiteral("kept across runs")});
+    QCOMPARE(first.exit_code, 0);
+    const QString made = installation.Setting(kInstallationKey).toString();
+    if (setting.isEmpty()) {
+        QCOMPARE(made.size(), 29);
+        QVERIFY(IsPrintableAscii(made));
+        QCOMPARE(QFile::permissions(installation.SettingsPath()),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        // Each installation has a password of its own.
+        Installation other;
+        QCOMPARE(other.Probe({QStringLiteral("list")}).exit_code, 0);
+        const QString other_made = other.Setting(kInstallationKey).toString();
+        QCOMPARE(other_made.size(), 29);
+        QVERIFY(other_made != made);
+    } else {
+        QVERIFY(made.isEmpty());
+    }
+    const QString password = setting.isEmpty() ? made : setting;
+
+    // The next run keys the file with the same password.
+    const ProbeRun second = installation.Probe({QStringLiteral("list")});
+    QCOMPARE(second.exit_code, 0);
+    QCOMPARE(second.output, QByteArray("kept across runs\n"));
+    QCOMPARE(installation.Setting(kInstallationKey).toString(), made);
+    QVERIFY(OpensWith(installation.DatabasePath(), password));
+
+    for (const ProbeRun* run : {&first, &second}) {
+        QVERIFY2(run->log.contains("NoticeMessage"), run->log.constData());
+        QVERIFY(!run->log.contains(password.toUtf8()));
+        QVERIFY(!run->output.contains(password.toUtf8()));
+    }
+}
+
+void StorePasswordTest::NotMadeOffTheGuiThread()
+{
+    Installation installation;
+    const ProbeRun run = installation.Probe({QStringLiteral("offthread")});
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.output, QByteArray("0\n"));
+    QVERIFY2(run.log.contains("not resolved on the GUI thread"), run.log.constData());
+    QVERIFY(!installation.Setting(kInstallationKey).isValid());
+}

@@ -1,0 +1,50 @@
+// One short run of the client's store, for the tests of the database password:
+//   store_probe store <text>   stores a notice with that text for user 41
+//   store_probe list           prints the text of each of user 41's notices
+//   store_probe offthread      asks for the password on a worker thread first,
+//                              prints how many characters it got, then exits
+// Exits with 1 when the store delivered no result.
+
+#include "StoreTestSupport.h"
+#include "app/constants/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+constexpr int kUserId = 41;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "offthread") {
+        storetest::UseClientIdentity();
+        int length = -1;
+        std::unique_ptr<QThread> worker(QThread::create([&length] { length = DatabasePassword().size(); }));
+        worker->start();
+        worker->wait();
+        std::printf("%d\n", length);
+        return 0;
+    }
+
+    storetest::StartStore();
+    if (mode == "store" && argc > 2) {
+        const auto stored = storetest::Store(
+            kUserId, storetest::MakeNotice(1, QDateTime::currentDateTimeUtc(), QString::fromUtf8(argv[2])));
+        return stored && stored->id > 0 ? 0 : 1;
+    }
+    if (mode == "list") {
+        const auto page = storetest::LoadPage(kUserId, 0, 1000);
+        if (!page)
+            return 1;
+        for (const VLNoticeMessage& notice : *page)
+            std::printf("%s\n", notice.message_text.toUtf8().constData());
+        return 0;
+    }
+    return 2;
+}
