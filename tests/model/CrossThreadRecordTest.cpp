@@ -196,10 +196,14 @@ void CrossThreadRecordTest::RecordDefaults()
 
 void CrossThreadRecordTest::NoticeSendDate()
 {
+    // The server's instant itself: no shift, converted to local time only
+    // where it is shown.
     const QDateTime epoch = ::NoticeSendDate(0);
+    QCOMPARE(epoch.toMSecsSinceEpoch(), qint64(0));
     QCOMPARE(epoch.offsetFromUtc(), 0);
     QCOMPARE(epoch.date(), QDate(1970, 1, 1));
-    QCOMPARE(epoch.time(), QTime(8, 0, 0));
+    QCOMPARE(epoch.time(), QTime(0, 0, 0));
+    QCOMPARE(::NoticeSendDate(1700000000123LL).toMSecsSinceEpoch(), 1700000000123LL);
 }
 
 #include "CrossThreadRecordTest.moc"

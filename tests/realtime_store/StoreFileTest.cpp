@@ -155,6 +155,10 @@ void StoreFileTest::OlderFormatMigrates_data()
     QTest::newRow("both tables with rows")
         << QStringList{notice_table, circle_table, notices, counts} << QVector<int>{42, 41} << 4;
     QTest::newRow("notice table only") << QStringList{notice_table, notices} << QVector<int>{42, 41} << 0;
+    // Format 1 still stored the send dates eight hours late.
+    QTest::newRow("format 1") << QStringList{notice_table, circle_table, notices, counts,
+                                             QStringLiteral("PRAGMA user_version = 1")}
+                              << QVector<int>{42, 41} << 4;
 }
 
 void StoreFileTest::OlderFormatMigrates()
@@ -171,17 +175,23 @@ void StoreFileTest::OlderFormatMigrates()
         QVERIFY(older.Execute(statements));
     }
 
-    QVERIFY(InitStore());
-    const auto page = LoadPage(5, 0);
-    QVERIFY(page);
-    QVector<int> ids;
-    for (const VLNoticeMessage& notice : *page)
-        ids.append(notice.message_id);
-    QCOMPARE(ids, message_ids);
-    if (!page->isEmpty()) {
-        QCOMPARE(page->last().send_date, QDateTime(QDate(2019, 5, 1), QTime(0, 0), Qt::UTC));
-        QCOMPARE(page->last().message_text, QStringLiteral("older"));
-        QCOMPARE(page->first().read, true);
+    // Earlier formats stored each send date eight hours after the server's
+    // instant; it comes back as that instant, once, however often the file
+    // is opened.
+    for (int opening = 0; opening < 2; ++opening) {
+        QVERIFY(InitStore());
+        const auto page = LoadPage(5, 0);
+        QVERIFY(page);
+        QVector<int> ids;
+        for (const VLNoticeMessage& notice : *page)
+            ids.append(notice.message_id);
+        QCOMPARE(ids, message_ids);
+        if (!page->isEmpty()) {
+            QCOMPARE(page->last().send_date, QDateTime(QDate(2019, 4, 30), QTime(16, 0), Qt::UTC));
+            QCOMPARE(page->first().send_date, QDateTime(QDate(2019, 5, 1), QTime(16, 0), Qt::UTC));
+            QCOMPARE(page->last().message_text, QStringLiteral("older"));
+            QCOMPARE(page->first().read, true);
+        }
     }
     const auto counts = LoadCircleCounts(5);
     QVERIFY(counts);

@@ -2,6 +2,5 @@
 
 QDateTime NoticeSendDate(qint64 server_ms)
 {
-    constexpr qint64 kEightHoursMs = 8 * 3600 * 1000;
-    return QDateTime::fromMSecsSinceEpoch(server_ms + kEightHoursMs, Qt::OffsetFromUTC, 0);
+    return QDateTime::fromMSecsSinceEpoch(server_ms, Qt::UTC);
 }

@@ -21,9 +21,8 @@ struct VLNoticeMessage {
     bool read = false;
 };
 
-// The send date of a notice from the server's millisecond timestamp: shifted
-// by eight hours and marked as zero offset from UTC, so that its fields show
-// the time at UTC+8.
+// The send date of a notice from the server's millisecond timestamp: that
+// instant, in UTC. It is converted to local time once, where it is shown.
 QDateTime NoticeSendDate(qint64 server_ms);
 
 Q_DECLARE_METATYPE(VLNoticeMessage)

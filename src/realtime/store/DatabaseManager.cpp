@@ -213,9 +213,10 @@ bool DatabaseManager::InitDatabase()
         return creation_failed(kNoticeMessageTable);
     if (!IsTableExist(kGroupMessageTable) && !CreateGroupMessageTable(kGroupMessageTable))
         return creation_failed(kGroupMessageTable);
-    if (format < kCurrentStoreFormat && !WriteStoreFormat(database_, kCurrentStoreFormat)) {
+    if (format < kCurrentStoreFormat && !MigrateStore(database_, format)) {
         qCWarning(lcDatabase).noquote()
-            << QStringLiteral("cannot record the database format: ") + ErrorText(database_.lastError());
+            << QStringLiteral("cannot bring the database to its current format: ") +
+                   ErrorText(database_.lastError());
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "StoreFormat.h"
 
+#include "StoreTransaction.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,4 +18,21 @@ bool WriteStoreFormat(QSqlDatabase database, int format)
     // PRAGMA takes no bound values; the format is a number of this program.
     QSqlQuery query(database);
     return query.exec(QStringLiteral("PRAGMA user_version = %1").arg(format));
+}
+
+bool MigrateStore(QSqlDatabase database, int format)
+{
+    StoreTransaction transaction(database);
+    if (!transaction.IsActive())
+        return false;
+    QSqlQuery query(database);
+    if (format < 2) {
+        // Written back in the driver's own form (UTC, milliseconds, "Z"), so
+        // the rows still sort as text; a text SQLite cannot read stays.
+        const QString shifted = QStringLiteral("strftime('%Y-%m-%dT%H:%M:%fZ', send_date, '-8 hours')");
+        if (!query.exec(QStringLiteral("update NoticeMessage set send_date = ") + shifted +
+                        QStringLiteral(" where ") + shifted + QStringLiteral(" is not null")))
+            return false;
+    }
+    return WriteStoreFormat(database, kCurrentStoreFormat) && transaction.Commit();
 }

@@ -6,9 +6,17 @@
 // earlier releases carry no version (0) and hold the two tables as those
 // releases made them; each later format is reached by one migration step.
 // A file of a newer format than this program knows is left untouched.
-constexpr int kCurrentStoreFormat = 1;
+//   1: the format is recorded.
+//   2: send dates are the server's instants; earlier formats stored them
+//      eight hours late.
+constexpr int kCurrentStoreFormat = 2;
 
 // The file's format, or -1 when it cannot be read.
 int ReadStoreFormat(QSqlDatabase database);
 
 bool WriteStoreFormat(QSqlDatabase database, int format);
+
+// Brings a file of an earlier format, whose tables exist, to the current one:
+// every step and the new format in one transaction, so a failure leaves the
+// file as it was.
+bool MigrateStore(QSqlDatabase database, int format);
