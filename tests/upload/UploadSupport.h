@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FakePlatform.h"
+#include "model/QiniuUploadParameter.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace uploadtest {
+
+// The local platform with the client's settings pointed at it and its CA
+// trusted; null (with a warning) when it cannot start.
+std::unique_ptr<vltest::FakePlatform> StartPlatform();
+
+// A ticket for `key` whose token the upload host reads (so per-key block
+// errors apply), on a storage domain of the default zone.
+QiniuUploadParameter MakeTicket(const QString& key);
+
+// Makes the ticket endpoint answer with `ticket` (after `delay_ms`).
+void SetTicketReply(vltest::FakePlatform& platform, const QiniuUploadParameter& ticket, int delay_ms = 0);
+
+// A file of `size` varied bytes in the sandbox's temporary folder.
+QString WriteFile(const QString& name, qint64 size, QByteArray* content = nullptr);
+
+// Everything written to the debug log and to the standard error while it
+// lives (the storage library logs there).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Ends the capture; the text stays readable.
+    QString Finish();
+
+private:
+    void* previous_handler_;
+    int saved_stderr_ = -1;
+    QString stderr_path_;
+    QString text_;
+    bool finished_ = false;
+};
+
+// Saves <build tree>/screenshots/upload/<name>.png; its path, empty on failure.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+}  // namespace uploadtest

@@ -1,0 +1,7 @@
+#include "FileProcessFormTest.h"
+#include "TestEnvironment.h"
+#include "UploadHelperTest.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, UploadHelperTest, FileProcessFormTest)
