@@ -1,0 +1,90 @@
+#pragma once
+
+#include "realtime/records/VLBullet.h"
+#include "realtime/records/VLSocketClientConnectState.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "edu_common.pb.h"
+
+namespace sio {
+class client;
+class event;
+}  // namespace sio
+namespace eduproto {
+class MSGSYS;
+}
+
+// The client's two Socket.IO connections: "edu" to the classroom server
+// (live-report traffic) and "chat" to the chat server (circle activities,
+// comments and likes, and their acknowledgements). The object belongs to the
+// GUI thread; each connection's listeners and handlers run on that
+// connection's network thread, so the signals reach GUI receivers queued.
+class VLSocketClient : public QObject {
+    Q_OBJECT
+
+public:
+    static VLSocketClient* instance();
+    ~VLSocketClient() override;
+
+    // Registers every listener and handler on both clients and starts both
+    // connections for this user and session.
+    void Connect(int user_id, const std::string& session_id);
+    // Removes every listener and handler, then closes both connections; nothing
+    // of either connection runs once it returns.
+    void Disconnect();
+
+    // Classroom messages, sent on "/edu" from the GUI thread.
+    void SendEduMessage(int kind, const eduproto::CONTEXT& context, const QJsonObject& json);
+    void QueryUserCount(const eduproto::CONTEXT& context, int activity_id, int file_id, int slide_index);
+    void SendSlideJump(int page_index, const eduproto::CONTEXT& context);
+
+    // The reconnection delays the next Connect gives both clients; the
+    // library's 5000 ms growing to 25000 ms unless tests shorten them.
+    void SetReconnectDelay(unsigned first_ms, unsigned max_ms);
+
+signals:
+    void ReceiveBullet(VLBullet bullet);
+    void UpdateUserCount(int user_count, int activity_id, int file_id);
+    void EduClientConnectStateChange(VLSocketClientConnectState state);
+
+private:
+    VLSocketClient();
+
+    void ConfigureClient(sio::client* client) const;
+    void SetEduState(VLSocketClientConnectState state);
+
+    void OnEduClientOpen();
+    void OnEduClientFail();
+    void OnEduClientReconnecting();
+    void OnEduClientReconnect(unsigned attempt, unsigned delay_ms);
+    void OnEduClientClose(int reason);
+    void OnEduSocketOpen(const std::string& nsp);
+    void OnEduSocketClose(const std::string& nsp);
+    void OnChatClientOpen();
+    void OnChatClientFail();
+    void OnChatClientReconnecting();
+    void OnChatClientReconnect(unsigned attempt, unsigned delay_ms);
+    void OnChatClientClose(int reason);
+    void OnChatSocketOpen(const std::string& nsp);
+    void OnChatSocketClose(const std::string& nsp);
+
+    void OnChatSocketEvent(const sio::event& event);
+    void SendChatMessage(const std::string& bytes);
+
+    void OnEduSocketEvent(const sio::event& event);
+    void OnEduSysMessage(const eduproto::MSGSYS& message);
+
+    std::unique_ptr<sio::client> edu_client_;
+    VLSocketClientConnectState edu_client_connect_state_ = VLSocketClientConnectState::Disconnected;
+    std::unique_ptr<sio::client> chat_client_;  // declared last: destroyed first
+    // The user the chat connection was made for, read on its network thread.
+    std::atomic<qint64> chat_user_id_{0};
+    unsigned first_delay_ms_ = 5000;
+    unsigned max_delay_ms_ = 25000;
+};

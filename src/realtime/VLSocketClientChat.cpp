@@ -1,0 +1,59 @@
+// The chat connection's handlers: the pull-history request on each open of
+// "/chat", and the acknowledgement, counts and notices of every envelope.
+#include "VLSocketClient.h"
+
+#include "app/SignalForwarder.h"
+#include "realtime/EnvelopeLog.h"
+#include "realtime/RealtimeConstants.h"
+#include "realtime/rules/ChatEnvelopes.h"
+#include "realtime/rules/ChatNoticeExtraction.h"
+#include "sio/Client.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+void VLSocketClient::OnChatSocketOpen(const std::string& nsp)
+{
+    qDebug().noquote() << QStringLiteral("[chat socket connected] namespace is ") +
+                              QString::fromStdString(nsp);
+    if (nsp != realtime::kChatNamespace)
+        return;
+    const comproto::ZEPMSG request = BuildPullHistoryRequest(QDateTime::currentMSecsSinceEpoch());
+    std::string bytes;
+    if (request.SerializeToString(&bytes))
+        SendChatMessage(bytes);
+}
+
+void VLSocketClient::OnChatSocketEvent(const sio::event& event)
+{
+    const sio::message* payload = event.GetMessage();
+    if (!payload || !payload->IsBinary()) {
+        qDebug() << "[chat socket event] ignored: the first argument is not binary";
+        return;
+    }
+    comproto::ZEPMSG received;
+    if (!received.ParseFromString(payload->GetBinary())) {
+        qDebug() << "chat socket消息失败";
+        return;
+    }
+    LogEnvelope("[chat socket event]: ", received);
+
+    const comproto::ZEPMSG reply = BuildChatAcknowledgement(received, QDateTime::currentMSecsSinceEpoch());
+    const QVector<VLGroupMessagePair> counts = ExtractCircleCounts(received, chat_user_id_);
+    const QVector<VLNoticeMessage> notices = ExtractNoticeMessages(received);
+
+    // The acknowledgement leaves before anything of the envelope reaches the
+    // user interface.
+    std::string bytes;
+    if (reply.SerializeToString(&bytes))
+        SendChatMessage(bytes);
+    if (!counts.isEmpty())
+        emit SignalForwarder::instance()->ReceiveGroupMessages(counts);
+    if (!notices.isEmpty())
+        emit SignalForwarder::instance()->NewMessageList(notices);
+}
+
+void VLSocketClient::SendChatMessage(const std::string& bytes)
+{
+    chat_client_->Socket(realtime::kChatNamespace)->Emit(realtime::kChatEvent, {sio::message::Binary(bytes)});
+}

@@ -1,0 +1,307 @@
+#include "ChatDispatchTest.h"
+
+#include "RealtimeTestSupport.h"
+#include "app/SignalForwarder.h"
+#include "realtime/VLSocketClient.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+using namespace realtimetest;
+
+namespace {
+
+constexpr int kUser = 4711;
+
+// One acknowledged item as "<type> <mode> <activity> <comment or like id>".
+QStringList AckItems(const comproto::MSGSYSACK& ack)
+{
+    QStringList items;
+    for (const comproto::MsgSysAckContent& item : ack.msgcontentlist()) {
+        qint64 activity = 0;
+        qint64 id = 0;
+        if (item.has_activity()) {
+            activity = item.activity().activityid();
+        } else if (item.has_comment()) {
+            activity = item.comment().activityid();
+            id = item.comment().commentid();
+        } else if (item.has_like()) {
+            activity = item.like().activityid();
+            id = item.like().likeid();
+        }
+        items.append(QStringLiteral("%1 %2 %3 %4").arg(item.type()).arg(item.mode()).arg(activity).arg(id));
+    }
+    return items;
+}
+
+QStringList Pairs(const QSignalSpy& spy)
+{
+    QStringList pairs;
+    for (const QList<QVariant>& call : spy) {
+        for (const VLGroupMessagePair& pair : call.at(0).value<QVector<VLGroupMessagePair>>())
+            pairs.append(QStringLiteral("%1:%2").arg(pair.group_id).arg(pair.message_count));
+    }
+    return pairs;
+}
+
+QStringList Notices(const QSignalSpy& spy)
+{
+    QStringList notices;
+    for (const QList<QVariant>& call : spy) {
+        for (const VLNoticeMessage& n : call.at(0).value<QVector<VLNoticeMessage>>()) {
+            notices.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                               .arg(n.message_type)
+                               .arg(n.message_id)
+                               .arg(n.activity_id)
+                               .arg(n.group_id)
+                               .arg(n.message_from)
+                               .arg(n.message_text.isEmpty() ? QStringLiteral("-") : n.message_text)
+                               .arg(n.read ? 1 : 0));
+        }
+    }
+    return notices;
+}
+
+QJsonObject Block(const QJsonArray& activities, const QJsonArray& comments = {}, const QJsonArray& likes = {})
+{
+    QJsonObject block;
+    if (!activities.isEmpty())
+        block.insert(QStringLiteral("msgActivityList"), activities);
+    if (!comments.isEmpty())
+        block.insert(QStringLiteral("msgCommentList"), comments);
+    if (!likes.isEmpty())
+        block.insert(QStringLiteral("msgLikeList"), likes);
+    return block;
+}
+
+QJsonObject AsFriendItem(QJsonObject item)
+{
+    item.remove(QStringLiteral("fandomInfo"));
+    item.insert(QStringLiteral("friendInfo"), QJsonObject());
+    return item;
+}
+
+}  // namespace
+
+void ChatDispatchTest::initTestCase()
+{
+    QVERIFY(StartPlatform(&platform_));
+}
+
+void ChatDispatchTest::init()
+{
+    platform_.Reset();
+    VLSocketClient::instance()->Connect(kUser, "s");
+    QTRY_COMPARE_WITH_TIMEOUT(ChatEnvelopes(platform_).size(), 1, kWaitMs);
+}
+
+void ChatDispatchTest::cleanup()
+{
+    VLSocketClient::instance()->Disconnect();
+}
+
+void ChatDispatchTest::cleanupTestCase()
+{
+    platform_.Stop();
+}
+
+void ChatDispatchTest::DispatchesEnvelopes_data()
+{
+    QTest::addColumn<QJsonArray>("blocks");
+    QTest::addColumn<QList<QStringList>>("acks");  // per block
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<QStringList>("notices");
+
+    QTest::newRow("another user's activity, then an empty block")
+        << QJsonArray{Block({Activity(5, 7, 70)}), QJsonObject()}
+        << QList<QStringList>{{QStringLiteral("210 40 70 0")}, {}} << QStringList{QStringLiteral("7:1")}
+        << QStringList{};
+    QTest::newRow("own activity that mentions the user")
+        << QJsonArray{Block({Activity(kUser, 7, 71, true)})}
+        << QList<QStringList>{{QStringLiteral("210 40 71 0")}} << QStringList{}
+        << QStringList{QStringLiteral("2 71 71 7 4711 - 0")};
+    QTest::newRow("three activities of one circle")
+        << QJsonArray{Block({Activity(5, 9, 1), Activity(6, 9, 2), Activity(5, 9, 3)})}
+        << QList<QStringList>{{QStringLiteral("210 40 1 0"), QStringLiteral("210 40 2 0"),
+                               QStringLiteral("210 40 3 0")}}
+        << QStringList{QStringLiteral("9:1"), QStringLiteral("9:1"), QStringLiteral("9:1")} << QStringList{};
+    QTest::newRow("comment and like, ids beyond 32 bits")
+        << QJsonArray{Block({}, {Comment(5, 7, 70, 4294967297LL, QString::fromUtf8("好文"))},
+                            {Like(6, 7, 4294967366LL, 12)})}
+        << QList<QStringList>{{QStringLiteral("220 40 70 4294967297"),
+                               QStringLiteral("230 40 4294967366 12")}}
+        << QStringList{}
+        << QStringList{QString::fromUtf8("0 1 70 7 5 好文 0"), QStringLiteral("1 12 70 7 6 - 0")};
+    QTest::newRow("friend items are neither answered nor shown")
+        << QJsonArray{Block({AsFriendItem(Activity(5, 7, 70))},
+                            {AsFriendItem(Comment(5, 7, 70, 1, QStringLiteral("x")))},
+                            {AsFriendItem(Like(5, 7, 70, 2))})}
+        << QList<QStringList>{{}} << QStringList{} << QStringList{};
+}
+
+void ChatDispatchTest::DispatchesEnvelopes()
+{
+    QFETCH(QJsonArray, blocks);
+    QFETCH(QList<QStringList>, acks);
+    QFETCH(QStringList, pairs);
+    QFETCH(QStringList, notices);
+
+    QSignalSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QSignalSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope(blocks)));
+
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
+    const comproto::ZEPMSG reply = Acknowledgements(platform_).first();
+    QCOMPARE(reply.type(), comproto::C2S);
+    QCOMPARE(reply.version(), std::string("0.7"));  // the received envelope's
+    QCOMPARE(reply.pri(), comproto::HIGH);
+    QCOMPARE(reply.receiverid(), 4711);
+    QVERIFY(reply.whencreated() >= before);
+    QCOMPARE(reply.whensent(), reply.whencreated());
+    QCOMPARE(reply.zepmsgcontent_size(), acks.size());
+    for (int i = 0; i < acks.size(); ++i) {
+        QCOMPARE(reply.zepmsgcontent(i).msgsysacklist_size(), 1);
+        const comproto::MSGSYSACK& ack = reply.zepmsgcontent(i).msgsysacklist(0);
+        QCOMPARE(ack.whencreated(), reply.whencreated());
+        QCOMPARE(AckItems(ack), acks.at(i));
+    }
+
+    if (!pairs.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!count_spy.isEmpty(), kWaitMs);
+    if (!notices.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!notice_spy.isEmpty(), kWaitMs);
+    // A second envelope shows the first produced no further signal.
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope({Block({Activity(5, 99, 99)})})));
+    QTRY_VERIFY_WITH_TIMEOUT(Pairs(count_spy).contains(QStringLiteral("99:1")), kWaitMs);
+    QCOMPARE(Pairs(count_spy), pairs + QStringList{QStringLiteral("99:1")});
+    QCOMPARE(count_spy.size(), pairs.isEmpty() ? 1 : 2);
+    QCOMPARE(Notices(notice_spy), notices);
+    QCOMPARE(notice_spy.size(), notices.isEmpty() ? 0 : 1);
+}
+
+void ChatDispatchTest::AcknowledgesBeforeSignals_data()
+{
+    QTest::addColumn<QJsonArray>("blocks");
+    QTest::addColumn<bool>("counts");  // which signal comes first
+    QTest::newRow("counts") << QJsonArray{Block({Activity(5, 7, 70, true)})} << true;
+    QTest::newRow("notices only") << QJsonArray{Block({}, {}, {Like(5, 7, 70, 3)})} << false;
+}
+
+void ChatDispatchTest::AcknowledgesBeforeSignals()
+{
+    QFETCH(QJsonArray, blocks);
+    QFETCH(bool, counts);
+
+    // The first signal of the envelope holds the network thread until the
+    // server has the acknowledgement: an answer sent after the signal could
+    // never arrive meanwhile.
+    QSemaphore release;
+    std::atomic<QThread*> emitted_on{nullptr};
+    const auto hold = [&] {
+        emitted_on = QThread::currentThread();
+        release.tryAcquire(1, 2 * kWaitMs);
+    };
+    const QMetaObject::Connection connection =
+        counts ? connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this, hold,
+                         Qt::DirectConnection)
+               : connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this, hold,
+                         Qt::DirectConnection);
+    QSignalSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope(blocks)));
+    QTRY_VERIFY_WITH_TIMEOUT(emitted_on != nullptr, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
+    release.release();
+    disconnect(connection);
+
+    QVERIFY(emitted_on != QThread::currentThread());
+    // Counts come before notices; the notices still arrive.
+    QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), 1, kWaitMs);
+}
+
+void ChatDispatchTest::OnlyLogsWhatItCannotRead_data()
+{
+    QTest::addColumn<QJsonObject>("push");
+    QTest::newRow("truncated envelope") << QJsonObject{
+        {QStringLiteral("binary_base64"), QString::fromLatin1(QByteArray("\x0a\xff\x01", 3).toBase64())}};
+    QTest::newRow("text instead of bytes") << QJsonObject{
+        {QStringLiteral("args"), QJsonArray{QJsonObject{{QStringLiteral("json"), QStringLiteral("x")}}}}};
+    QTest::newRow("no argument") << QJsonObject{{QStringLiteral("args"), QJsonArray()}};
+}
+
+void ChatDispatchTest::OnlyLogsWhatItCannotRead()
+{
+    QFETCH(QJsonObject, push);
+    QSignalSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QSignalSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+
+    push.insert(QStringLiteral("nsp"), QStringLiteral("/chat"));
+    QVERIFY(!platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/push"), push).isUndefined());
+    // The next envelope is answered alone, on the same connection.
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope({Block({Activity(5, 8, 80)})})));
+    QTRY_COMPARE_WITH_TIMEOUT(count_spy.size(), 1, kWaitMs);
+    QCOMPARE(Acknowledgements(platform_).size(), 1);
+    QCOMPARE(AckItems(Acknowledgements(platform_).first().zepmsgcontent(0).msgsysacklist(0)),
+             QStringList{QStringLiteral("210 40 80 0")});
+    QCOMPARE(notice_spy.size(), 0);
+    QCOMPARE(platform_.Handshakes(QStringLiteral("/chat")).size(), 1);
+}
+
+namespace {
+
+QMutex log_mutex;
+QStringList log_lines;
+QtMessageHandler previous_handler = nullptr;
+
+void CaptureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker locker(&log_mutex);
+        log_lines.append(message);
+    }
+    previous_handler(type, context, message);
+}
+
+QStringList LogLines()
+{
+    QMutexLocker locker(&log_mutex);
+    return log_lines;
+}
+
+}  // namespace
+
+void ChatDispatchTest::MasksSecretsInLogLines()
+{
+    QJsonObject logout{{QStringLiteral("type"), QStringLiteral("PULLHISTORY")},
+                       {QStringLiteral("logoutContent"),
+                        QJsonObject{{QStringLiteral("deviceToken"), QStringLiteral("device-token-3141")},
+                                    {QStringLiteral("session"), QStringLiteral("session-value-2718")}}}};
+    previous_handler = qInstallMessageHandler(CaptureLog);
+    QVERIFY(platform_.PushMessage(
+        QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+        ChatEnvelope({QJsonObject{{QStringLiteral("msgSysList"), QJsonArray{logout}}}})));
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
+    qInstallMessageHandler(previous_handler);
+
+    QString line;
+    for (const QString& l : LogLines()) {
+        if (l.startsWith(QLatin1String("[chat socket event]: ")))
+            line = l;
+    }
+    QVERIFY2(line.contains(QLatin1String("logoutContent")), qPrintable(line));
+    QVERIFY2(line.contains(QLatin1String("***")), qPrintable(line));
+    QVERIFY(!line.contains(QLatin1String("device-token-3141")));
+    QVERIFY(!line.contains(QLatin1String("session-value-2718")));
+    for (const QString& l : LogLines())
+        QVERIFY2(!l.contains(QLatin1String("session-value-2718")), qPrintable(l));
+}

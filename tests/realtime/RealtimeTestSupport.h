@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include "veloraedu.pb.h"
+#include "zepmsg.pb.h"
+
+namespace realtimetest {
+
+constexpr int kWaitMs = 15000;
+
+// Starts the local platform, points the client's settings at it and registers
+// the record types; false when the server does not start.
+bool StartPlatform(vltest::FakePlatform* platform);
+
+// Logs a user in as far as the real-time client cares: the process-wide
+// session record holds this id and nickname.
+void LogIn(int user_id, const QString& nickname);
+
+// What the server received on a namespace, parsed.
+QList<comproto::ZEPMSG> ChatEnvelopes(const vltest::FakePlatform& platform);
+QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform);
+
+// The pull-history requests and the acknowledgements among them.
+bool IsPullHistory(const comproto::ZEPMSG& envelope);
+QList<comproto::ZEPMSG> Acknowledgements(const vltest::FakePlatform& platform);
+
+// Parts of chat envelopes as the server's JSON form of the schema takes them.
+QJsonObject CircleFields(qint64 author_id, qint64 group_id, qint64 activity_id);
+QJsonObject Activity(qint64 author_id, qint64 group_id, qint64 activity_id, bool referred = false);
+QJsonObject Comment(qint64 author_id, qint64 group_id, qint64 activity_id, qint64 comment_id,
+                    const QString& text);
+QJsonObject Like(qint64 author_id, qint64 group_id, qint64 activity_id, qint64 like_id);
+QJsonObject ChatEnvelope(const QJsonArray& blocks);
+
+}  // namespace realtimetest
