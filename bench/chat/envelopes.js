@@ -1,0 +1,49 @@
+'use strict';
+// The envelopes of the chat benchmark and what both clients read from them.
+// Envelope `seq` carries one circle activity that mentions the user, one
+// comment and one like, by other users, with ids FIRST_ID + seq.
+const FIRST_ID = 1000000;
+const USER = 4711;
+
+function circle(author, activityId) {
+  return { activityAuthor: { id: author, nickname: '作者' }, groupId: 7, groupName: '圈子', activityId };
+}
+
+function envelopeObject(seq, nowMs) {
+  const id = FIRST_ID + seq;
+  return {
+    type: 'S2C',
+    version: '0.1',
+    pri: 'HIGH',
+    whenCreated: nowMs,
+    whenSent: nowMs,
+    receiverId: USER,
+    zepMsgContent: [{
+      msgActivityList: [{ mode: 'FANDOM', referred: true, timestamp: nowMs, fandomInfo: circle(5, id) }],
+      msgCommentList: [{
+        mode: 'FANDOM',
+        commentId: id,
+        commentAuthor: { id: 6, nickname: '评论者' },
+        timestamp: nowMs,
+        commentContent: { text: { text: { content: '这条评论说得很好，谢谢分享！' } } },
+        fandomInfo: circle(5, id),
+      }],
+      msgLikeList: [{ mode: 'FANDOM', likeId: id, likeAuthor: { id: 8 }, timestamp: nowMs, fandomInfo: circle(5, id) }],
+    }],
+  };
+}
+
+function number(value) {
+  return value !== null && typeof value === 'object' ? value.toNumber() : Number(value || 0);
+}
+
+// The sequence number an acknowledgement answers; -1 for anything else.
+function acknowledgedSeq(message) {
+  const block = (message.zepMsgContent || [])[0];
+  const ack = block && (block.msgSysAckList || [])[0];
+  const item = ack && (ack.msgContentList || [])[0];
+  if (!item || !item.activity) return -1;
+  return number(item.activity.activityId) - FIRST_ID;
+}
+
+module.exports = { FIRST_ID, USER, envelopeObject, acknowledgedSeq, number };
