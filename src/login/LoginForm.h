@@ -1,0 +1,213 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QJsonArray;
+class QLabel;
+class QLineEdit;
+class NetworkManager;
+class QNetworkReply;
+class QPushButton;
+class QTimer;
+
+// The window shown while nobody is logged in. Its four cards (login with the
+// QR-code and account pages, registration, password reset, reset done) sit
+// one above the other and exactly one is visible. A completed login opens the
+// main window and closes this one, which deletes itself.
+//
+// The sources are split by road: LoginForm.cpp (window, cards, switching),
+// LoginFormAccount.cpp (account login and the completion every road ends
+// in), LoginFormQrcode.cpp, LoginFormRegister.cpp and LoginFormReset.cpp.
+// Every timer is a named child of the window, so a test may shorten its
+// interval.
+class LoginForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LoginForm(QWidget* parent = nullptr);
+    ~LoginForm() override;
+
+public slots:
+    void SwitchLoginMethod();
+    void OnPhoneTextEditTextChanged(QString text);
+    void OnPasswordTextEditTextChanged(QString text);
+    void OnLoginButtonClicked();
+    void OnSwitchPhoneRegisterButtonClicked();
+    void OnSwitchEmailRegisterButtonClicked();
+    void OnPhoneRegisterButtonClicked();
+    void OnEmailRegisterButtonClicked();
+    void OnSwitchButtonClicked();
+    void OnVerifyPhoneLineEditTextChanged(QString text);
+    void OnVerifyEmailLineEditTextChanged(QString text);
+    void OnVervifyPhoneCodeLineEditTextChanged(QString);
+    void OnVervifyEmailCodeLineEditTextChanged(QString);
+    void OnVerifyPhoneCodeButtonClicked();
+    void OnVerifyEmailCodeButtonClicked();
+    void OnAppProtocolButtonClicked();
+    void OnCheckVerifyCodeRequestFinished();
+    void OnReturnButtonClicked();
+    void OnShowFirstPasswordButtonClicked();
+    void OnShowSecondPasswordButtonClicked();
+    void OnSetPasswordLineEditTextChanged(QString text);
+    void OnStartAppButtonClicked();
+    void OnUserRegisterRequestFinished();
+    void OnDownloadAppButtonClicked();
+    void GetQrcodeLoginId();
+    void OnGetQrcodeLoginIdRequestFinished();
+    void GetSessionidForLoginQrcodeId();
+    void CheckLoginState();
+    void GetCsrftoken();
+    void OnGetCsrftokenRequestFinished();
+    void GetUserInfo();
+    void OnGetUserInfoRequestFinished();
+    void AccountLogin();
+    void OnAccountLoginRequestFinished();
+    void OnCheckPhoneRegisteredStateFinished();
+    void OnGetPhoneVerifyCodeRequestFinished();
+    void SetVerifyPhoneCodeTimerRunning(bool state);
+    void UpdateVerifyPhoneCodeTimer();
+    void OnCheckEmailRegisteredStateFinished();
+    void OnGetEmailVerifyCodeRequestFinished();
+    void SetVerifyEmailCodeTimerRunning(bool state);
+    void UpdateVerifyEmailCodeTimer();
+    void ForgetPasswordCode();
+    void ForgetPasswordProcess();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // One code button with its countdown: the registration's phone and e-mail
+    // buttons behave alike and differ only in these parts.
+    struct RegisterCode {
+        QTimer* timer = nullptr;
+        int countdown = 0;
+        QLineEdit* field = nullptr;  // the phone number or e-mail address
+        QPushButton* button = nullptr;
+        QString idle_text;
+        const char* log_name = "";
+    };
+    using CodeRequest = QNetworkReply* (NetworkManager::*)(QString, QString, QString);
+    using ReplySlot = void (LoginForm::*)();
+
+    void BuildLoginCard();
+    QWidget* BuildQrcodePage();
+    QWidget* BuildAccountPage();
+    void BuildRegisterCard();
+    QWidget* BuildPhoneForm();
+    QWidget* BuildEmailForm();
+    QWidget* BuildSetPasswordStep();
+    void BuildResetCard();
+    void BuildResetSuccessCard();
+
+    void ShowLastOrganization();
+    void ResetRegisterPages();
+    void ShowLoginCard();
+    void StopQrcodeTimers();
+
+    void StartCountdown(RegisterCode& code);
+    void StopCountdown(RegisterCode& code);
+    void TickCountdown(RegisterCode& code);
+    void OnRegisterCodeButtonClicked(RegisterCode& code, QNetworkReply* (NetworkManager::*check)(QString),
+                                     ReplySlot reply_slot);
+    void OnRegisteredStateFinished(RegisterCode& code, CodeRequest request, ReplySlot reply_slot);
+    void OnRegisterCodeRequestFinished(RegisterCode& code);
+    void SetCountdownRunning(RegisterCode& code, bool state);
+    void UpdateEmailRegisterButton();
+
+    void ApplyResetReadyRule();
+    void OnResetAccountChanged();
+    void OnResetPasswordChanged();
+    void OnResetCodeChanged();
+    void OnResetCodeButtonClicked();
+    void OnResetCodeRequestFinished(QNetworkReply* reply);
+    void OnResetVerifyFinished(QNetworkReply* reply, const QString& account, const QString& password);
+    void OnResetRequestFinished(QNetworkReply* reply);
+    void UpdateResetCodeTimer();
+    void FinishResetCountdown();
+
+    void CompleteLogin(const QJsonArray& organisations);
+
+    // Login card.
+    QWidget* center_container_ = nullptr;
+    QLabel* logo_label_ = nullptr;
+    QLabel* title_label_ = nullptr;
+    QLabel* tip_label_ = nullptr;
+    QPushButton* switch_button_ = nullptr;
+    QPushButton* register_button_ = nullptr;
+
+    // QR-code page.
+    QWidget* qrcode_page_ = nullptr;
+    QLabel* qrcode_label_ = nullptr;
+    QLabel* qrcode_logo_label_ = nullptr;
+
+    // Account page.
+    QWidget* account_page_ = nullptr;
+    QLineEdit* account_line_edit_ = nullptr;
+    QLineEdit* password_line_edit_ = nullptr;
+    QPushButton* forget_password_button_ = nullptr;
+    QPushButton* login_button_ = nullptr;
+
+    // Registration card.
+    QWidget* register_widget_ = nullptr;
+    QWidget* register_forms_widget_ = nullptr;
+    QWidget* phone_form_widget_ = nullptr;
+    QLineEdit* phone_line_edit_ = nullptr;
+    QLineEdit* phone_code_line_edit_ = nullptr;
+    QPushButton* phone_code_button_ = nullptr;
+    QPushButton* switch_email_button_ = nullptr;
+    QPushButton* phone_register_button_ = nullptr;
+    QWidget* email_form_widget_ = nullptr;
+    QLineEdit* email_line_edit_ = nullptr;
+    QLineEdit* email_code_line_edit_ = nullptr;
+    QPushButton* email_code_button_ = nullptr;
+    QLineEdit* institution_line_edit_ = nullptr;
+    QPushButton* switch_phone_button_ = nullptr;
+    QPushButton* email_register_button_ = nullptr;
+    QWidget* set_password_widget_ = nullptr;
+    QPushButton* return_button_ = nullptr;
+    QLineEdit* first_password_line_edit_ = nullptr;
+    QPushButton* first_eye_button_ = nullptr;
+    QLineEdit* second_password_line_edit_ = nullptr;
+    QPushButton* second_eye_button_ = nullptr;
+    QPushButton* start_app_button_ = nullptr;
+    QPushButton* login_switch_button_ = nullptr;
+    QPushButton* protocol_button_ = nullptr;
+
+    // Reset card and its success card.
+    QWidget* forget_password_widget_ = nullptr;
+    QLineEdit* reset_account_line_edit_ = nullptr;
+    QLineEdit* reset_password_line_edit_ = nullptr;
+    QLineEdit* reset_confirm_line_edit_ = nullptr;
+    QLineEdit* reset_code_line_edit_ = nullptr;
+    QPushButton* reset_code_button_ = nullptr;
+    QPushButton* reset_confirm_button_ = nullptr;
+    QPushButton* reset_return_button_ = nullptr;
+    QLabel* reset_account_error_label_ = nullptr;
+    QLabel* reset_password_error_label_ = nullptr;
+    QLabel* reset_code_error_label_ = nullptr;
+    QWidget* reset_success_widget_ = nullptr;
+    QPushButton* go_login_button_ = nullptr;
+
+    QPushButton* download_button_ = nullptr;
+
+    QTimer* qrcode_renewal_timer_ = nullptr;
+    QTimer* qrcode_poll_timer_ = nullptr;
+    QTimer* reset_code_timer_ = nullptr;
+    RegisterCode phone_code_;
+    RegisterCode email_code_;
+    int reset_code_countdown_ = 0;
+
+    QString qrcode_login_id_;
+    QString account_;
+    QString password_;
+    QString institution_;
+    bool qrcode_mode_ = true;
+    // A QR state reply handed over a session: later state replies of the
+    // same code are ignored until a new code is asked for.
+    bool qrcode_confirmed_ = false;
+    // The first completion wins: overlapping roads must not open a second
+    // main window or connect the real-time client twice.
+    bool login_completed_ = false;
+};

@@ -1,0 +1,226 @@
+// The account page and the road from its login button, and the completion in
+// which every road of the window ends (QR code, account, registration).
+#include "LoginForm.h"
+
+#include "LoginWidgets.h"
+#include "LoginWindows.h"
+#include "app/constants/StyleSheets.h"
+#include "login/CurrentUserInfo.h"
+#include "network/NetworkManager.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSettings>
+#include <QUrl>
+
+using namespace login_ui;
+
+namespace {
+
+const QString kLoginFailedText = QStringLiteral("登录失败，请重新尝试！");
+
+}  // namespace
+
+QWidget* LoginForm::BuildAccountPage()
+{
+    auto* page = new QWidget(center_container_);
+    page->setObjectName(QStringLiteral("account_page_"));
+    page->setFixedSize(572, 419);
+
+    account_line_edit_ = MakeLineEdit(page, QStringLiteral("account_line_edit_"), QStringLiteral("账号"), 32,
+                                      FieldStyle(), QSize(428, 72));
+    account_line_edit_->move(72, 48);
+    connect(account_line_edit_, &QLineEdit::textChanged, this, &LoginForm::OnPhoneTextEditTextChanged);
+
+    password_line_edit_ = MakeLineEdit(page, QStringLiteral("password_line_edit_"), QStringLiteral("密码"),
+                                       16, FieldStyle(), QSize(428, 72));
+    password_line_edit_->setEchoMode(QLineEdit::Password);
+    password_line_edit_->move(72, 144);
+    connect(password_line_edit_, &QLineEdit::textChanged, this, &LoginForm::OnPasswordTextEditTextChanged);
+    // Enter in either field logs in, as the button would.
+    for (QLineEdit* edit : {account_line_edit_, password_line_edit_}) {
+        connect(edit, &QLineEdit::returnPressed, this, [this]() {
+            if (login_button_->isEnabled()) {
+                OnLoginButtonClicked();
+            }
+        });
+    }
+
+    forget_password_button_ = MakeButton(page, QStringLiteral("forget_password_button_"),
+                                         QStringLiteral("忘记密码？"), LinkStyle(18), QSize(90, 21));
+    forget_password_button_->move(410, 225);
+    connect(forget_password_button_, &QPushButton::clicked, this, [this]() {
+        center_container_->hide();
+        forget_password_widget_->show();
+    });
+
+    login_button_ = MakeButton(page, QStringLiteral("login_button_"), QStringLiteral("登录"),
+                               kPrimaryButtonStyle, QSize(426, 72));
+    login_button_->setEnabled(false);
+    login_button_->move(72, 275);
+    connect(login_button_, &QPushButton::clicked, this, &LoginForm::OnLoginButtonClicked);
+    return page;
+}
+
+void LoginForm::OnPhoneTextEditTextChanged(QString)
+{
+    login_button_->setEnabled(account_line_edit_->text().size() >= 1 &&
+                              password_line_edit_->text().size() >= 6);
+}
+
+void LoginForm::OnPasswordTextEditTextChanged(QString text)
+{
+    OnPhoneTextEditTextChanged(text);
+}
+
+void LoginForm::OnLoginButtonClicked()
+{
+    // Passwords are used exactly as typed on every road of the window (here,
+    // in registration and in the reset), so a password set one way works the
+    // other way too.
+    account_ = account_line_edit_->text();
+    password_ = password_line_edit_->text();
+    GetCsrftoken();
+}
+
+void LoginForm::GetCsrftoken()
+{
+    QNetworkReply* reply = NetworkManager::instance()->GetCsrftoken();
+    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetCsrftokenRequestFinished);
+}
+
+void LoginForm::OnGetCsrftokenRequestFinished()
+{
+    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    if (login_completed_) {
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        if (qrcode_mode_) {
+            GetQrcodeLoginId();
+        } else {
+            ShowToast(kLoginFailedText);
+        }
+        return;
+    }
+    if (qrcode_mode_) {
+        SaveCsrftokenCookie(NetworkManager::instance()->GetCsrftokenCookie());
+        GetUserInfo();
+        return;
+    }
+    AccountLogin();
+}
+
+void LoginForm::AccountLogin()
+{
+    qDebug() << "-------AccountLogin----begin---------------";
+    qDebug() << "account:" << account_;
+    QNetworkReply* reply = NetworkManager::instance()->GetRealUsername(account_);
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+        ReplyRelease release(reply);
+        if (login_completed_) {
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            ShowToast(QStringLiteral("请检查网络状态"));
+            password_line_edit_->clear();
+            return;
+        }
+        const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+        account_ = object.value(QStringLiteral("realUsername")).toString();
+        qDebug() << "real username:" << account_;
+        qDebug() << "-----------end---------------";
+        QNetworkReply* login_reply = NetworkManager::instance()->AccountLogin(account_, password_);
+        connect(login_reply, &QNetworkReply::finished, this, &LoginForm::OnAccountLoginRequestFinished);
+    });
+}
+
+void LoginForm::OnAccountLoginRequestFinished()
+{
+    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    if (login_completed_) {
+        return;
+    }
+    const QVariant status_attribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = status_attribute.isValid() ? status_attribute.toInt() : 0;
+    if (status == 200) {
+        ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
+        password_line_edit_->clear();
+        return;
+    }
+    if (status == 302) {
+        const QUrl target(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString());
+        QNetworkReply* list_reply = NetworkManager::instance()->GetUrl(target);
+        connect(list_reply, &QNetworkReply::finished, this, &LoginForm::OnGetUserInfoRequestFinished);
+        return;
+    }
+    ShowToast(kLoginFailedText);
+}
+
+void LoginForm::GetUserInfo()
+{
+    QNetworkReply* reply = NetworkManager::instance()->GetMyOrgList();
+    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetUserInfoRequestFinished);
+}
+
+void LoginForm::OnGetUserInfoRequestFinished()
+{
+    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    if (login_completed_) {
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        if (qrcode_mode_) {
+            GetQrcodeLoginId();
+        } else {
+            ShowToast(kLoginFailedText);
+        }
+        return;
+    }
+    const QJsonArray organisations = QJsonDocument::fromJson(reply->readAll()).array();
+    if (organisations.isEmpty()) {
+        ShowToast(QStringLiteral("非机构用户无法登录使用企业版"));
+        if (qrcode_mode_) {
+            GetQrcodeLoginId();
+        }
+        return;
+    }
+    CompleteLogin(organisations);
+}
+
+void LoginForm::CompleteLogin(const QJsonArray& organisations)
+{
+    login_completed_ = true;
+    StopQrcodeTimers();
+
+    SaveCurrentUserInfo(organisations);
+    if (!qrcode_mode_) {
+        SaveSessionCookies(NetworkManager::instance()->GetCookies());
+    }
+
+    account_line_edit_->clear();
+    password_line_edit_->clear();
+    ResetRegisterPages();
+    first_password_line_edit_->clear();
+    second_password_line_edit_->clear();
+    account_.clear();
+    password_.clear();
+    institution_.clear();
+
+    QSettings settings;
+    if (settings.childGroups().contains(QStringLiteral("org_group_list"))) {
+        settings.beginGroup(QStringLiteral("org_group_list"));
+        settings.remove(QString());
+        settings.endGroup();
+    }
+
+    const VLUserInfo user = GetCurrentUserInfo();
+    OpenMainForm();
+    close();
+    ConnectRealtimeClient(user);
+}

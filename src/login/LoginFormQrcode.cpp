@@ -1,0 +1,132 @@
+// The QR-code page: a code the mobile app scans, renewed every minute and
+// polled every second until the phone confirms the login.
+#include "LoginForm.h"
+
+#include "LoginWidgets.h"
+#include "app/ServerSettings.h"
+#include "app/constants/AppConstants.h"
+#include "app/constants/ResourcePaths.h"
+#include "login/CurrentUserInfo.h"
+#include "network/ApiEndpoints.h"
+#include "network/NetworkManager.h"
+#include "widgets/WidgetUtilities.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace login_ui;
+
+QWidget* LoginForm::BuildQrcodePage()
+{
+    auto* page = new QWidget(center_container_);
+    page->setObjectName(QStringLiteral("qrcode_page_"));
+    page->setFixedSize(572, 419);
+
+    qrcode_label_ = new QLabel(page);
+    qrcode_label_->setObjectName(QStringLiteral("qrcode_label_"));
+    qrcode_label_->setFixedSize(240, 240);
+    qrcode_label_->setScaledContents(true);
+    qrcode_label_->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
+    qrcode_label_->move(166, 48);
+
+    qrcode_logo_label_ = MakeImage(page, kImgLogo, QSize(50, 50));
+    qrcode_logo_label_->setObjectName(QStringLiteral("qrcode_logo_label_"));
+    qrcode_logo_label_->setStyleSheet(QStringLiteral("background: white;"));
+    qrcode_logo_label_->move(261, 143);
+    qrcode_logo_label_->hide();
+
+    // "打开 VeloraAPP" over "扫一扫", both lines centred under the code.
+    auto* caption = new QWidget(page);
+    caption->setObjectName(QStringLiteral("qrcode_caption_"));
+    caption->setFixedSize(page->width(), 48);
+    caption->move(0, 310);
+    auto* first_line = new QHBoxLayout;
+    first_line->setContentsMargins(0, 0, 0, 0);
+    first_line->setSpacing(5);
+    first_line->addStretch();
+    first_line->addWidget(
+        MakeLabel(caption, QStringLiteral("打开"), TextStyle(18, QStringLiteral("#333333"))));
+    first_line->addWidget(
+        MakeLabel(caption, QStringLiteral("VeloraAPP"),
+                  QStringLiteral("font-family: ") + kUiFontFamily +
+                      QStringLiteral(";font-size: 18px;font-weight: bold;color: #216AE9;")));
+    first_line->addStretch();
+    auto* scan_label = MakeLabel(caption, QStringLiteral("扫一扫"), TextStyle(18, QStringLiteral("#333333")));
+    scan_label->setAlignment(Qt::AlignCenter);
+    auto* caption_layout = new QVBoxLayout(caption);
+    caption_layout->setContentsMargins(0, 0, 0, 0);
+    caption_layout->setSpacing(0);
+    caption_layout->addLayout(first_line);
+    caption_layout->addWidget(scan_label);
+    return page;
+}
+
+void LoginForm::GetQrcodeLoginId()
+{
+    qrcode_confirmed_ = false;
+    qrcode_logo_label_->hide();
+    QNetworkReply* reply = NetworkManager::instance()->GetQrcodeLoginId();
+    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetQrcodeLoginIdRequestFinished);
+}
+
+void LoginForm::OnGetQrcodeLoginIdRequestFinished()
+{
+    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    if (reply->error() != QNetworkReply::NoError) {
+        return;
+    }
+    // A code that arrives after the user left the QR-code page (or after a
+    // login was confirmed) would restart the timers there: it is dropped.
+    if (!qrcode_mode_ || qrcode_confirmed_ || login_completed_) {
+        return;
+    }
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    qrcode_login_id_ = object.value(QStringLiteral("id")).toString();
+
+    const QString text = ServerSettings::instance().ApiRoot() + QLatin1String(endpoint::kQrcodeLoginState) +
+                         QStringLiteral("?id=") + qrcode_login_id_;
+    qrcode_label_->setPixmap(CreateQrcodePixmap(text, qrcode_label_->size()));
+    qrcode_logo_label_->show();
+
+    if (!qrcode_renewal_timer_->isActive()) {
+        qrcode_renewal_timer_->start();
+    }
+    if (!qrcode_poll_timer_->isActive()) {
+        qrcode_poll_timer_->start();
+    }
+}
+
+void LoginForm::GetSessionidForLoginQrcodeId()
+{
+    QNetworkReply* reply = NetworkManager::instance()->CheckLoginState(qrcode_login_id_);
+    connect(reply, &QNetworkReply::finished, this, &LoginForm::CheckLoginState);
+}
+
+void LoginForm::CheckLoginState()
+{
+    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    if (reply->error() != QNetworkReply::NoError) {
+        return;
+    }
+    // Polls overlap: several replies of one confirmed code may hand over the
+    // key; only the first goes on, and none after the user left the page.
+    if (qrcode_confirmed_ || login_completed_ || !qrcode_mode_) {
+        return;
+    }
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    const QString session_key = object.value(QStringLiteral("session_key")).toString();
+    if (session_key.isEmpty()) {
+        return;
+    }
+    qrcode_confirmed_ = true;
+    StopQrcodeTimers();
+    SaveSessionid(session_key);
+    NetworkManager::instance()->SetSessionidCookie(session_key);
+    QNetworkReply* csrf_reply = NetworkManager::instance()->GetCsrftoken();
+    connect(csrf_reply, &QNetworkReply::finished, this, &LoginForm::OnGetCsrftokenRequestFinished);
+}

@@ -1,0 +1,226 @@
+#include "LoginTestSupport.h"
+
+#include "TestEnvironment.h"
+#include "app/ServerSettings.h"
+#include "app/Startup.h"
+#include "app/WidgetAccessHelper.h"
+#include "login/CurrentUserInfo.h"
+#include "login/LoginForm.h"
+#include "login/LoginWindows.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+namespace logintest {
+
+namespace {
+
+QMutex log_lock;
+QStringList* log_lines = nullptr;
+
+void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker locker(&log_lock);
+    if (log_lines) {
+        log_lines->append(message);
+    }
+}
+
+}  // namespace
+
+void PrepareApplication()
+{
+    static bool prepared = false;
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    static QTranslator translator;
+    ConfigureApplication(*qApp, translator);
+}
+
+std::unique_ptr<vltest::FakePlatform> StartDemoPlatform()
+{
+    vltest::FakePlatform::Options options;
+    options.demo = true;
+    auto platform = std::make_unique<vltest::FakePlatform>(options);
+    if (!platform->Start()) {
+        qWarning("the local platform did not start");
+        return nullptr;
+    }
+    ServerSettings::Reload();
+    if (!ServerSettings::instance().InstallCaCertificates()) {
+        qWarning("the CA of the local platform cannot be read");
+        return nullptr;
+    }
+    return platform;
+}
+
+QList<LoginForm*> LoginForms()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<LoginForm*> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<LoginForm*>(widget)) {
+            forms.append(form);
+        }
+    }
+    return forms;
+}
+
+void ResetClient(vltest::FakePlatform* platform)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<LoginForm*>(widget) || widget == WidgetAccessHelper::instance()->GetMainForm()) {
+            delete widget;
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ClearCurrentUserInfo();
+    QSettings settings;
+    settings.remove(QStringLiteral("userinfo"));
+    settings.remove(QStringLiteral("org_group_list"));
+    MessageBoxForm::ResetSeam();
+    if (platform) {
+        platform->ClearReplies();
+        platform->ClearRequests();
+    }
+}
+
+LoginForm* OpenLoginWindow()
+{
+    QPointer<LoginForm> form = OpenLoginForm();
+    auto* logo = form->findChild<QLabel*>(QStringLiteral("qrcode_logo_label_"));
+    if (!QTest::qWaitFor([&]() { return form && logo->isVisible(); }, 20000)) {
+        qWarning("the login window showed no QR code");
+        return nullptr;
+    }
+    return form;
+}
+
+QTimer* Timer(QWidget* window, const char* name)
+{
+    return window->findChild<QTimer*>(QLatin1String(name));
+}
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            edit->insert(QString(c));
+        }
+    }
+}
+
+QStringList ShownTexts(int type)
+{
+    QStringList texts;
+    for (const MessageBoxForm::Shown& shown : MessageBoxForm::ShownBoxes()) {
+        if (shown.type == type) {
+            texts.append(shown.text);
+        }
+    }
+    return texts;
+}
+
+int RequestCount(vltest::FakePlatform* platform, const QString& path)
+{
+    return platform->Requests(path).size();
+}
+
+bool WaitForRequests(vltest::FakePlatform* platform, const QString& path, int count)
+{
+    return QTest::qWaitFor([&]() { return RequestCount(platform, path) >= count; }, 20000);
+}
+
+QString DemoSessionId(int user_id)
+{
+    const QByteArray seed = "velora-demo-session:" + QByteArray::number(user_id);
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QString DecodeQrcode(const QPixmap& pixmap)
+{
+    // A scanner needs the quiet zone that the window's white card gives the
+    // code on screen.
+    QImage framed(pixmap.width() + 80, pixmap.height() + 80, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    QPainter painter(&framed);
+    painter.drawPixmap(40, 40, pixmap);
+    painter.end();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qrcode.png"));
+    if (!framed.save(path)) {
+        return QString();
+    }
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+    if (!zbar.waitForFinished(20000) || zbar.exitCode() != 0) {
+        return QString();
+    }
+    return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString folder = vltest::BinaryDir() + QStringLiteral("/screenshots/login");
+    if (!QDir().mkpath(folder)) {
+        return QString();
+    }
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+LogCapture::LogCapture()
+{
+    QMutexLocker locker(&log_lock);
+    log_lines = new QStringList;
+    previous_ = qInstallMessageHandler(CaptureMessage);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(previous_);
+    QMutexLocker locker(&log_lock);
+    delete log_lines;
+    log_lines = nullptr;
+}
+
+QStringList LogCapture::Lines() const
+{
+    QMutexLocker locker(&log_lock);
+    return *log_lines;
+}
+
+QStringList LogCapture::LinesContaining(const QStringList& texts) const
+{
+    QStringList found;
+    for (const QString& line : Lines()) {
+        for (const QString& text : texts) {
+            if (!text.isEmpty() && line.contains(text)) {
+                found.append(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace logintest

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+
+class LoginForm;
+class QLineEdit;
+class QTimer;
+class QWidget;
+
+// What the login tests share: the demo platform, a clean client between
+// tests, the windows on screen, the boxes shown and the log.
+namespace logintest {
+
+// Configures the application as start-up does (identity, meta types, style
+// sheet) and keeps the session secrets in the settings: there is no secret
+// store to ask here. Idempotent.
+void PrepareApplication();
+
+// The local platform with its demo data, pointed at by the client's settings.
+// Null (with a warning) when it cannot start.
+std::unique_ptr<vltest::FakePlatform> StartDemoPlatform();
+
+// Deletes every login and main window, forgets the session and the saved
+// settings groups, and clears the message-box seam and the platform's
+// requests and replies.
+void ResetClient(vltest::FakePlatform* platform);
+
+// Every login window that exists and is not being deleted.
+QList<LoginForm*> LoginForms();
+
+// Opens a login window as start-up does and waits until its first QR code is
+// shown; null on time-out.
+LoginForm* OpenLoginWindow();
+
+QTimer* Timer(QWidget* window, const char* name);
+
+// Types the text into the field as a user would (validator and length limit
+// apply); text outside ASCII, which QTest cannot type, is inserted.
+void Type(QLineEdit* edit, const QString& text);
+
+// The texts of the toasts (type 1) and questions (type 0) shown since the
+// last ResetClient, in order.
+QStringList ShownTexts(int type);
+
+// Waits until the platform has received at least `count` requests of the path.
+bool WaitForRequests(vltest::FakePlatform* platform, const QString& path, int count = 1);
+int RequestCount(vltest::FakePlatform* platform, const QString& path);
+
+// The demo platform's session id of a user.
+QString DemoSessionId(int user_id);
+
+// The text of a QR-code picture, read by zbarimg; empty when unreadable.
+QString DecodeQrcode(const QPixmap& pixmap);
+
+// Saves a picture of the widget as <build tree>/screenshots/login/<name>.png.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// Collects every log line while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList Lines() const;
+    // The lines that contain any of the texts.
+    QStringList LinesContaining(const QStringList& texts) const;
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+}  // namespace logintest

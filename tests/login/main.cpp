@@ -1,0 +1,6 @@
+#include "LoginWindowTest.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, LoginWindowTest)
