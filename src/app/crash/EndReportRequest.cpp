@@ -1,0 +1,78 @@
+#include "EndReportRequest.h"
+
+#include "network/ApiEndpoints.h"
+#include "network/NetworkManager.h"
+#include "network/RequestPayload.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkCookie>
+#include <QSslSocket>
+
+namespace {
+
+// The request as the API client would send it, spelled out for a socket.
+QByteArray BuildRequest(const QUrl& url)
+{
+    NetworkManager* manager = NetworkManager::instance();
+    const QNetworkRequest template_request = manager->CreateRequest(url);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("status"), 2}}).toJson(QJsonDocument::Compact);
+
+    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+    if (url.port(443) != 443)
+        host += ':' + QByteArray::number(url.port());
+    QByteArray request =
+        "PUT " + url.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    for (const QByteArray& name : template_request.rawHeaderList())
+        request += name + ": " + template_request.rawHeader(name) + "\r\n";
+    QByteArray cookies;
+    for (const QNetworkCookie& cookie : manager->GetCookies()) {
+        if (!cookies.isEmpty())
+            cookies += "; ";
+        cookies += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+    if (!cookies.isEmpty())
+        request += "Cookie: " + cookies + "\r\n";
+    request += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    return request;
+}
+
+int Remaining(const QDeadlineTimer& deadline)
+{
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+}  // namespace
+
+int SendEndReportLiveNow(qint64 survey_id, int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
+    const QUrl url = endpoint::ApiUrl(endpoint::kSurveySwitchToOff, payload::IdPath(survey_id));
+    if (url.scheme() != QLatin1String("https"))
+        return -1;
+    const QByteArray request = BuildRequest(url);
+
+    // Qt's default TLS configuration: the system's CAs and the extra ones of
+    // the settings, with the host name checked.
+    QSslSocket socket;
+    socket.connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    if (!socket.waitForEncrypted(Remaining(deadline)))
+        return -1;
+    socket.write(request);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(Remaining(deadline)))
+            return -1;
+    }
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(Remaining(deadline)))
+            return -1;
+    }
+    // "HTTP/1.1 200 OK"
+    const QList<QByteArray> status_line = socket.readLine().split(' ');
+    bool ok = false;
+    const int status = status_line.size() >= 2 ? status_line.at(1).toInt(&ok) : 0;
+    return ok ? status : -1;
+}

@@ -1,0 +1,194 @@
+#include "CrashHandlingTest.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+namespace {
+
+const int kProbeTimeoutMs = 60000;
+const int kSurveyId = 777001;  // what the probe's live report carries
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Gone, or a zombie that nobody will run again.
+bool ProcessGone(qint64 pid)
+{
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.isEmpty())
+        return true;
+    const int close = stat.lastIndexOf(')');
+    return close > 0 && stat.size() > close + 2 && stat.at(close + 2) == 'Z';
+}
+
+// Distance on the clock face of one day, in milliseconds.
+int ClockDistance(const QTime& a, const QTime& b)
+{
+    const int distance = qAbs(a.msecsSinceStartOfDay() - b.msecsSinceStartOfDay());
+    return qMin(distance, 86400000 - distance);
+}
+
+}  // namespace
+
+void CrashHandlingTest::initTestCase()
+{
+    platform_ = std::make_unique<vltest::FakePlatform>();
+    QVERIFY(platform_->Start());
+    QVERIFY(QFile::exists(QStringLiteral(VL_CRASH_PROBE)));
+}
+
+void CrashHandlingTest::cleanupTestCase()
+{
+    platform_.reset();
+}
+
+void CrashHandlingTest::EndsWithDumpAndExitCode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("screen");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("exception");
+
+    QTest::newRow("bad write on the GUI thread, report live")
+        << "segv" << true << true << 11 << "CrashByBadWrite"
+        << "";
+    QTest::newRow("bad write on a worker, report live")
+        << "segv-thread" << true << true << 11 << "CrashByBadWrite"
+        << "";
+    QTest::newRow("bus error") << "bus" << false << true << 7 << "CrashByBusError"
+                               << "";
+    QTest::newRow("division by zero") << "fpe" << false << true << 8 << "CrashByDivision"
+                                      << "";
+    QTest::newRow("illegal instruction") << "ill" << false << true << 4 << "CrashByIllegalInstruction"
+                                         << "";
+    QTest::newRow("abort on a worker") << "abrt-thread" << false << true << 6 << "CrashByAbort"
+                                       << "";
+    QTest::newRow("uncaught exception on a worker")
+        << "terminate-thread" << false << true << 6 << "CrashByUncaughtException"
+        << "std::runtime_error: probe failure";
+    QTest::newRow("no screen for the box, report live") << "segv" << true << false << 11 << "CrashByBadWrite"
+                                                        << "";
+}
+
+void CrashHandlingTest::EndsWithDumpAndExitCode()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, live);
+    QFETCH(bool, screen);
+    QFETCH(int, signal);
+    QFETCH(QString, function);
+    QFETCH(QString, exception);
+    platform_->Reset();
+    QTemporaryDir work_dir;
+    QVERIFY(work_dir.isValid());
+    const QString screenshot_dir = vltest::BinaryDir() + QStringLiteral("/screenshots/crash");
+    QDir().mkpath(screenshot_dir);
+
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       screen ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VL_CRASH_SCREENSHOT"),
+                       screenshot_dir + QLatin1Char('/') + kind +
+                           (live ? QStringLiteral("-live") : QString()) + QStringLiteral(".png"));
+    probe.setProcessEnvironment(environment);
+    probe.setWorkingDirectory(work_dir.path());
+    const QTime started = QTime::currentTime();
+    probe.start(QStringLiteral(VL_CRASH_PROBE),
+                {kind, live ? QStringLiteral("live") : QStringLiteral("idle")});
+    QVERIFY(probe.waitForFinished(kProbeTimeoutMs));
+    const QByteArray output = probe.readAllStandardOutput();
+    const QByteArray errors = probe.readAllStandardError();
+
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(probe.exitCode() == 1, errors.constData());
+
+    // One dump, named after the time of the crash.
+    const QStringList dumps = QDir(work_dir.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files);
+    QCOMPARE(dumps.size(), 1);
+    const QRegularExpressionMatch name =
+        QRegularExpression(QStringLiteral("^(\\d\\d)_(\\d\\d)_(\\d\\d)_(\\d\\d\\d)\\.dmp$"))
+            .match(dumps.first());
+    QVERIFY2(name.hasMatch(), qPrintable(dumps.first()));
+    const QTime crash_time(name.captured(1).toInt(), name.captured(2).toInt(), name.captured(3).toInt(),
+                           name.captured(4).toInt());
+    QVERIFY(crash_time.isValid());
+    QVERIFY(ClockDistance(crash_time, started) < kProbeTimeoutMs);
+
+    const QString dump = QString::fromUtf8(ReadFile(work_dir.filePath(dumps.first())));
+    const QString signal_names[] = {QString(),
+                                    QString(),
+                                    QString(),
+                                    QString(),
+                                    QStringLiteral("SIGILL"),
+                                    QString(),
+                                    QStringLiteral("SIGABRT"),
+                                    QStringLiteral("SIGBUS"),
+                                    QStringLiteral("SIGFPE"),
+                                    QString(),
+                                    QString(),
+                                    QStringLiteral("SIGSEGV")};
+    QVERIFY2(dump.contains(QStringLiteral("signal: %1 (%2)").arg(signal).arg(signal_names[signal])),
+             qPrintable(dump));
+    const bool on_worker = kind.endsWith(QLatin1String("-thread"));
+    QVERIFY2(dump.contains(on_worker ? QLatin1String("(not the main thread)")
+                                     : QLatin1String("(the main thread)")),
+             qPrintable(dump));
+    QVERIFY(dump.contains(QLatin1String("fault address: 0x")));
+    QVERIFY(dump.contains(QLatin1String("\nbacktrace:\n")));
+    // The frame that crashed is named, in both the plain and the demangled list.
+    QVERIFY2(dump.count(function) >= 2, qPrintable(dump));
+    QVERIFY(dump.contains(QLatin1String("ApplicationCrashHandler")));
+    if (!exception.isEmpty())
+        QVERIFY2(dump.contains(QStringLiteral("exception: ") + exception), qPrintable(dump));
+
+    // The box, where a screen can show it.
+    const QByteArray box = ReadFile(work_dir.filePath(QStringLiteral("crash-box.txt")));
+    if (screen) {
+        QVERIFY2(box.startsWith("crash\n"), errors.constData());
+        QVERIFY(box.contains("<b>sorry for that</b>"));
+        QVERIFY(box.contains("error code: " + QByteArray::number(signal, 16) + "</div>"));
+        QVERIFY(QRegularExpression(QStringLiteral("error address: [0-9a-f]+</div>"))
+                    .match(QString::fromUtf8(box))
+                    .hasMatch());
+    } else {
+        QVERIFY(box.isEmpty());
+    }
+
+    // The live report ended on the server and its push process is gone.
+    const QList<vltest::ReceivedRequest> ends =
+        platform_->Requests(QStringLiteral("/kqsurvey-switch-to-off/%1/").arg(kSurveyId));
+    if (!live) {
+        QVERIFY(ends.isEmpty());
+        return;
+    }
+    const QRegularExpressionMatch pid =
+        QRegularExpression(QStringLiteral("ffmpeg-pid (\\d+)")).match(QString::fromUtf8(output));
+    QVERIFY2(pid.hasMatch(), output.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessGone(pid.captured(1).toLongLong()), 10000);
+    QCOMPARE(ends.size(), 1);
+    const vltest::ReceivedRequest& end = ends.first();
+    QCOMPARE(end.method, QStringLiteral("PUT"));
+    QCOMPARE(end.body, QByteArray(R"({"status":2})"));
+    QCOMPARE(end.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json"));
+    QCOMPARE(end.headers.value(QStringLiteral("x-csrftoken")), QStringLiteral("probe-csrf-token"));
+    QCOMPARE(end.headers.value(QStringLiteral("client-type")), QStringLiteral("HUV"));
+    const QString cookie = end.headers.value(QStringLiteral("cookie"));
+    QVERIFY2(cookie.contains(QLatin1String("sessionid=probe-session-id")), qPrintable(cookie));
+    QVERIFY(cookie.contains(QLatin1String("csrftoken=probe-csrf-token")));
+    // The session stays out of the log.
+    QVERIFY(!errors.contains("probe-session-id"));
+    QVERIFY2(errors.contains("kill ffmpeg, process id:"), errors.constData());
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// Real client processes that crash on purpose, each kind of fatal signal and
+// an uncaught exception, on the GUI thread and on workers: the dump, the box,
+// the exit code, and the end of a live report on the local platform.
+class CrashHandlingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void EndsWithDumpAndExitCode_data();
+    void EndsWithDumpAndExitCode();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};

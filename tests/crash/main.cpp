@@ -1,0 +1,6 @@
+#include "CrashHandlingTest.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, CrashHandlingTest)
