@@ -2,6 +2,7 @@
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
 #include "app/constants/AppConstants.h"
+#include "app/crash/CrashHandler.h"
 #include "app/platform/ProcessEnvironment.h"
 #include "realtime/store/DatabaseManager.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     // The crash handler is installed here, before anything else can fail.
+    InstallCrashHandler();
 
     SetProcessEnvironment();
 
