@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -60,26 +61,31 @@ void CrashHandlingTest::EndsWithDumpAndExitCode_data()
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("exception");
+    QTest::addColumn<bool>("end_hangs");  // the server never answers the end request
 
     QTest::newRow("bad write on the GUI thread, report live")
         << "segv" << true << true << 11 << "CrashByBadWrite"
-        << "";
+        << "" << false;
     QTest::newRow("bad write on a worker, report live")
         << "segv-thread" << true << true << 11 << "CrashByBadWrite"
-        << "";
+        << "" << false;
     QTest::newRow("bus error") << "bus" << false << true << 7 << "CrashByBusError"
-                               << "";
+                               << "" << false;
     QTest::newRow("division by zero") << "fpe" << false << true << 8 << "CrashByDivision"
-                                      << "";
+                                      << "" << false;
     QTest::newRow("illegal instruction") << "ill" << false << true << 4 << "CrashByIllegalInstruction"
-                                         << "";
+                                         << "" << false;
     QTest::newRow("abort on a worker") << "abrt-thread" << false << true << 6 << "CrashByAbort"
-                                       << "";
+                                       << "" << false;
     QTest::newRow("uncaught exception on a worker")
         << "terminate-thread" << false << true << 6 << "CrashByUncaughtException"
-        << "std::runtime_error: probe failure";
+        << "std::runtime_error: probe failure" << false;
     QTest::newRow("no screen for the box, report live") << "segv" << true << false << 11 << "CrashByBadWrite"
-                                                        << "";
+                                                        << "" << false;
+    // The dump comes after the end request: it is there only if the request
+    // gave up in time, before the watchdog ended the process.
+    QTest::newRow("report live, its end never answered") << "segv" << true << true << 11 << "CrashByBadWrite"
+                                                         << "" << true;
 }
 
 void CrashHandlingTest::EndsWithDumpAndExitCode()
@@ -90,7 +96,15 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     QFETCH(int, signal);
     QFETCH(QString, function);
     QFETCH(QString, exception);
+    QFETCH(bool, end_hangs);
     platform_->Reset();
+    if (end_hangs) {
+        platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                           QJsonObject{{QStringLiteral("method"), QStringLiteral("PUT")},
+                                       {QStringLiteral("path"),
+                                        QStringLiteral("/kqsurvey-switch-to-off/%1/").arg(kSurveyId)},
+                                       {QStringLiteral("hang"), true}});
+    }
     QTemporaryDir work_dir;
     QVERIFY(work_dir.isValid());
     const QString screenshot_dir = vltest::BinaryDir() + QStringLiteral("/screenshots/crash");
@@ -191,4 +205,5 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     // The session stays out of the log.
     QVERIFY(!errors.contains("probe-session-id"));
     QVERIFY2(errors.contains("kill ffmpeg, process id:"), errors.constData());
+    QCOMPARE(errors.contains("end of the live report sent, status: -1"), end_hangs);
 }
