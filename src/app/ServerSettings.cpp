@@ -78,8 +78,14 @@ bool ServerSettings::InstallCaCertificates() const
     const QList<QSslCertificate> extra = QSslCertificate::fromPath(ca_certificates_, QSsl::Pem);
     if (extra.isEmpty())
         return false;
+    // Setting any CA list switches off Qt's on-demand loading of the system
+    // roots, so the list starts from them explicitly.
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> cas = config.caCertificates();
+    for (const QSslCertificate& cert : QSslConfiguration::systemCaCertificates()) {
+        if (!cas.contains(cert))
+            cas.append(cert);
+    }
     for (const QSslCertificate& cert : extra) {
         if (!cas.contains(cert))
             cas.append(cert);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTest>
 
@@ -100,6 +101,21 @@ void TlsTrustTest::InstalledCaIsTrusted()
     QVERIFY(result.ssl_errors.isEmpty());
     QCOMPARE(result.status, 200);
     QCOMPARE(result.body, QByteArray("[{\"id\":7}]"));
+}
+
+void TlsTrustTest::InstalledCaKeepsSystemRoots()
+{
+    // Publicly signed servers (image storage, the web application) must stay
+    // reachable once the test CA is added.
+    const QList<QSslCertificate> system_roots = QSslConfiguration::systemCaCertificates();
+    QVERIFY2(!system_roots.isEmpty(), "the machine has no system CA bundle");
+    QVERIFY(ServerSettings::instance().InstallCaCertificates());
+    const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+    for (const QSslCertificate& root : system_roots)
+        QVERIFY(trusted.contains(root));
+    const QList<QSslCertificate> test_ca = QSslCertificate::fromPath(platform_->CaFile(), QSsl::Pem);
+    QCOMPARE(test_ca.size(), 1);
+    QVERIFY(trusted.contains(test_ca.first()));
 }
 
 void TlsTrustTest::RestartKeepsPortAndCertificate()

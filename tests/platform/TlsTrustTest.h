@@ -24,6 +24,7 @@ private slots:
     void UntrustedCaIsRefused();
     void InstalledCaIsTrusted_data();
     void InstalledCaIsTrusted();
+    void InstalledCaKeepsSystemRoots();
     void RestartKeepsPortAndCertificate();
 
 private:
