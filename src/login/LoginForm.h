@@ -105,6 +105,7 @@ private:
     void ResetRegisterPages();
     void ShowLoginCard();
     void StopQrcodeTimers();
+    void AbandonQrcodeLogin();
 
     void StartCountdown(RegisterCode& code);
     void StopCountdown(RegisterCode& code);

@@ -102,7 +102,7 @@ void LoginForm::OnGetCsrftokenRequestFinished()
     }
     if (reply->error() != QNetworkReply::NoError) {
         if (qrcode_mode_) {
-            GetQrcodeLoginId();
+            AbandonQrcodeLogin();
         } else {
             ShowToast(kLoginFailedText);
         }
@@ -176,7 +176,7 @@ void LoginForm::OnGetUserInfoRequestFinished()
     }
     if (reply->error() != QNetworkReply::NoError) {
         if (qrcode_mode_) {
-            GetQrcodeLoginId();
+            AbandonQrcodeLogin();
         } else {
             ShowToast(kLoginFailedText);
         }
@@ -186,7 +186,7 @@ void LoginForm::OnGetUserInfoRequestFinished()
     if (organisations.isEmpty()) {
         ShowToast(QStringLiteral("非机构用户无法登录使用企业版"));
         if (qrcode_mode_) {
-            GetQrcodeLoginId();
+            AbandonQrcodeLogin();
         }
         return;
     }

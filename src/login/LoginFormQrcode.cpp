@@ -130,3 +130,11 @@ void LoginForm::CheckLoginState()
     QNetworkReply* csrf_reply = NetworkManager::instance()->GetCsrftoken();
     connect(csrf_reply, &QNetworkReply::finished, this, &LoginForm::OnGetCsrftokenRequestFinished);
 }
+
+void LoginForm::AbandonQrcodeLogin()
+{
+    // The QR road saved the session id and the CSRF token on its way; a login
+    // that does not complete keeps neither.
+    ClearCurrentUserInfo();
+    GetQrcodeLoginId();
+}

@@ -221,10 +221,15 @@ QWidget* LoginForm::BuildEmailForm()
 
     email_line_edit_ = MakeLineEdit(form, QStringLiteral("email_line_edit_"), kTextEmailPlaceholder, 32,
                                     FieldStyle(), QSize(428, 72));
-    // As the platform's other clients check it, "[_|_|.]" and the bare "."
-    // included.
-    SetPattern(email_line_edit_, QStringLiteral("([a-zA-Z0-9]+[_|_|.]?)*[a-zA-Z0-9]+@([a-zA-Z0-9]+[_|_|.]?)*"
-                                                "[a-zA-Z0-9]+.[a-zA-Z]{2,3}$"));
+    // The addresses the platform's other clients accept: runs of letters and
+    // digits joined by single "_", "|" or "." on both sides of "@", then any
+    // one character and a two- or three-letter ending. Written without the
+    // nested repetition "([a-zA-Z0-9]+[_|.]?)*[a-zA-Z0-9]+" of the same
+    // language, whose backtracking gives up after some twenty letters in a
+    // row and would refuse the next key.
+    SetPattern(email_line_edit_,
+               QStringLiteral("[a-zA-Z0-9]+([_|.][a-zA-Z0-9]+)*@[a-zA-Z0-9]+([_|.][a-zA-Z0-9]+)*"
+                              ".[a-zA-Z]{2,3}$"));
     connect(email_line_edit_, &QLineEdit::textChanged, this, &LoginForm::OnVerifyEmailLineEditTextChanged);
 
     email_code_line_edit_ = MakeLineEdit(form, QStringLiteral("email_code_line_edit_"),

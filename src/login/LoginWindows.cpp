@@ -3,6 +3,7 @@
 #include "LoginForm.h"
 #include "VLUserInfo.h"
 #include "app/WidgetAccessHelper.h"
+#include "realtime/VLSocketClient.h"
 
 LoginForm* OpenLoginForm()
 {
@@ -18,7 +19,7 @@ QWidget* OpenMainForm()
     return nullptr;
 }
 
-void ConnectRealtimeClient(const VLUserInfo&)
+void ConnectRealtimeClient(const VLUserInfo& user)
 {
-    // The real-time client comes with its own part; until then nothing connects.
+    VLSocketClient::instance()->Connect(user.id, user.sessionid.toStdString());
 }

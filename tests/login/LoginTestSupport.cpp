@@ -1,12 +1,14 @@
 #include "LoginTestSupport.h"
 
 #include "TestEnvironment.h"
+#include "app/SecretStore.h"
 #include "app/ServerSettings.h"
 #include "app/Startup.h"
 #include "app/WidgetAccessHelper.h"
 #include "login/CurrentUserInfo.h"
 #include "login/LoginForm.h"
 #include "login/LoginWindows.h"
+#include "realtime/VLSocketClient.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QApplication>
@@ -50,6 +52,8 @@ void PrepareApplication()
     }
     prepared = true;
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Windows close and open in turn; the test's own loops must not end with them.
+    QApplication::setQuitOnLastWindowClosed(false);
     static QTranslator translator;
     ConfigureApplication(*qApp, translator);
 }
@@ -91,14 +95,22 @@ void ResetClient(vltest::FakePlatform* platform)
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    VLSocketClient::instance()->Disconnect();
     ClearCurrentUserInfo();
     QSettings settings;
     settings.remove(QStringLiteral("userinfo"));
     settings.remove(QStringLiteral("org_group_list"));
     MessageBoxForm::ResetSeam();
     if (platform) {
+        // Requests the deleted windows had under way land first.
+        int seen = -1;
+        while (seen != platform->Requests().size()) {
+            seen = platform->Requests().size();
+            QTest::qWait(150);
+        }
         platform->ClearReplies();
         platform->ClearRequests();
+        platform->Control(QStringLiteral("DELETE"), QStringLiteral("/handshakes"));
     }
 }
 
@@ -148,6 +160,34 @@ int RequestCount(vltest::FakePlatform* platform, const QString& path)
 bool WaitForRequests(vltest::FakePlatform* platform, const QString& path, int count)
 {
     return QTest::qWaitFor([&]() { return RequestCount(platform, path) >= count; }, 20000);
+}
+
+QVariantMap SavedUserInfo()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("userinfo"));
+    QVariantMap values;
+    for (const QString& key : settings.childKeys()) {
+        values.insert(key, settings.value(key));
+    }
+    for (const QString& secret : {QStringLiteral("sessionid"), QStringLiteral("csrftoken")}) {
+        const QVariant value = secret_store::Read(settings, secret);
+        if (value.isValid() && !value.toString().isEmpty()) {
+            values.insert(secret, value);
+        }
+    }
+    return values;
+}
+
+QString CookieValue(const QString& cookie_header, const QString& name)
+{
+    for (const QString& part : cookie_header.split(QLatin1Char(';'))) {
+        const QString pair = part.trimmed();
+        if (pair.startsWith(name + QLatin1Char('='))) {
+            return pair.mid(name.size() + 1);
+        }
+    }
+    return QString();
 }
 
 QString DemoSessionId(int user_id)

@@ -3,9 +3,11 @@
 #include "FakePlatform.h"
 
 #include <QList>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <memory>
@@ -42,6 +44,17 @@ LoginForm* OpenLoginWindow();
 
 QTimer* Timer(QWidget* window, const char* name);
 
+// The window's child of that object name (a warning when there is none).
+template <typename T>
+T* Find(QObject* window, const char* name)
+{
+    T* child = window->findChild<T*>(QLatin1String(name));
+    if (!child) {
+        qWarning("no child %s", name);
+    }
+    return child;
+}
+
 // Types the text into the field as a user would (validator and length limit
 // apply); text outside ASCII, which QTest cannot type, is inserted.
 void Type(QLineEdit* edit, const QString& text);
@@ -53,6 +66,13 @@ QStringList ShownTexts(int type);
 // Waits until the platform has received at least `count` requests of the path.
 bool WaitForRequests(vltest::FakePlatform* platform, const QString& path, int count = 1);
 int RequestCount(vltest::FakePlatform* platform, const QString& path);
+
+// Every key of the settings group "userinfo", the secrets included, as the
+// next start would read them.
+QVariantMap SavedUserInfo();
+
+// The value of one cookie in a Cookie header; empty when absent.
+QString CookieValue(const QString& cookie_header, const QString& name);
 
 // The demo platform's session id of a user.
 QString DemoSessionId(int user_id);

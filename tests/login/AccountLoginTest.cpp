@@ -1,0 +1,253 @@
+#include "AccountLoginTest.h"
+
+#include "LoginTestSupport.h"
+#include "login/LoginForm.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+using namespace logintest;
+
+namespace {
+
+const QString kLoginPath = QStringLiteral("/api-auth/login/");
+const QString kRealUsernamePath = QStringLiteral("/kqget-real-username/");
+const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
+
+QLineEdit* Edit(QWidget* window, const char* name)
+{
+    return window->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QPushButton* Button(QWidget* window, const char* name)
+{
+    return window->findChild<QPushButton*>(QLatin1String(name));
+}
+
+}  // namespace
+
+void AccountLoginTest::initTestCase()
+{
+    PrepareApplication();
+    platform_ = StartDemoPlatform();
+    QVERIFY(platform_);
+}
+
+void AccountLoginTest::cleanupTestCase()
+{
+    ResetClient(platform_.get());
+    platform_.reset();
+}
+
+void AccountLoginTest::init()
+{
+    ResetClient(platform_.get());
+}
+
+LoginForm* AccountLoginTest::AccountPage(const QString& account, const QString& password)
+{
+    LoginForm* form = OpenLoginWindow();
+    if (!form) {
+        return nullptr;
+    }
+    QTest::mouseClick(Button(form, "switch_button_"), Qt::LeftButton);
+    Type(Edit(form, "account_line_edit_"), account);
+    Type(Edit(form, "password_line_edit_"), password);
+    return form;
+}
+
+void AccountLoginTest::LoginButtonNeedsAnAccountAndSixCharacters_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("five characters") << "a"
+                                     << "12345" << false;
+    QTest::newRow("six characters") << "a"
+                                    << "123456" << true;
+    QTest::newRow("no account") << ""
+                                << "123456" << false;
+    QTest::newRow("blanks count as typed") << "a"
+                                           << "      " << true;
+}
+
+void AccountLoginTest::LoginButtonNeedsAnAccountAndSixCharacters()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    QFETCH(bool, enabled);
+    LoginForm* form = AccountPage(account, password);
+    QVERIFY(form);
+    QCOMPARE(Button(form, "login_button_")->isEnabled(), enabled);
+    // The fields hold at most 32 and 16 characters.
+    QCOMPARE(Edit(form, "account_line_edit_")->maxLength(), 32);
+    QCOMPARE(Edit(form, "password_line_edit_")->maxLength(), 16);
+    QCOMPARE(Edit(form, "password_line_edit_")->echoMode(), QLineEdit::Password);
+}
+
+void AccountLoginTest::LoginCompletesWithTheRealUserName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("user name") << "demo";
+    QTest::newRow("phone number") << "13800138000";
+    QTest::newRow("e-mail address") << "demo@velora.test";
+}
+
+void AccountLoginTest::LoginCompletesWithTheRealUserName()
+{
+    QFETCH(QString, typed);
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("org_group_list/organization_list"), QStringLiteral("[]"));
+        settings.setValue(QStringLiteral("org_group_list/group_list"), QStringLiteral("[]"));
+    }
+    QPointer<LoginForm> form = AccountPage(typed, QStringLiteral("demo123456"));
+    QVERIFY(form);
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    QVERIFY(LoginForms().isEmpty());
+
+    const QList<vltest::ReceivedRequest> logins = platform_->Requests(kLoginPath);
+    QCOMPARE(logins.size(), 2);
+    QCOMPARE(logins[0].method, QStringLiteral("GET"));
+    QCOMPARE(logins[1].method, QStringLiteral("POST"));
+    const QList<vltest::ReceivedRequest> real_names = platform_->Requests(kRealUsernamePath);
+    QCOMPARE(real_names.size(), 1);
+    QCOMPARE(real_names[0].QueryItem(QStringLiteral("inputUsername")), typed);
+    // The form carries the real user name, the password as typed and the
+    // page to go to; the token header matches the cookie it came with.
+    const QByteArray body = logins[1].body;
+    QVERIFY2(body.contains("username=demo&") || body.endsWith("username=demo"), body);
+    QVERIFY2(body.contains("password=demo123456"), body);
+    QVERIFY2(body.contains("next=%2Fkqorg-mine-organization%2F"), body);
+    const QString csrf =
+        CookieValue(logins[1].headers.value(QStringLiteral("cookie")), QStringLiteral("csrftoken"));
+    QVERIFY(!csrf.isEmpty());
+    QCOMPARE(logins[1].headers.value(QStringLiteral("x-csrftoken")), csrf);
+    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 1);
+
+    const QVariantMap saved = SavedUserInfo();
+    QCOMPARE(saved.value(QStringLiteral("id")).toInt(), 1001);
+    QCOMPARE(saved.value(QStringLiteral("nickname")).toString(), QStringLiteral("林晓"));
+    QCOMPARE(saved.value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
+    QVERIFY(!saved.value(QStringLiteral("csrftoken")).toString().isEmpty());
+    // The session cookie lives two weeks.
+    const QDateTime expiry = saved.value(QStringLiteral("expiration_date")).toDateTime();
+    QVERIFY(expiry > QDateTime::currentDateTime().addDays(13));
+    QVERIFY(saved.contains(QStringLiteral("organization")));
+    QVERIFY(saved.contains(QStringLiteral("org_member")));
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("org_group_list"));
+    QVERIFY(settings.childKeys().isEmpty());
+
+    // The real-time client connects with the user and the session.
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
+    const QString cookie =
+        platform_->Handshakes(QStringLiteral("/chat")).value(0).value(QStringLiteral("cookie"));
+    QCOMPARE(CookieValue(cookie, QStringLiteral("userid")), QStringLiteral("1001"));
+    QCOMPARE(CookieValue(cookie, QStringLiteral("sessionid")), DemoSessionId(1001));
+}
+
+void AccountLoginTest::WrongPasswordClearsOnlyThePassword()
+{
+    LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("wrong-password"));
+    QVERIFY(form);
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("账号或密码错误，请重新尝试")},
+                              20000);
+    QCOMPARE(Edit(form, "password_line_edit_")->text(), QString());
+    QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
+    QVERIFY(!Button(form, "login_button_")->isEnabled());
+    QVERIFY(form->isVisible());
+    QVERIFY(SavedUserInfo().isEmpty());
+    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
+}
+
+void AccountLoginTest::FailuresAlongTheRoad_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("password_cleared");
+
+    const QString failed = QStringLiteral("登录失败，请重新尝试！");
+    const QByteArray detail = R"({"detail":"服务器错误"})";
+    QTest::newRow("no CSRF cookie") << "GET" << kLoginPath << 500 << detail << failed << false;
+    QTest::newRow("real user name unavailable")
+        << "GET" << kRealUsernamePath << 500 << detail << "请检查网络状态" << true;
+    QTest::newRow("login form refused") << "POST" << kLoginPath << 403 << detail << failed << false;
+    QTest::newRow("organisation list fails") << "GET" << kOrgListPath << 500 << detail << failed << false;
+    QTest::newRow("no organisation") << "GET" << kOrgListPath << 200 << QByteArray("[]")
+                                     << "非机构用户无法登录使用企业版" << false;
+    QTest::newRow("organisation list not JSON") << "GET" << kOrgListPath << 200 << QByteArray("<html></html>")
+                                                << "非机构用户无法登录使用企业版" << false;
+}
+
+void AccountLoginTest::FailuresAlongTheRoad()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, toast);
+    QFETCH(bool, password_cleared);
+
+    platform_->SetReply(method, path, status, body);
+    LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{toast}, 20000);
+    QCOMPARE(Edit(form, "password_line_edit_")->text().isEmpty(), password_cleared);
+    QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
+    QVERIFY(form->isVisible());
+    QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());
+    // Nothing is kept of a login that did not complete.
+    QVERIFY(SavedUserInfo().isEmpty());
+    QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
+}
+
+void AccountLoginTest::TransportFailureIsNotAWrongPassword()
+{
+    QJsonObject hang;
+    hang.insert(QStringLiteral("method"), QStringLiteral("POST"));
+    hang.insert(QStringLiteral("path"), kLoginPath);
+    hang.insert(QStringLiteral("hang"), true);
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"), hang);
+    LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            const auto logins = platform_->Requests(kLoginPath);
+            return !logins.isEmpty() && logins.last().method == QLatin1String("POST");
+        },
+        20000));
+    // The server goes away mid-request (and stays away, so no retry reaches
+    // it): the reply has no HTTP status at all.
+    platform_->Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("登录失败，请重新尝试！")}, 20000);
+    QCOMPARE(Edit(form, "password_line_edit_")->text(), QStringLiteral("demo123456"));
+    QVERIFY(platform_->Restart());
+}
+
+void AccountLoginTest::RepeatedClicksCompleteOnce()
+{
+    QPointer<LoginForm> form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
+    // The other chains end without a second window or connection (given the
+    // time their replies take on this machine, several times over).
+    QTest::qWait(1000);
+    QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);
+    QVERIFY(ShownTexts(1).isEmpty());
+}

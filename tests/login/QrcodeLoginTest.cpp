@@ -1,0 +1,254 @@
+#include "QrcodeLoginTest.h"
+
+#include "LoginTestSupport.h"
+#include "app/ServerSettings.h"
+#include "login/LoginForm.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace logintest;
+
+namespace {
+
+const QString kIdPath = QStringLiteral("/kqqrcode-login/");
+const QString kStatePath = QStringLiteral("/kqqrcode-login-state/");
+const QString kCsrfPath = QStringLiteral("/api-auth/login/");
+const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
+
+QPixmap ShownCode(QWidget* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("qrcode_label_"))->pixmap();
+}
+
+}  // namespace
+
+void QrcodeLoginTest::initTestCase()
+{
+    PrepareApplication();
+    platform_ = StartDemoPlatform();
+    QVERIFY(platform_);
+}
+
+void QrcodeLoginTest::cleanupTestCase()
+{
+    ResetClient(platform_.get());
+    platform_.reset();
+}
+
+void QrcodeLoginTest::init()
+{
+    ResetClient(platform_.get());
+}
+
+LoginForm* QrcodeLoginTest::FastPollingWindow()
+{
+    LoginForm* form = OpenLoginWindow();
+    if (form) {
+        Timer(form, "qrcode_poll_timer_")->setInterval(50);
+    }
+    return form;
+}
+
+QString QrcodeLoginTest::LastPolledId() const
+{
+    const QList<vltest::ReceivedRequest> polls = platform_->Requests(kStatePath);
+    return polls.isEmpty() ? QStringLiteral("<no poll>") : polls.last().QueryItem(QStringLiteral("id"));
+}
+
+bool QrcodeLoginTest::ConfirmCode()
+{
+    return platform_->Control(QStringLiteral("POST"), QStringLiteral("/demo/qr-confirm"), QJsonObject())
+               .toObject()
+               .value(QStringLiteral("confirmed"))
+               .toInt() > 0;
+}
+
+void QrcodeLoginTest::CodeEncodesTheStateAddress_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("login id") << QByteArray(R"({"id":"qr-login-77"})") << "qr-login-77";
+    QTest::newRow("id that is not a string") << QByteArray(R"({"id":77})") << "";
+}
+
+void QrcodeLoginTest::CodeEncodesTheStateAddress()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, id);
+    platform_->SetReply(QStringLiteral("GET"), kIdPath, 200, reply);
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    QCOMPARE(DecodeQrcode(ShownCode(form)),
+             ServerSettings::instance().ApiRoot() + QStringLiteral("kqqrcode-login-state/?id=") + id);
+    QVERIFY(form->findChild<QLabel*>(QStringLiteral("qrcode_logo_label_"))->isVisible());
+    // The polls ask for the same id.
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath, 3));
+    QCOMPARE(LastPolledId(), id);
+    QCOMPARE(RequestCount(platform_.get(), kIdPath), 1);
+}
+
+void QrcodeLoginTest::CodeIsRenewedOnItsTimer()
+{
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    const QString first = DecodeQrcode(ShownCode(form));
+    QVERIFY(first.contains(QStringLiteral("?id=")));
+    QTimer* renewal = Timer(form, "qrcode_renewal_timer_");
+    renewal->setInterval(300);
+    QVERIFY(WaitForRequests(platform_.get(), kIdPath, 3));
+    // Renewals stop for the rest of the test; the last one may still arrive.
+    renewal->setInterval(3600000);
+    QTRY_VERIFY(DecodeQrcode(ShownCode(form)) != first);
+    const QString prefix = ServerSettings::instance().ApiRoot() + QStringLiteral("kqqrcode-login-state/?id=");
+    QVERIFY(DecodeQrcode(ShownCode(form)).startsWith(prefix));
+    // Each renewal is a new login id, and the polls follow the code shown.
+    QTRY_COMPARE(LastPolledId(), DecodeQrcode(ShownCode(form)).mid(prefix.size()));
+    QVERIFY(renewal->isActive());
+}
+
+void QrcodeLoginTest::PollsOnlyWhileTheCodeIsShown()
+{
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    // The demo server answers an empty key until the phone confirms.
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath, 4));
+    QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 0);
+
+    QPushButton* switch_button = form->findChild<QPushButton*>(QStringLiteral("switch_button_"));
+    QTest::mouseClick(switch_button, Qt::LeftButton);
+    const int polls = RequestCount(platform_.get(), kStatePath);
+    QTest::qWait(400);
+    // At most a poll that was under way when the page changed.
+    QVERIFY(RequestCount(platform_.get(), kStatePath) <= polls + 1);
+    const int stopped_at = RequestCount(platform_.get(), kStatePath);
+    QTest::qWait(300);
+    QCOMPARE(RequestCount(platform_.get(), kStatePath), stopped_at);
+
+    QTest::mouseClick(switch_button, Qt::LeftButton);
+    QVERIFY(WaitForRequests(platform_.get(), kIdPath, 2));
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath, stopped_at + 3));
+}
+
+void QrcodeLoginTest::SessionIdIsSavedBeforeTheCsrfToken()
+{
+    QJsonObject hang;
+    hang.insert(QStringLiteral("method"), QStringLiteral("GET"));
+    hang.insert(QStringLiteral("path"), kCsrfPath);
+    hang.insert(QStringLiteral("hang"), true);
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"), hang);
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    QVERIFY(ConfirmCode());
+    QVERIFY(WaitForRequests(platform_.get(), kCsrfPath));
+    QCOMPARE(SavedUserInfo().value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
+    QVERIFY(!Timer(form, "qrcode_poll_timer_")->isActive());
+    QVERIFY(!Timer(form, "qrcode_renewal_timer_")->isActive());
+    // The session cookie goes with the token request.
+    const QString cookie = platform_->Requests(kCsrfPath).value(0).headers.value(QStringLiteral("cookie"));
+    QCOMPARE(CookieValue(cookie, QStringLiteral("sessionid")), DemoSessionId(1001));
+}
+
+void QrcodeLoginTest::ConfirmedCodeCompletesTheLogin()
+{
+    QPointer<LoginForm> form = FastPollingWindow();
+    QVERIFY(form);
+    QVERIFY(ConfirmCode());
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+
+    // No login form is posted on this road.
+    const QList<vltest::ReceivedRequest> csrf = platform_->Requests(kCsrfPath);
+    QCOMPARE(csrf.size(), 1);
+    QCOMPARE(csrf[0].method, QStringLiteral("GET"));
+    const QList<vltest::ReceivedRequest> lists = platform_->Requests(kOrgListPath);
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(CookieValue(lists[0].headers.value(QStringLiteral("cookie")), QStringLiteral("sessionid")),
+             DemoSessionId(1001));
+
+    const QVariantMap saved = SavedUserInfo();
+    QCOMPARE(saved.value(QStringLiteral("id")).toInt(), 1001);
+    QCOMPARE(saved.value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
+    QCOMPARE(saved.value(QStringLiteral("csrftoken")).toString(),
+             CookieValue(lists[0].headers.value(QStringLiteral("cookie")), QStringLiteral("csrftoken")));
+    // This session expires with the CSRF cookie, a year on.
+    QVERIFY(saved.value(QStringLiteral("expiration_date")).toDateTime() >
+            QDateTime::currentDateTime().addDays(360));
+
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
+    const QString cookie =
+        platform_->Handshakes(QStringLiteral("/chat")).value(0).value(QStringLiteral("cookie"));
+    QCOMPARE(CookieValue(cookie, QStringLiteral("sessionid")), DemoSessionId(1001));
+    QCOMPARE(CookieValue(cookie, QStringLiteral("userid")), QStringLiteral("1001"));
+}
+
+void QrcodeLoginTest::OverlappingStateRepliesCompleteOnce()
+{
+    // Every poll answers the key, late: many replies carrying it overlap.
+    const QJsonObject key{{QStringLiteral("session_key"), DemoSessionId(1001)}};
+    platform_->SetReply(QStringLiteral("GET"), kStatePath, 200, QJsonDocument(key).toJson(), {}, 300);
+    QPointer<LoginForm> form = OpenLoginWindow();
+    QVERIFY(form);
+    Timer(form, "qrcode_poll_timer_")->setInterval(20);
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
+    // Give the replies still under way time to arrive.
+    QTest::qWait(800);
+    QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);
+    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 1);
+    QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);
+}
+
+void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("toasts");
+    QTest::newRow("no CSRF cookie") << kCsrfPath << 500 << QByteArray("{}") << QStringList();
+    QTest::newRow("organisation list fails") << kOrgListPath << 500 << QByteArray("{}") << QStringList();
+    QTest::newRow("no organisation") << kOrgListPath << 200 << QByteArray("[]")
+                                     << QStringList{QStringLiteral("非机构用户无法登录使用企业版")};
+}
+
+void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, toasts);
+    platform_->SetReply(QStringLiteral("GET"), path, status, body);
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    QVERIFY(ConfirmCode());
+    QVERIFY(WaitForRequests(platform_.get(), path));
+    // A new code, shown and polled as before.
+    QVERIFY(WaitForRequests(platform_.get(), kIdPath, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(Timer(form, "qrcode_poll_timer_")->isActive(), 20000);
+    QCOMPARE(ShownTexts(1), toasts);
+    QVERIFY(form->isVisible());
+    // Nothing of the refused login stays: neither the session id nor the token.
+    QVERIFY(SavedUserInfo().isEmpty());
+    QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
+}
+
+void QrcodeLoginTest::CodeConfirmedAfterRegistrationWasLeft()
+{
+    QPointer<LoginForm> form = FastPollingWindow();
+    QVERIFY(form);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("register_button_")), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("login_switch_button_")), Qt::LeftButton);
+    QVERIFY(WaitForRequests(platform_.get(), kIdPath, 2));
+    QTRY_VERIFY(Timer(form, "qrcode_poll_timer_")->isActive());
+    Timer(form, "qrcode_poll_timer_")->setInterval(50);
+    QVERIFY(ConfirmCode());
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    // Completed as a QR-code login: no account login was attempted.
+    QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kqget-real-username/")), 0);
+    QCOMPARE(SavedUserInfo().value(QStringLiteral("id")).toInt(), 1001);
+}

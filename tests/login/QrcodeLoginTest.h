@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+class LoginForm;
+
+// The QR-code road: what the code encodes, its renewal, the poll while it is
+// shown, and the login a confirmed code completes, once.
+class QrcodeLoginTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void CodeEncodesTheStateAddress_data();
+    void CodeEncodesTheStateAddress();
+    void CodeIsRenewedOnItsTimer();
+    void PollsOnlyWhileTheCodeIsShown();
+    void SessionIdIsSavedBeforeTheCsrfToken();
+    void ConfirmedCodeCompletesTheLogin();
+    void OverlappingStateRepliesCompleteOnce();
+    void FailuresAfterConfirmationRenewTheCode_data();
+    void FailuresAfterConfirmationRenewTheCode();
+    void CodeConfirmedAfterRegistrationWasLeft();
+
+private:
+    // A new window polling every 50 ms.
+    LoginForm* FastPollingWindow();
+    bool ConfirmCode();
+    // The id of the latest poll the platform received.
+    QString LastPolledId() const;
+
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+class LoginForm;
+
+// Registration by phone or e-mail: the fields' rules, the verification code
+// and its countdown, the password step, and the login that follows.
+class RegisterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void PhoneFieldTakesElevenDigits_data();
+    void PhoneFieldTakesElevenDigits();
+    void EmailFieldTakesWhatCanBecomeAnAddress_data();
+    void EmailFieldTakesWhatCanBecomeAnAddress();
+    void EmailRegisterButtonNeedsEveryField_data();
+    void EmailRegisterButtonNeedsEveryField();
+    void RegisteredIdentifierGetsNoCode_data();
+    void RegisteredIdentifierGetsNoCode();
+    void CodeButtonCountsDown_data();
+    void CodeButtonCountsDown();
+    void CodeRequestFailures_data();
+    void CodeRequestFailures();
+    void WrongCodeKeepsTheForms();
+    void StartButtonNeedsTwoEqualPasswords_data();
+    void StartButtonNeedsTwoEqualPasswords();
+    void EyeButtonsShowThePasswords();
+    void ReturnButtonAsksFirst();
+    void LeavingTheFormsClearsThemAndStopsTheCountdown();
+    void LeavingThePasswordStepAsksFirst();
+    void PhoneRegistrationLogsInOnTheAccountRoad();
+    void RetriedEmailRegistrationSendsTheInstitution();
+
+private:
+    // A new window on its registration card, phone form or e-mail form.
+    LoginForm* RegisterCard(bool email);
+    // The password step, reached with a checked code for a new phone number.
+    LoginForm* PasswordStep(const QString& phone);
+
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};
