@@ -1,5 +1,6 @@
 #include "EndpointCatalogueTest.h"
 
+#include "ClientPlatform.h"
 #include "NetworkTestSupport.h"
 #include "app/ServerSettings.h"
 #include "network/NetworkManager.h"
@@ -406,7 +407,7 @@ const QVector<Case>& Cases()
 
 void EndpointCatalogueTest::initTestCase()
 {
-    platform_ = nettest::StartPlatform();
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 

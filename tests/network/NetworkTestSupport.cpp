@@ -1,7 +1,5 @@
 #include "NetworkTestSupport.h"
 
-#include "app/ServerSettings.h"
-
 #include <QMutex>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -22,21 +20,6 @@ void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message
 }
 
 }  // namespace
-
-std::unique_ptr<vltest::FakePlatform> StartPlatform()
-{
-    auto platform = std::make_unique<vltest::FakePlatform>();
-    if (!platform->Start()) {
-        qWarning("the local platform did not start");
-        return nullptr;
-    }
-    ServerSettings::Reload();
-    if (!ServerSettings::instance().InstallCaCertificates()) {
-        qWarning("the CA of the local platform cannot be read");
-        return nullptr;
-    }
-    return platform;
-}
 
 bool WaitFinished(QNetworkReply* reply)
 {

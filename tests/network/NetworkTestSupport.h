@@ -1,23 +1,14 @@
 #pragma once
 
-#include "FakePlatform.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
-
 class QNetworkReply;
 
 namespace nettest {
-
-// Starts the local platform, points the client's settings at it and trusts
-// its CA. Null (with a warning) when it cannot start.
-std::unique_ptr<vltest::FakePlatform> StartPlatform();
 
 // Waits (bounded) until the reply has finished; false on time-out.
 bool WaitFinished(QNetworkReply* reply);

@@ -1,5 +1,6 @@
 #include "RequestRoadTest.h"
 
+#include "ClientPlatform.h"
 #include "NetworkTestSupport.h"
 #include "app/ServerSettings.h"
 #include "login/VLUserInfo.h"
@@ -41,7 +42,7 @@ QStringList CookieNames(const QList<QNetworkCookie>& cookies)
 
 void RequestRoadTest::initTestCase()
 {
-    platform_ = nettest::StartPlatform();
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 

@@ -1,5 +1,6 @@
 #include "FileProcessFormTest.h"
 
+#include "ClientPlatform.h"
 #include "UploadSupport.h"
 #include "network/upload/FileProcessForm.h"
 #include "network/upload/UploadTaskRelay.h"
@@ -126,7 +127,7 @@ FileProcessFormTest::~FileProcessFormTest() = default;
 
 void FileProcessFormTest::initTestCase()
 {
-    platform_ = uploadtest::StartPlatform();
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 

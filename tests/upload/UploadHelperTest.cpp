@@ -1,5 +1,6 @@
 #include "UploadHelperTest.h"
 
+#include "ClientPlatform.h"
 #include "UploadSupport.h"
 #include "network/upload/QiniuUploadHelper.h"
 
@@ -33,7 +34,7 @@ int LogBlockError(void*, int, int, Qiniu_Error error)
 
 void UploadHelperTest::initTestCase()
 {
-    platform_ = uploadtest::StartPlatform();
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 

@@ -1,7 +1,6 @@
 #include "UploadSupport.h"
 
 #include "TestEnvironment.h"
-#include "app/ServerSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,21 +28,6 @@ void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message
 }
 
 }  // namespace
-
-std::unique_ptr<vltest::FakePlatform> StartPlatform()
-{
-    auto platform = std::make_unique<vltest::FakePlatform>();
-    if (!platform->Start()) {
-        qWarning("the local platform did not start");
-        return nullptr;
-    }
-    ServerSettings::Reload();
-    if (!ServerSettings::instance().InstallCaCertificates()) {
-        qWarning("the CA of the local platform cannot be read");
-        return nullptr;
-    }
-    return platform;
-}
 
 QiniuUploadParameter MakeTicket(const QString& key)
 {

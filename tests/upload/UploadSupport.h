@@ -13,10 +13,6 @@ class QWidget;
 
 namespace uploadtest {
 
-// The local platform with the client's settings pointed at it and its CA
-// trusted; null (with a warning) when it cannot start.
-std::unique_ptr<vltest::FakePlatform> StartPlatform();
-
 // A ticket for `key` whose token the upload host reads (so per-key block
 // errors apply), on a storage domain of the default zone.
 QiniuUploadParameter MakeTicket(const QString& key);

@@ -1,0 +1,22 @@
+#include "ClientPlatform.h"
+
+#include "app/ServerSettings.h"
+
+namespace vltest {
+
+std::unique_ptr<FakePlatform> StartClientPlatform()
+{
+    auto platform = std::make_unique<FakePlatform>();
+    if (!platform->Start()) {
+        qWarning("the local platform did not start");
+        return nullptr;
+    }
+    ServerSettings::Reload();
+    if (!ServerSettings::instance().InstallCaCertificates()) {
+        qWarning("the CA of the local platform cannot be read");
+        return nullptr;
+    }
+    return platform;
+}
+
+}  // namespace vltest

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <memory>
+
+namespace vltest {
+
+// Starts the local platform, points the client's settings at it and trusts
+// its CA. Null (with a warning) when it cannot start.
+std::unique_ptr<FakePlatform> StartClientPlatform();
+
+}  // namespace vltest
