@@ -1,16 +1,19 @@
 #include "TransferTest.h"
 
+#include "TestFiles.h"
 #include "UploadCalls.h"
 
 #include <QFile>
 #include <QTest>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+using vltest::HeldLock;
+using vltest::WriteTestFile;
 
 namespace {
 
@@ -26,28 +29,6 @@ QList<vltest::ReceivedRequest> UploadRequests(const vltest::FakePlatform& platfo
     }
     return kept;
 }
-
-// Holds a lock on a file through a descriptor of its own, as another program would.
-class HeldLock {
-public:
-    HeldLock(const QString& path, int command, short type) : fd_(::open(QFile::encodeName(path), O_RDWR))
-    {
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;
-        held_ = fd_ >= 0 && ::fcntl(fd_, command, &lock) == 0;
-    }
-    ~HeldLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool held() const { return held_; }
-
-private:
-    int fd_;
-    bool held_ = false;
-};
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 #include "UploadCalls.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -74,21 +72,4 @@ UploadOutcome PutFile(const QString& token, const QString& key, const QString& p
     Keep(outcome, error, ret);
     Qiniu_Client_Cleanup(&client);
     return outcome;
-}
-
-QString WriteTestFile(const QString& name, qint64 size, QByteArray* content)
-{
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/files");
-    QDir().mkpath(folder);
-    QByteArray bytes(int(size), Qt::Uninitialized);
-    for (qint64 i = 0; i < size; ++i)
-        bytes[int(i)] = char((i * 31 + i / 4096) & 0xFF);
-    const QString path = folder + QLatin1Char('/') + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    if (content)
-        *content = bytes;
-    return path;
 }

@@ -28,6 +28,3 @@ UploadOutcome PutBuffer(const QString& token, const QString& key, const QByteArr
 // `key` null: no key is passed. `chunk_size` and `try_times` 0: defaults.
 UploadOutcome PutFile(const QString& token, const QString& key, const QString& path, int chunk_size = 0,
                       int try_times = 0);
-
-// A file of `size` bytes that differ from block to block, in a fresh folder.
-QString WriteTestFile(const QString& name, qint64 size, QByteArray* content = nullptr);

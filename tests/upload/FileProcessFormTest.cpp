@@ -1,6 +1,7 @@
 #include "FileProcessFormTest.h"
 
 #include "ClientPlatform.h"
+#include "TestFiles.h"
 #include "UploadSupport.h"
 #include "network/upload/FileProcessForm.h"
 #include "network/upload/UploadTaskRelay.h"
@@ -20,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 using uploadtest::MakeTicket;
 using uploadtest::SaveScreenshot;
@@ -97,29 +97,6 @@ void VerifyFailedLook(FileProcessForm* card, const QString& text)
     QCOMPARE(Child<QPushButton>(card, "cancel_button_")->text(), QStringLiteral("删除"));
 }
 
-// An open-file-description write lock, as an office program holds on a
-// document it has open.
-class HeldWriteLock {
-public:
-    explicit HeldWriteLock(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR))
-    {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
-    }
-    ~HeldWriteLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool held() const { return held_; }
-
-private:
-    int fd_;
-    bool held_ = false;
-};
-
 }  // namespace
 
 FileProcessFormTest::FileProcessFormTest() = default;
@@ -176,7 +153,7 @@ void FileProcessFormTest::LaysOutByMode()
     QFETCH(QSize, card_size);
     QFETCH(QSize, bar_size);
     QFETCH(bool, elided);
-    const QString path = uploadtest::WriteFile(name, 123456);
+    const QString path = vltest::WriteTestFile(name, 123456);
     FileProcessForm* card = owner_->AddCard(path, mode);
     card->StartProcess();
 
@@ -213,7 +190,7 @@ void FileProcessFormTest::UploadsWithProgress()
 {
     QFETCH(bool, already_stored);
     QByteArray content;
-    const QString path = uploadtest::WriteFile(QStringLiteral("教学计划.docx"), 1300000, &content);
+    const QString path = vltest::WriteTestFile(QStringLiteral("教学计划.docx"), 1300000, &content);
     const QiniuUploadParameter ticket = MakeTicket(QStringLiteral("files/plan.docx"));
     SetTicketReply(*platform_, ticket);
     if (already_stored)
@@ -284,10 +261,10 @@ void FileProcessFormTest::ShowsFailures()
     QFETCH(int, code);
     QFETCH(QString, text);
     QByteArray content;
-    const QString path = uploadtest::WriteFile(QStringLiteral("成绩单.xlsx"), 600000, &content);
+    const QString path = vltest::WriteTestFile(QStringLiteral("成绩单.xlsx"), 600000, &content);
     const QiniuUploadParameter ticket = MakeTicket(QStringLiteral("files/grades.xlsx"));
     SetTicketReply(*platform_, ticket);
-    std::unique_ptr<HeldWriteLock> lock;
+    std::unique_ptr<vltest::HeldLock> lock;
     if (cause == QLatin1String("host"))
         platform_->SetUploadError(ticket.key, code);
     else if (cause == QLatin1String("chunk"))
@@ -295,7 +272,9 @@ void FileProcessFormTest::ShowsFailures()
     else if (cause == QLatin1String("ticket"))
         platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/kqqc-upload-request/"), 500, "{}");
     else
-        lock = std::make_unique<HeldWriteLock>(path);
+        // An open-file-description write lock, as an office program holds
+        // on a document it has open.
+        lock = std::make_unique<vltest::HeldLock>(path, F_OFD_SETLK, short(F_WRLCK));
     QVERIFY(!lock || lock->held());
     FileProcessForm* card = owner_->AddCard(path);
     QSignalSpy failed(card, &FileProcessForm::UploadFailed);
@@ -316,7 +295,7 @@ void FileProcessFormTest::ShowsFailures()
 void FileProcessFormTest::RetryRestoresTheCard()
 {
     QByteArray content;
-    const QString path = uploadtest::WriteFile(QStringLiteral("retry.pdf"), 300000, &content);
+    const QString path = vltest::WriteTestFile(QStringLiteral("retry.pdf"), 300000, &content);
     const QiniuUploadParameter ticket = MakeTicket(QStringLiteral("files/retry.pdf"));
     SetTicketReply(*platform_, ticket);
     platform_->SetUploadError(ticket.key, 406, 1);  // the first try only
@@ -363,7 +342,7 @@ void FileProcessFormTest::AsksBeforeCancelling()
     QFETCH(bool, finished);
     QFETCH(int, answer);
     QFETCH(QString, question);
-    FileProcessForm* card = owner_->AddCard(uploadtest::WriteFile(QStringLiteral("ask.txt"), 10));
+    FileProcessForm* card = owner_->AddCard(vltest::WriteTestFile(QStringLiteral("ask.txt"), 10));
     card->finished_ = finished;
     QSignalSpy cancelled(card, &FileProcessForm::CancelFileProcess);
     MessageBoxForm::SetNextAnswer(answer);
@@ -391,7 +370,7 @@ void FileProcessFormTest::CancelledCardEndsSilently()
 {
     QFETCH(QString, moment);
     QByteArray content;
-    const QString path = uploadtest::WriteFile(QStringLiteral("cancel.pdf"), 700000, &content);
+    const QString path = vltest::WriteTestFile(QStringLiteral("cancel.pdf"), 700000, &content);
     const QiniuUploadParameter ticket = MakeTicket(QStringLiteral("files/cancel.pdf"));
     if (moment == QLatin1String("ticket refused")) {
         platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/kqqc-upload-request/"), 500, "{}", {},
@@ -440,7 +419,7 @@ void FileProcessFormTest::DeletedCardOutlivesItsWork()
 {
     QFETCH(bool, while_uploading);
     QByteArray content;
-    const QString path = uploadtest::WriteFile(QStringLiteral("gone.pdf"), 400000, &content);
+    const QString path = vltest::WriteTestFile(QStringLiteral("gone.pdf"), 400000, &content);
     const QiniuUploadParameter ticket = MakeTicket(QStringLiteral("files/gone.pdf"));
     SetTicketReply(*platform_, ticket, while_uploading ? 0 : 1500);
     platform_->SetReply(QStringLiteral("POST"), MkfilePath(content.size(), ticket.key), 200,
@@ -467,7 +446,7 @@ void FileProcessFormTest::DeletedCardOutlivesItsWork()
 void FileProcessFormTest::UnreadableFileAsksForNothing()
 {
     // Picked, then gone before the upload starts.
-    const QString path = uploadtest::WriteFile(QStringLiteral("moved.txt"), 10);
+    const QString path = vltest::WriteTestFile(QStringLiteral("moved.txt"), 10);
     FileProcessForm* card = owner_->AddCard(path);
     QVERIFY(QFile::remove(path));
 

@@ -1,6 +1,7 @@
 #include "UploadHelperTest.h"
 
 #include "ClientPlatform.h"
+#include "TestFiles.h"
 #include "UploadSupport.h"
 #include "network/upload/QiniuUploadHelper.h"
 
@@ -100,7 +101,7 @@ void UploadHelperTest::StoresBufferAndFile()
     Progress progress;
 
     const int result = file ? QiniuUploadHelper::UploadFile(
-                                  uploadtest::WriteFile(QStringLiteral("课程 表.pdf"), 700000, &content),
+                                  vltest::WriteTestFile(QStringLiteral("课程 表.pdf"), 700000, &content),
                                   ticket, &progress, CountProgress, LogBlockError)
                             : QiniuUploadHelper::UploadData(content = QByteArray(9000, 'p'), ticket);
 
@@ -144,7 +145,7 @@ void UploadHelperTest::LogsOutcomesWithoutToken()
         platform_->SetUploadError(ticket.key, 401);
     if (outcome == QLatin1String("block"))
         platform_->SetBlockUploadError(ticket.key, 400, 1);
-    const QString path = uploadtest::WriteFile(QStringLiteral("log.bin"), 5000);
+    const QString path = vltest::WriteTestFile(QStringLiteral("log.bin"), 5000);
 
     LogCapture capture;
     Progress progress;

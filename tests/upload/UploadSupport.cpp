@@ -50,23 +50,6 @@ void SetTicketReply(vltest::FakePlatform& platform, const QiniuUploadParameter& 
                                  {QStringLiteral("delay_ms"), delay_ms}});
 }
 
-QString WriteFile(const QString& name, qint64 size, QByteArray* content)
-{
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/picked");
-    QDir().mkpath(folder);
-    QByteArray bytes(int(size), Qt::Uninitialized);
-    for (qint64 i = 0; i < size; ++i)
-        bytes[int(i)] = char((i * 7 + i / 1000) & 0xFF);
-    const QString path = folder + QLatin1Char('/') + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    if (content)
-        *content = bytes;
-    return path;
-}
-
 LogCapture::LogCapture()
 {
     {

@@ -20,9 +20,6 @@ QiniuUploadParameter MakeTicket(const QString& key);
 // Makes the ticket endpoint answer with `ticket` (after `delay_ms`).
 void SetTicketReply(vltest::FakePlatform& platform, const QiniuUploadParameter& ticket, int delay_ms = 0);
 
-// A file of `size` varied bytes in the sandbox's temporary folder.
-QString WriteFile(const QString& name, qint64 size, QByteArray* content = nullptr);
-
 // Everything written to the debug log and to the standard error while it
 // lives (the storage library logs there).
 class LogCapture {
