@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include <google/protobuf/text_format.h>
 #include <google/protobuf/util/message_differencer.h>
 
 #include <time.h>
@@ -12,7 +11,9 @@
 #include "realtime/rules/ChatNoticeExtraction.h"
 
 using protocoltest::Bytes;
+using protocoltest::FromText;
 using protocoltest::Hex;
+using protocoltest::TextOf;
 
 namespace {
 
@@ -20,11 +21,7 @@ constexpr qint64 kNow = Q_INT64_C(1700000000123);
 
 comproto::ZEPMSG Envelope(const QString& text)
 {
-    comproto::ZEPMSG envelope;
-    if (!google::protobuf::TextFormat::ParseFromString(text.toStdString(), &envelope)) {
-        QTest::qFail(qPrintable(QStringLiteral("bad text form: %1").arg(text)), __FILE__, __LINE__);
-    }
-    return envelope;
+    return FromText<comproto::ZEPMSG>(text);
 }
 
 // The text form of a received envelope, parsed from its bytes as the handler
@@ -34,15 +31,6 @@ comproto::ZEPMSG Received(const QString& text)
     comproto::ZEPMSG parsed;
     parsed.ParseFromString(Envelope(text).SerializeAsString());
     return parsed;
-}
-
-QString TextOf(const google::protobuf::Message& message)
-{
-    std::string text;
-    google::protobuf::TextFormat::Printer printer;
-    printer.SetUseUtf8StringEscaping(true);
-    printer.PrintToString(message, &text);
-    return QString::fromStdString(text);
 }
 
 QString Describe(const VLNoticeMessage& notice)

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <google/protobuf/text_format.h>
 #include <google/protobuf/util/message_differencer.h>
 
 #include "ProtocolTestHelpers.h"
@@ -12,7 +11,9 @@
 #include "realtime/rules/ClassroomEnvelope.h"
 #include "realtime/rules/ClassroomEnvelopeWalk.h"
 
+using protocoltest::FromText;
 using protocoltest::Hex;
+using protocoltest::TextOf;
 
 namespace {
 
@@ -24,25 +25,6 @@ eduproto::CONTEXT PresenterContext()
         7, 12, BuildClassroomClient(5, QStringLiteral("张三"), QStringLiteral("https://img/p.png")),
         BuildClassroomFile(34, QStringLiteral("报告.pdf"), 2048, QStringLiteral("md5sum"),
                            QStringLiteral("https://cdn.example"), QStringLiteral("docs/r.pdf")));
-}
-
-template <typename MessageType>
-MessageType FromText(const QString& text)
-{
-    MessageType message;
-    if (!google::protobuf::TextFormat::ParseFromString(text.toStdString(), &message)) {
-        QTest::qFail(qPrintable(QStringLiteral("bad text form: %1").arg(text)), __FILE__, __LINE__);
-    }
-    return message;
-}
-
-QString TextOf(const google::protobuf::Message& message)
-{
-    std::string text;
-    google::protobuf::TextFormat::Printer printer;
-    printer.SetUseUtf8StringEscaping(true);
-    printer.PrintToString(message, &text);
-    return QString::fromStdString(text);
 }
 
 }  // namespace
