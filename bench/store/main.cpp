@@ -17,6 +17,7 @@
 #include "app/constants/AppSettings.h"
 #include "realtime/records/VLNoticeMessage.h"
 #include "realtime/store/DatabaseManager.h"
+#include "realtime/store/NoticeStatements.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,27 +42,6 @@ namespace {
 constexpr int kUserId = 7;
 constexpr int kStoredNotices = 100000;
 constexpr int kPageSize = 10;
-
-// The statements of DatabaseManager, with the table name filled in.
-const QString kCreateNotices = QStringLiteral(
-    "create table NoticeMessage(id Integer  primary key  AUTOINCREMENT,message_type int,message_id "
-    "int,activity_id int,group_id int,message_from int,message_text text,send_date datetime,read "
-    "bool,receiver_id int)");
-const QString kCreateCounts = QStringLiteral(
-    "create table GroupMessage(group_id int ,message_count int,receiver_id int,primary key(group_id, "
-    "receiver_id))");
-const QString kInsertNotice = QStringLiteral(
-    "INSERT INTO NoticeMessage (message_type ,message_id ,activity_id ,group_id ,message_from ,message_text "
-    ",send_date ,read,receiver_id) VALUES(?,?,?,?,?,?,?,?,?)");
-
-QString PageStatement(int page_index)
-{
-    return QStringLiteral(
-               "select * from NoticeMessage where receiver_id=%1 ORDER BY  send_date DESC limit %2 , %3")
-        .arg(kUserId)
-        .arg(page_index * kPageSize)
-        .arg(kPageSize);
-}
 
 const QDateTime kFirstDate(QDate(2023, 1, 1), QTime(8, 0), Qt::UTC);
 
@@ -114,17 +94,9 @@ bool StoreOne(QSqlDatabase& database, const VLNoticeMessage& notice)
     if (!database.transaction())
         return Fail("begin", database.lastError());
     QSqlQuery query(database);
-    if (!query.prepare(kInsertNotice))
+    if (!query.prepare(InsertNoticeStatement()))
         return Fail("prepare", query.lastError());
-    query.addBindValue(QVariantList{notice.message_type});
-    query.addBindValue(QVariantList{notice.message_id});
-    query.addBindValue(QVariantList{notice.activity_id});
-    query.addBindValue(QVariantList{notice.group_id});
-    query.addBindValue(QVariantList{notice.message_from});
-    query.addBindValue(QVariantList{notice.message_text});
-    query.addBindValue(QVariantList{notice.send_date});
-    query.addBindValue(QVariantList{notice.read});
-    query.addBindValue(QVariantList{kUserId});
+    BindNoticeBatch(query, notice, kUserId);
     if (!query.execBatch())
         return Fail("insert", query.lastError());
     if (query.lastInsertId().toInt() <= 0)
@@ -139,7 +111,7 @@ bool Fill(QSqlDatabase& database, int from, int to)
     if (!database.transaction())
         return Fail("begin", database.lastError());
     QSqlQuery query(database);
-    if (!query.prepare(kInsertNotice))
+    if (!query.prepare(InsertNoticeStatement()))
         return Fail("prepare", query.lastError());
     for (int number = from; number < to; ++number) {
         const VLNoticeMessage notice = MakeNotice(number);
@@ -167,19 +139,9 @@ int LoadPage(QSqlDatabase& database, int page_index)
         return -1;
     QSqlQuery query(database);
     int count = 0;
-    if (query.exec(PageStatement(page_index))) {
+    if (query.exec(NoticePageStatement(kUserId, page_index, kPageSize))) {
         while (query.next()) {
-            VLNoticeMessage notice;
-            notice.id = query.value(0).toInt();
-            notice.message_type = query.value(1).toInt();
-            notice.message_id = query.value(2).toInt();
-            notice.activity_id = query.value(3).toInt();
-            notice.group_id = query.value(4).toInt();
-            notice.message_from = query.value(5).toInt();
-            notice.message_text = query.value(6).toString();
-            notice.send_date = QDateTime::fromString(query.value(7).toString(), Qt::ISODateWithMs);
-            notice.read = query.value(8).toInt() != 0;
-            if (notice.send_date.isValid())
+            if (ReadNoticeRow(query).send_date.isValid())
                 ++count;
         }
     }
@@ -200,7 +162,8 @@ bool MeasureDriver(const QString& driver, const QString& path, const QString& pa
         if (!database.open())
             return Fail("open", database.lastError());
         QSqlQuery schema(database);
-        if (!schema.exec(kCreateNotices) || !schema.exec(kCreateCounts))
+        if (!schema.exec(CreateNoticeTableStatement(kNoticeMessageTable)) ||
+            !schema.exec(CreateGroupTableStatement(kGroupMessageTable)))
             return Fail("create", schema.lastError());
 
         bool stored = true;

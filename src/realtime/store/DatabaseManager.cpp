@@ -1,5 +1,6 @@
 #include "DatabaseManager.h"
 
+#include "NoticeStatements.h"
 #include "StoreFormat.h"
 #include "StoreTransaction.h"
 #include "app/SignalForwarder.h"
@@ -257,34 +258,16 @@ bool DatabaseManager::CreateNoticeMessageTable(QString table_name)
 {
     if (!IsPlainName(table_name))
         return false;
-    return RunStatement(QStringLiteral("create table ") + table_name +
-                        QStringLiteral("(id Integer  primary key  AUTOINCREMENT,message_type int,message_id "
-                                       "int,activity_id int,group_id int,message_from int,message_text "
-                                       "text,send_date datetime,read bool,receiver_id int)")) ==
-           Outcome::Done;
+    return RunStatement(CreateNoticeTableStatement(table_name)) == Outcome::Done;
 }
 
 void DatabaseManager::LoadAllNoticeMessage(int user_id, int page_index, int entry_count)
 {
     QVector<VLNoticeMessage> notices;
-    const QString statement =
-        QStringLiteral("select * from ") + kNoticeMessageTable + QStringLiteral(" where receiver_id=") +
-        Number(user_id) + QStringLiteral(" ORDER BY  send_date DESC limit ") +
-        Number(qint64(page_index) * entry_count) + QStringLiteral(" , ") + Number(entry_count);
+    const QString statement = NoticePageStatement(user_id, page_index, entry_count);
     const Outcome outcome = RunStatement(statement, [&notices](QSqlQuery& query) {
-        while (query.next()) {
-            VLNoticeMessage notice;
-            notice.id = query.value(0).toInt();
-            notice.message_type = query.value(1).toInt();
-            notice.message_id = query.value(2).toInt();
-            notice.activity_id = query.value(3).toInt();
-            notice.group_id = query.value(4).toInt();
-            notice.message_from = query.value(5).toInt();
-            notice.message_text = query.value(6).toString();
-            notice.send_date = QDateTime::fromString(query.value(7).toString(), Qt::ISODateWithMs);
-            notice.read = query.value(8).toInt() != 0;
-            notices.append(notice);
-        }
+        while (query.next())
+            notices.append(ReadNoticeRow(query));
     });
     if (outcome == Outcome::NoConnection)
         return;
@@ -305,20 +288,9 @@ void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_mes
         if (!stored) {
             qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
         } else {
-            stored = query.prepare(QStringLiteral("INSERT INTO ") + kNoticeMessageTable +
-                                   QStringLiteral(" (message_type ,message_id ,activity_id ,group_id "
-                                                  ",message_from ,message_text ,send_date ,read,receiver_id) "
-                                                  "VALUES(?,?,?,?,?,?,?,?,?)"));
+            stored = query.prepare(InsertNoticeStatement());
             if (stored) {
-                query.addBindValue(QVariantList{notice_message.message_type});
-                query.addBindValue(QVariantList{notice_message.message_id});
-                query.addBindValue(QVariantList{notice_message.activity_id});
-                query.addBindValue(QVariantList{notice_message.group_id});
-                query.addBindValue(QVariantList{notice_message.message_from});
-                query.addBindValue(QVariantList{notice_message.message_text});
-                query.addBindValue(QVariantList{notice_message.send_date});
-                query.addBindValue(QVariantList{notice_message.read});
-                query.addBindValue(QVariantList{user_id});
+                BindNoticeBatch(query, notice_message, user_id);
                 stored = query.execBatch();
             }
             if (!stored)
@@ -354,10 +326,7 @@ bool DatabaseManager::CreateGroupMessageTable(QString table_name)
 {
     if (!IsPlainName(table_name))
         return false;
-    return RunStatement(
-               QStringLiteral("create table ") + table_name +
-               QStringLiteral("(group_id int ,message_count int,receiver_id int,primary key(group_id, "
-                              "receiver_id))")) == Outcome::Done;
+    return RunStatement(CreateGroupTableStatement(table_name)) == Outcome::Done;
 }
 
 void DatabaseManager::LoadAllGroupMessage(int user_id)

@@ -1,0 +1,68 @@
+#include "NoticeStatements.h"
+
+#include "app/constants/AppConstants.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+QString CreateNoticeTableStatement(const QString& table_name)
+{
+    return QStringLiteral("create table ") + table_name +
+           QStringLiteral(
+               "(id Integer  primary key  AUTOINCREMENT,message_type int,message_id "
+               "int,activity_id int,group_id int,message_from int,message_text "
+               "text,send_date datetime,read bool,receiver_id int)");
+}
+
+QString CreateGroupTableStatement(const QString& table_name)
+{
+    return QStringLiteral("create table ") + table_name +
+           QStringLiteral(
+               "(group_id int ,message_count int,receiver_id int,primary key(group_id, "
+               "receiver_id))");
+}
+
+QString InsertNoticeStatement()
+{
+    return QStringLiteral("INSERT INTO ") + kNoticeMessageTable +
+           QStringLiteral(
+               " (message_type ,message_id ,activity_id ,group_id "
+               ",message_from ,message_text ,send_date ,read,receiver_id) "
+               "VALUES(?,?,?,?,?,?,?,?,?)");
+}
+
+void BindNoticeBatch(QSqlQuery& query, const VLNoticeMessage& notice, int user_id)
+{
+    query.addBindValue(QVariantList{notice.message_type});
+    query.addBindValue(QVariantList{notice.message_id});
+    query.addBindValue(QVariantList{notice.activity_id});
+    query.addBindValue(QVariantList{notice.group_id});
+    query.addBindValue(QVariantList{notice.message_from});
+    query.addBindValue(QVariantList{notice.message_text});
+    query.addBindValue(QVariantList{notice.send_date});
+    query.addBindValue(QVariantList{notice.read});
+    query.addBindValue(QVariantList{user_id});
+}
+
+QString NoticePageStatement(int user_id, int page_index, int entry_count)
+{
+    return QStringLiteral("select * from ") + kNoticeMessageTable + QStringLiteral(" where receiver_id=") +
+           QString::number(user_id) + QStringLiteral(" ORDER BY  send_date DESC limit ") +
+           QString::number(qint64(page_index) * entry_count) + QStringLiteral(" , ") +
+           QString::number(entry_count);
+}
+
+VLNoticeMessage ReadNoticeRow(const QSqlQuery& query)
+{
+    VLNoticeMessage notice;
+    notice.id = query.value(0).toInt();
+    notice.message_type = query.value(1).toInt();
+    notice.message_id = query.value(2).toInt();
+    notice.activity_id = query.value(3).toInt();
+    notice.group_id = query.value(4).toInt();
+    notice.message_from = query.value(5).toInt();
+    notice.message_text = query.value(6).toString();
+    notice.send_date = QDateTime::fromString(query.value(7).toString(), Qt::ISODateWithMs);
+    notice.read = query.value(8).toInt() != 0;
+    return notice;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "realtime/records/VLNoticeMessage.h"
+
+#include <QString>
+
+class QSqlQuery;
+
+// The statements of the notice store and how its rows map to notices: the
+// store runs them, and the store benchmark measures exactly these. Table
+// names are checked plain by the caller.
+QString CreateNoticeTableStatement(const QString& table_name);
+QString CreateGroupTableStatement(const QString& table_name);
+
+// Nine placeholders: the notice's fields from message_type to read, then the
+// receiver.
+QString InsertNoticeStatement();
+// Binds a notice and its receiver to InsertNoticeStatement() as lists of one
+// element each, for QSqlQuery::execBatch.
+void BindNoticeBatch(QSqlQuery& query, const VLNoticeMessage& notice, int user_id);
+
+// Page `page_index` of `entry_count` notices of the user, newest first.
+QString NoticePageStatement(int user_id, int page_index, int entry_count);
+// The notice on the current row of a "select *" of the notice table.
+VLNoticeMessage ReadNoticeRow(const QSqlQuery& query);
