@@ -22,7 +22,37 @@ struct ImageLoader::Load {
     QString request_url;
     QString key;
     int radius = 0;
+
+    // A plain or round copy of the image-view URL; round ones are cached apart.
+    static Load PlainOrRound(bool round, const QString& request_url)
+    {
+        Load load;
+        load.shape = round ? Shape::Round : Shape::Plain;
+        load.request_url = request_url;
+        load.key = round ? request_url + QStringLiteral("/round/") : request_url;
+        return load;
+    }
+
+    // The label or the button.
+    QObject* widget() const { return label ? static_cast<QObject*>(label) : button; }
 };
+
+namespace {
+
+// A transparent pixmap of the image's size, painted by `paint` with smooth edges.
+template <typename Paint>
+QPixmap Shaped(const QPixmap& image, Paint paint)
+{
+    QPixmap shaped(image.size());
+    shaped.fill(Qt::transparent);
+    QPainter painter(&shaped);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paint(painter, shaped.rect());
+    painter.end();
+    return shaped;
+}
+
+}  // namespace
 
 // The body of a reply, read once for every load that waits for it. The
 // reply is released after the last of them has finished.
@@ -70,11 +100,8 @@ void ImageLoader::LoadImage(QLabel* label, QString url, bool round, const QSize&
     if (!label) {
         return;
     }
-    Load load;
-    load.shape = round ? Shape::Round : Shape::Plain;
+    Load load = Load::PlainOrRound(round, ImageViewUrl(url, size.isEmpty() ? label->size() : size));
     load.label = label;
-    load.request_url = ImageViewUrl(url, size.isEmpty() ? label->size() : size);
-    load.key = round ? load.request_url + QStringLiteral("/round/") : load.request_url;
     Start(load);
 }
 
@@ -98,11 +125,8 @@ void ImageLoader::LoadButtonIcon(QAbstractButton* button, QString url, bool roun
     if (!button) {
         return;
     }
-    Load load;
-    load.shape = round ? Shape::Round : Shape::Plain;
+    Load load = Load::PlainOrRound(round, ImageViewUrl(url, size.isEmpty() ? button->iconSize() : size));
     load.button = button;
-    load.request_url = ImageViewUrl(url, size.isEmpty() ? button->iconSize() : size);
-    load.key = round ? load.request_url + QStringLiteral("/round/") : load.request_url;
     Start(load);
 }
 
@@ -124,27 +148,17 @@ void ImageLoader::Start(const Load& load)
 {
     QPixmap cached;
     if (QPixmapCache::find(load.key, &cached)) {
-        if (load.label) {
-            load.label->setPixmap(cached);
-        } else {
-            load.button->setIcon(QIcon(cached));
-        }
+        Put(load, cached);
         return;
     }
 
     QNetworkReply* reply = pending_.value(load.request_url);
     if (!reply) {
-        QNetworkRequest request{QUrl(load.request_url)};
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-        reply = network_access_manager_->get(request);
+        reply = GetImage(load.request_url, QSize());
         pending_.insert(load.request_url, reply);
         bodies_.insert(reply, std::make_shared<Body>());
     }
-    if (load.label) {
-        Watch(load.label);
-    } else {
-        Watch(load.button);
-    }
+    Watch(load.widget());
 
     std::shared_ptr<Body> body = bodies_.value(reply);
     ++body->loads;
@@ -152,29 +166,19 @@ void ImageLoader::Start(const Load& load)
                      [this, load, reply, body] { Finish(load, reply, body.get()); });
 }
 
-void ImageLoader::Watch(QLabel* label)
+void ImageLoader::Watch(QObject* widget)
 {
-    if (waiting_labels_.contains(label)) {
+    if (waiting_.contains(widget)) {
         return;
     }
-    waiting_labels_.insert(label);
-    QObject::connect(label, &QObject::destroyed, network_access_manager_,
-                     [this, label] { waiting_labels_.remove(label); });
-}
-
-void ImageLoader::Watch(QAbstractButton* button)
-{
-    if (waiting_buttons_.contains(button)) {
-        return;
-    }
-    waiting_buttons_.insert(button);
-    QObject::connect(button, &QObject::destroyed, network_access_manager_,
-                     [this, button] { waiting_buttons_.remove(button); });
+    waiting_.insert(widget);
+    QObject::connect(widget, &QObject::destroyed, network_access_manager_,
+                     [this, widget] { waiting_.remove(widget); });
 }
 
 bool ImageLoader::IsWaiting(const Load& load) const
 {
-    return load.label ? waiting_labels_.contains(load.label) : waiting_buttons_.contains(load.button);
+    return waiting_.contains(load.widget());
 }
 
 void ImageLoader::Finish(const Load& load, QNetworkReply* reply, Body* body)
@@ -215,31 +219,21 @@ bool ImageLoader::MakePixmap(const Load& load, const QByteArray& data, QPixmap* 
         case Shape::Plain:
             *pixmap = image;
             return true;
-        case Shape::Round: {
-            QPixmap shaped(image.size());
-            shaped.fill(Qt::transparent);
-            QPainter painter(&shaped);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            QPainterPath ellipse;
-            ellipse.addEllipse(QRectF(shaped.rect()));
-            painter.setClipPath(ellipse, Qt::ReplaceClip);
-            painter.drawPixmap(0, 0, image);
-            painter.end();
-            *pixmap = shaped;
+        case Shape::Round:
+            *pixmap = Shaped(image, [&image](QPainter& painter, const QRect& area) {
+                QPainterPath ellipse;
+                ellipse.addEllipse(QRectF(area));
+                painter.setClipPath(ellipse, Qt::ReplaceClip);
+                painter.drawPixmap(0, 0, image);
+            });
             return true;
-        }
-        case Shape::Rounded: {
-            QPixmap shaped(image.size());
-            shaped.fill(Qt::transparent);
-            QPainter painter(&shaped);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QBrush(image));
-            painter.drawRoundedRect(shaped.rect(), load.radius, load.radius, Qt::AbsoluteSize);
-            painter.end();
-            *pixmap = shaped;
+        case Shape::Rounded:
+            *pixmap = Shaped(image, [&image, &load](QPainter& painter, const QRect& area) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QBrush(image));
+                painter.drawRoundedRect(area, load.radius, load.radius, Qt::AbsoluteSize);
+            });
             return true;
-        }
         case Shape::Scaled:
             // Scaled to the label as it is now; a label that is gone gets nothing.
             if (!IsWaiting(load)) {
@@ -253,11 +247,15 @@ bool ImageLoader::MakePixmap(const Load& load, const QByteArray& data, QPixmap* 
 
 void ImageLoader::Show(const Load& load, const QPixmap& pixmap)
 {
+    waiting_.remove(load.widget());
+    Put(load, pixmap);
+}
+
+void ImageLoader::Put(const Load& load, const QPixmap& pixmap)
+{
     if (load.label) {
-        waiting_labels_.remove(load.label);
         load.label->setPixmap(pixmap);
     } else {
-        waiting_buttons_.remove(load.button);
         load.button->setIcon(QIcon(pixmap));
     }
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 class QNetworkReply;
+class QObject;
 class QPixmap;
 
 // Shows remote images in labels and button icons. It asks the storage
@@ -60,15 +61,17 @@ private:
     void Finish(const Load& load, QNetworkReply* reply, Body* body);
     bool MakePixmap(const Load& load, const QByteArray& data, QPixmap* pixmap) const;
     bool IsWaiting(const Load& load) const;
+    // Shows the pixmap in the load's widget, which then waits no more.
     void Show(const Load& load, const QPixmap& pixmap);
-    void Watch(QLabel* label);
-    void Watch(QAbstractButton* button);
+    // Only sets the pixmap (or icon) of the load's widget.
+    void Put(const Load& load, const QPixmap& pixmap);
+    void Watch(QObject* widget);
 
     QNetworkAccessManager* network_access_manager_ = nullptr;
     QNetworkDiskCache* disk_cache_ = nullptr;
     QHash<QString, QNetworkReply*> pending_;
     // The shared body of each reply in flight or still being finished.
     QHash<QNetworkReply*, std::shared_ptr<Body>> bodies_;
-    QSet<QLabel*> waiting_labels_;
-    QSet<QAbstractButton*> waiting_buttons_;
+    // The labels and buttons that still wait for an image, until destroyed.
+    QSet<QObject*> waiting_;
 };
