@@ -4,9 +4,9 @@
 
 namespace vltest {
 
-std::unique_ptr<FakePlatform> StartClientPlatform()
+std::unique_ptr<FakePlatform> StartClientPlatform(const FakePlatform::Options& options)
 {
-    auto platform = std::make_unique<FakePlatform>();
+    auto platform = std::make_unique<FakePlatform>(options);
     if (!platform->Start()) {
         qWarning("the local platform did not start");
         return nullptr;

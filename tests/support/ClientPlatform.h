@@ -8,6 +8,7 @@ namespace vltest {
 
 // Starts the local platform, points the client's settings at it and trusts
 // its CA. Null (with a warning) when it cannot start.
-std::unique_ptr<FakePlatform> StartClientPlatform();
+std::unique_ptr<FakePlatform> StartClientPlatform(
+    const FakePlatform::Options& options = FakePlatform::Options());
 
 }  // namespace vltest
