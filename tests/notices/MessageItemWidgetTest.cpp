@@ -1,0 +1,476 @@
+#include "MessageItemWidgetTest.h"
+
+#include "../realtime_store/StoreTestSupport.h"
+#include "NoticeTestSupport.h"
+#include "app/constants/ResourcePaths.h"
+#include "realtime/notices/MessageItemWidget.h"
+#include "realtime/notices/NoticeTexts.h"
+#include "realtime/store/DatabaseManager.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr int kUser = 1001;
+constexpr int kSender = 3001;
+constexpr int kActivity = 9001;
+constexpr int kCircle = 301;
+constexpr int kComment = 7001;
+
+VLNoticeMessage Notice(int type, const QString& text = QString(), bool read = false)
+{
+    VLNoticeMessage notice;
+    notice.message_type = type;
+    notice.message_id = kComment;
+    notice.activity_id = kActivity;
+    notice.group_id = kCircle;
+    notice.message_from = kSender;
+    notice.message_text = text;
+    notice.send_date = QDateTime::currentDateTimeUtc();
+    notice.read = read;
+    return notice;
+}
+
+QJsonObject Activity(const QString& type, const QString& words, int images = 0)
+{
+    QJsonArray image_list;
+    for (int i = 0; i < images; ++i)
+        image_list.append(
+            QJsonObject{{QStringLiteral("url"), QStringLiteral("https://127.0.0.1/i%1.png").arg(i)},
+                        {QStringLiteral("sequence"), i}});
+    return QJsonObject{{QStringLiteral("id"), kActivity},
+                       {QStringLiteral("group"), kCircle},
+                       {QStringLiteral("type"), type},
+                       {QStringLiteral("words"), words},
+                       {QStringLiteral("images"), image_list}};
+}
+
+template <typename Widget>
+Widget* Part(QWidget* row, const char* name)
+{
+    return row->findChild<Widget*>(QLatin1String(name));
+}
+
+QString Cached(const QString& group, int id)
+{
+    return QSettings().value(group + QLatin1Char('/') + QString::number(id)).toString();
+}
+
+void SetCached(const QString& group, int id, const QString& value)
+{
+    QSettings().setValue(group + QLatin1Char('/') + QString::number(id), value);
+}
+
+// The settings file is replaced on every write, so its inode tells whether
+// anything was written.
+ino_t SettingsInode()
+{
+    QSettings().sync();
+    struct stat info {};
+    if (::stat(QFile::encodeName(QSettings().fileName()).constData(), &info) != 0)
+        return 0;
+    return info.st_ino;
+}
+
+bool ShowsDefaultPortrait(QLabel* label)
+{
+    return label->pixmap(Qt::ReturnByValue).toImage() == QPixmap(kImgUserDefaultAvatar).toImage();
+}
+
+int TextWidth(const QLabel* label, const QString& text)
+{
+    return QFontMetrics(label->font()).horizontalAdvance(text);
+}
+
+// Pins the local time zone while it lives.
+class TimeZone {
+public:
+    explicit TimeZone(const QByteArray& zone)
+        : previous_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        if (had_)
+            qputenv("TZ", previous_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray previous_;
+    bool had_;
+};
+
+}  // namespace
+
+void MessageItemWidgetTest::initTestCase()
+{
+    QVERIFY(noticetest::Prepare());
+}
+
+void MessageItemWidgetTest::init()
+{
+    vltest::FakePlatform* platform = noticetest::Prepare();
+    platform->ClearReplies();
+    platform->ClearRequests();
+    MessageBoxForm::ResetSeam();
+    QSettings settings;
+    for (const char* group : {"user_nickname", "user_portrait_qc", "group_name", "activity_text"})
+        settings.remove(QLatin1String(group));
+    noticetest::SetSenderReply(kSender, QString::fromUtf8("张伟"), QString());
+    noticetest::SetActivityReply(kActivity,
+                                 Activity(QStringLiteral("default"), QString::fromUtf8("周五开教研例会")));
+    noticetest::SetCircleReply(kCircle, QString::fromUtf8("教研室"));
+    noticetest::SetCurrentUser(kUser);
+}
+
+void MessageItemWidgetTest::ShowsWhatTheSenderDid_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");  // the text label's text; empty: no text label
+
+    QTest::newRow("comment") << 0 << QString::fromUtf8("写得好，赞同！") << QString::fromUtf8("评论：")
+                             << QString::fromUtf8("写得好，赞同！");
+    QTest::newRow("comment over lines") << 0 << QString::fromUtf8("第一行\n\n   第二行\t")
+                                        << QString::fromUtf8("评论：") << QString::fromUtf8("第一行 第二行");
+    QTest::newRow("markup stays text") << 0 << QStringLiteral("<b>bold</b> & <i>")
+                                       << QString::fromUtf8("评论：") << QStringLiteral("<b>bold</b> & <i>");
+    QTest::newRow("like") << 1 << QString() << QString::fromUtf8("赞了：") << QString();
+    QTest::newRow("mention") << 2 << QString() << QString::fromUtf8("提到了你：") << QString();
+    QTest::newRow("reward") << 3 << QString() << QString::fromUtf8("赞赏了你：") << QString();
+    QTest::newRow("unknown kind") << 9 << QString() << QString() << QString();
+}
+
+void MessageItemWidgetTest::ShowsWhatTheSenderDid()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+
+    MessageItemWidget row(Notice(type, text));
+    QCOMPARE(Part<QLabel>(&row, "action_label_")->text(), action);
+    auto* text_label = Part<QLabel>(&row, "message_text_label_");
+    QLayout* column = Part<QWidget>(&row, "content_widget_")->layout();
+    if (shown.isEmpty()) {
+        QVERIFY(!text_label);
+        // Neither the label nor the spacing above it.
+        QCOMPARE(column->count(), 8);
+    } else {
+        QVERIFY(text_label);
+        QCOMPARE(text_label->text(), shown);
+        QCOMPARE(text_label->textFormat(), Qt::PlainText);
+        QCOMPARE(column->count(), 10);
+    }
+    QVERIFY(noticetest::WaitForReplies(&row));
+}
+
+void MessageItemWidgetTest::TimeIsLocalOnce_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("years_back");  // of the instant, before the current year
+    QTest::addColumn<QString>("utc");     // month, day and time of the instant in UTC
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("this year, east of UTC")
+        << QByteArray("Asia/Shanghai") << 0 << "06-15T01:02:00" << QString::fromUtf8("06月15日 09:02");
+    QTest::newRow("this year, west of UTC")
+        << QByteArray("America/New_York") << 0 << "06-15T01:02:00" << QString::fromUtf8("06月14日 21:02");
+    QTest::newRow("new year in local time")
+        << QByteArray("Asia/Shanghai") << 1 << "12-31T16:30:00" << QString::fromUtf8("01月01日 00:30");
+    QTest::newRow("earlier year") << QByteArray("America/New_York") << 1 << "12-31T16:30:00"
+                                  << QString::fromUtf8("%1年12月31日 11:30");
+    QTest::newRow("years ago") << QByteArray("Asia/Shanghai") << 5 << "05-01T00:00:00"
+                               << QString::fromUtf8("%1年05月01日 08:00");
+}
+
+void MessageItemWidgetTest::TimeIsLocalOnce()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, years_back);
+    QFETCH(QString, utc);
+    QFETCH(QString, expected);
+
+    const TimeZone pinned(zone);
+    const int year = QDate::currentDate().year() - years_back;
+    const QDateTime instant =
+        QDateTime::fromString(QString::number(year) + QLatin1Char('-') + utc + QLatin1Char('Z'), Qt::ISODate);
+    QVERIFY(instant.isValid());
+    if (expected.contains(QLatin1String("%1")))
+        expected = expected.arg(year);
+
+    // The server's timestamp, through the store and back, as the list shows it.
+    QVERIFY(storetest::ResetStore());
+    VLNoticeMessage notice = Notice(0, QStringLiteral("t"));
+    notice.send_date = NoticeSendDate(instant.toMSecsSinceEpoch());
+    QVERIFY(storetest::Store(kUser, notice));
+    const auto page = storetest::LoadPage(kUser, 0);
+    QVERIFY(page);
+    QCOMPARE(page->size(), 1);
+
+    MessageItemWidget row(page->first());
+    QCOMPARE(Part<QLabel>(&row, "time_label_")->text(), expected);
+    QVERIFY(noticetest::WaitForReplies(&row));
+}
+
+void MessageItemWidgetTest::ActivityLine_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonObject>("activity");
+    QTest::addColumn<QString>("cached");
+    QTest::addColumn<QString>("expected");  // empty: elided before the tag, checked by width
+    QTest::addColumn<QString>("expected_cache");
+
+    const QString words = QString::fromUtf8("周五开教研例会");
+    const auto tagged = [&](const char* tag) -> QString { return words + QString::fromUtf8(tag); };
+    QTest::newRow("words alone") << 200 << Activity(QStringLiteral("default"), words) << QString() << words
+                                 << words;
+    QTest::newRow("images") << 200 << Activity(QStringLiteral("default"), words, 2) << QString()
+                            << tagged("#[图片]") << tagged("#[图片]");
+    QTest::newRow("file") << 200 << Activity(QStringLiteral("file"), words) << QString() << tagged("#[文件]")
+                          << tagged("#[文件]");
+    QTest::newRow("audio") << 200 << Activity(QStringLiteral("audio"), words) << QString()
+                           << tagged("#[音频]") << tagged("#[音频]");
+    QTest::newRow("video") << 200 << Activity(QStringLiteral("video"), words) << QString()
+                           << tagged("#[视频]") << tagged("#[视频]");
+    QTest::newRow("report") << 200 << Activity(QStringLiteral("survey"), words) << QString()
+                            << tagged("#[报告]") << tagged("#[报告]");
+    QTest::newRow("meeting") << 200 << Activity(QStringLiteral("meeting"), words) << QString()
+                             << tagged("#[会议]") << tagged("#[会议]");
+    QTest::newRow("red packet") << 200 << Activity(QStringLiteral("red_packet"), words) << QString()
+                                << tagged("#[暂不支持此类型消息]") << tagged("#[暂不支持此类型消息]");
+    QTest::newRow("words over lines")
+        << 200 << Activity(QStringLiteral("default"), QString::fromUtf8("第一行\n\n第二行 "))
+        << QString::fromUtf8("旧的一行") << QString::fromUtf8("第一行 第二行")
+        << QString::fromUtf8("第一行 第二行");
+    QTest::newRow("long words") << 200 << Activity(QStringLiteral("default"), words.repeated(20), 1)
+                                << QString() << QString() << QString();
+    QTest::newRow("deleted") << 404 << QJsonObject() << QString::fromUtf8("旧的一行#[图片]")
+                             << QString::fromUtf8("#[该条动态已被删除]")
+                             << QString::fromUtf8("旧的一行#[图片]");
+    QTest::newRow("server fails") << 500 << QJsonObject() << QString::fromUtf8("旧的一行")
+                                  << QString::fromUtf8("旧的一行") << QString::fromUtf8("旧的一行");
+    QTest::newRow("server fails, nothing cached")
+        << 500 << QJsonObject() << QString() << QStringLiteral(" ") << QString();
+}
+
+void MessageItemWidgetTest::ActivityLine()
+{
+    QFETCH(int, status);
+    QFETCH(QJsonObject, activity);
+    QFETCH(QString, cached);
+    QFETCH(QString, expected);
+    QFETCH(QString, expected_cache);
+
+    if (!cached.isEmpty())
+        SetCached(QStringLiteral("activity_text"), kActivity, cached);
+    noticetest::SetActivityReply(kActivity, activity, status);
+    MessageItemWidget row(Notice(1));
+    auto* line = Part<QLabel>(&row, "activity_text_label_");
+    QCOMPARE(line->text(), cached.isEmpty() ? QStringLiteral(" ") : cached);
+    QVERIFY(noticetest::WaitForReplies(&row));
+
+    if (expected.isEmpty()) {
+        // Elided before the tag, so the tag always shows.
+        const QString tag = QString::fromUtf8("#[图片]");
+        QVERIFY2(line->text().endsWith(QString::fromUtf8("…") + tag), qPrintable(line->text()));
+        QVERIFY(TextWidth(line, line->text()) <= 560);
+        QCOMPARE(Cached(QStringLiteral("activity_text"), kActivity), line->text());
+    } else {
+        QCOMPARE(line->text(), expected);
+        QCOMPARE(Cached(QStringLiteral("activity_text"), kActivity), expected_cache);
+    }
+    QCOMPARE(line->textFormat(), Qt::PlainText);
+}
+
+void MessageItemWidgetTest::CachesFillAndServeTheNextRow()
+{
+    const QString portrait = noticetest::PutPortrait(QStringLiteral("sender"), QColor(0x21, 0x6A, 0xE9));
+    noticetest::SetSenderReply(kSender, QString::fromUtf8("张伟"), portrait);
+
+    // A sender seen for the first time, in two rows of one page: nothing to
+    // show until the replies, then both show the sender.
+    auto first = std::make_unique<MessageItemWidget>(Notice(0, QStringLiteral("a")));
+    auto twin = std::make_unique<MessageItemWidget>(Notice(1));
+    for (MessageItemWidget* row : {first.get(), twin.get()}) {
+        QVERIFY(ShowsDefaultPortrait(Part<QLabel>(row, "portrait_label_")));
+        QCOMPARE(Part<QLabel>(row, "nickname_label_")->text(), QString());
+        QCOMPARE(Part<QPushButton>(row, "group_name_button_")->text(), QString());
+        QCOMPARE(Part<QLabel>(row, "activity_text_label_")->text(), QStringLiteral(" "));
+    }
+    for (MessageItemWidget* row : {first.get(), twin.get()}) {
+        QVERIFY(noticetest::WaitForReplies(row));
+        QCOMPARE(Part<QLabel>(row, "nickname_label_")->text(), QString::fromUtf8("张伟"));
+        QCOMPARE(Part<QPushButton>(row, "group_name_button_")->text(), QString::fromUtf8("教研室"));
+        QCOMPARE(Part<QLabel>(row, "activity_text_label_")->text(), QString::fromUtf8("周五开教研例会"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ShowsDefaultPortrait(Part<QLabel>(row, "portrait_label_")), 20000);
+    }
+    QCOMPARE(Cached(QStringLiteral("user_nickname"), kSender), QString::fromUtf8("张伟"));
+    QCOMPARE(Cached(QStringLiteral("user_portrait_qc"), kSender), portrait);
+    QCOMPARE(Cached(QStringLiteral("group_name"), kCircle), QString::fromUtf8("教研室"));
+    QCOMPARE(Cached(QStringLiteral("activity_text"), kActivity), QString::fromUtf8("周五开教研例会"));
+
+    // The next row shows them at once; replies that change nothing write nothing.
+    const ino_t before = SettingsInode();
+    QVERIFY(before != 0);
+    MessageItemWidget second(Notice(1));
+    QCOMPARE(Part<QLabel>(&second, "nickname_label_")->text(), QString::fromUtf8("张伟"));
+    QCOMPARE(Part<QPushButton>(&second, "group_name_button_")->text(), QString::fromUtf8("教研室"));
+    QCOMPARE(Part<QLabel>(&second, "activity_text_label_")->text(), QString::fromUtf8("周五开教研例会"));
+    QVERIFY(noticetest::WaitForReplies(&second));
+    QCOMPARE(SettingsInode(), before);
+
+    // A changed nickname is written and shown, elided to its width.
+    const QString long_name = QString::fromUtf8("张伟（高一年级组数学教研组长兼班主任）");
+    noticetest::SetSenderReply(kSender, long_name, portrait);
+    MessageItemWidget third(Notice(2));
+    auto* nickname = Part<QLabel>(&third, "nickname_label_");
+    QCOMPARE(nickname->text(), QString::fromUtf8("张伟"));
+    QVERIFY(noticetest::WaitForReplies(&third));
+    QVERIFY2(nickname->text().endsWith(QString::fromUtf8("…")), qPrintable(nickname->text()));
+    QVERIFY(TextWidth(nickname, nickname->text()) <= 127);
+    QCOMPARE(Cached(QStringLiteral("user_nickname"), kSender), long_name);
+    QVERIFY(SettingsInode() != before);
+}
+
+void MessageItemWidgetTest::FailuresKeepTheCaches_data()
+{
+    QTest::addColumn<int>("profile_status");
+    QTest::addColumn<int>("circle_status");
+    QTest::addColumn<QStringList>("toasts");
+
+    QTest::newRow("profile fails") << 500 << 200 << QStringList();
+    QTest::newRow("circle fails") << 200 << 503 << QStringList{QString::fromUtf8("加载失败，请重新尝试")};
+    QTest::newRow("both fail") << 500 << 500 << QStringList{QString::fromUtf8("加载失败，请重新尝试")};
+}
+
+void MessageItemWidgetTest::FailuresKeepTheCaches()
+{
+    QFETCH(int, profile_status);
+    QFETCH(int, circle_status);
+    QFETCH(QStringList, toasts);
+
+    SetCached(QStringLiteral("user_nickname"), kSender, QString::fromUtf8("旧昵称"));
+    SetCached(QStringLiteral("group_name"), kCircle, QString::fromUtf8("旧圈名"));
+    if (profile_status != 200)
+        noticetest::Prepare()->SetJsonReply(QStringLiteral("GET"),
+                                            QStringLiteral("/kquser-brief/%1/").arg(kSender), profile_status,
+                                            QJsonObject());
+    else
+        noticetest::SetSenderReply(kSender, QString::fromUtf8("新昵称"), QString());
+    noticetest::SetCircleReply(kCircle, QString::fromUtf8("新圈名"), circle_status);
+    // A toast answers at once and is recorded.
+    MessageBoxForm::SetNextAnswer(1);
+
+    MessageItemWidget row(Notice(0, QStringLiteral("x")));
+    QVERIFY(noticetest::WaitForReplies(&row));
+    QCOMPARE(Part<QLabel>(&row, "nickname_label_")->text(),
+             QString::fromUtf8(profile_status == 200 ? "新昵称" : "旧昵称"));
+    QCOMPARE(Cached(QStringLiteral("user_nickname"), kSender),
+             QString::fromUtf8(profile_status == 200 ? "新昵称" : "旧昵称"));
+    QCOMPARE(Part<QPushButton>(&row, "group_name_button_")->text(),
+             QString::fromUtf8(circle_status == 200 ? "新圈名" : "旧圈名"));
+    QCOMPARE(Cached(QStringLiteral("group_name"), kCircle),
+             QString::fromUtf8(circle_status == 200 ? "新圈名" : "旧圈名"));
+    QStringList shown;
+    for (const MessageBoxForm::Shown& box : MessageBoxForm::ShownBoxes()) {
+        QCOMPARE(box.type, 1);
+        shown.append(box.text);
+    }
+    QCOMPARE(shown, toasts);
+}
+
+void MessageItemWidgetTest::ClickClearsTheMarkOnce_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("updates");
+
+    QTest::newRow("unread") << false << 1;
+    QTest::newRow("read") << true << 0;
+}
+
+void MessageItemWidgetTest::ClickClearsTheMarkOnce()
+{
+    QFETCH(bool, read);
+    QFETCH(int, updates);
+
+    QVERIFY(storetest::ResetStore());
+    QVERIFY(storetest::Store(kUser, Notice(0, QStringLiteral("c"), read)));
+    const auto page = storetest::LoadPage(kUser, 0);
+    QVERIFY(page && page->size() == 1);
+    QCOMPARE(storetest::CountUnread(kUser), std::optional<int>(read ? 0 : 1));
+
+    MessageItemWidget row(page->first());
+    row.show();
+    auto* mark = Part<QPushButton>(&row, "unread_button_");
+    QCOMPARE(mark->isChecked(), !read);
+    QSignalSpy announced(&row, &MessageItemWidget::ShowMessageDetail);
+    QSignalSpy marked(DatabaseManager::instance(), &DatabaseManager::SetNoticeMessageReadSignal);
+    QTest::mouseClick(&row, Qt::LeftButton);
+    QTest::mouseClick(&row, Qt::LeftButton);
+    QCOMPARE(announced.count(), 2);
+    QCOMPARE(announced.first().first().value<VLNoticeMessage>().id, page->first().id);
+    QCOMPARE(marked.count(), updates);
+    if (updates)
+        QCOMPARE(marked.first().first().toInt(), page->first().id);
+    QVERIFY(!mark->isChecked());
+    QCOMPARE(storetest::CountUnread(kUser), std::optional<int>(0));
+    QVERIFY(noticetest::WaitForReplies(&row));
+}
+
+void MessageItemWidgetTest::AsksTheServer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("activity_line");
+
+    QTest::newRow("notice") << QStringLiteral("x")
+                            << QStringList{QStringLiteral("/kquser-brief/3001/"),
+                                           QStringLiteral("/kqactivity-list/9001/"),
+                                           QStringLiteral("/kqgroup/301/")}
+                            << QString::fromUtf8("周五开教研例会");
+    // A text the chat channel never stores: the comment stands for the activity.
+    QTest::newRow("empty-character text")
+        << QString(QChar(0))
+        << QStringList{QStringLiteral("/kquser-brief/3001/"), QStringLiteral("/kqactivity-comment/7001/"),
+                       QStringLiteral("/kqgroup/301/")}
+        << QString::fromUtf8("收到，我会 准时参加。");
+}
+
+void MessageItemWidgetTest::AsksTheServer()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, paths);
+    QFETCH(QString, activity_line);
+
+    noticetest::Prepare()->SetJsonReply(
+        QStringLiteral("GET"), QStringLiteral("/kqactivity-comment/%1/").arg(kComment), 200,
+        QJsonObject{{QStringLiteral("id"), kComment},
+                    {QStringLiteral("comment"), QString::fromUtf8("收到，我会\n准时参加。")}});
+    MessageItemWidget row(Notice(0, text));
+    QVERIFY(noticetest::WaitForReplies(&row));
+    QStringList asked;
+    for (const vltest::ReceivedRequest& request : noticetest::Prepare()->Requests()) {
+        QCOMPARE(request.method, QStringLiteral("GET"));
+        asked.append(request.path);
+    }
+    QCOMPARE(asked, paths);
+    QCOMPARE(Part<QLabel>(&row, "activity_text_label_")->text(), activity_line);
+}

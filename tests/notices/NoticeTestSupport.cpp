@@ -1,0 +1,162 @@
+#include "NoticeTestSupport.h"
+
+#include "../realtime_store/StoreTestSupport.h"
+#include "ClientPlatform.h"
+#include "TestEnvironment.h"
+#include "app/Startup.h"
+#include "login/CurrentUserInfo.h"
+#include "network/NetworkManager.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace noticetest {
+
+vltest::FakePlatform* Prepare()
+{
+    static std::unique_ptr<vltest::FakePlatform> platform;
+    if (platform)
+        return platform.get();
+    // No session bus: the store's password goes to the private settings file
+    // at once instead of waiting for a secret store.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    static QTranslator translator;
+    ConfigureApplication(*qApp, translator);
+    // The image loader keeps its cache under the working directory.
+    const QString work = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/notices-work");
+    QDir().mkpath(work);
+    QDir::setCurrent(work);
+    // The statements of every store would drown the test's output.
+    QLoggingCategory::setFilterRules(QStringLiteral("vl.database.debug=false"));
+    storetest::StartStore();
+    storetest::WaitForStore();
+
+    vltest::FakePlatform::Options options;
+    options.demo = true;
+    auto started = vltest::StartClientPlatform(options);
+    if (!started)
+        return nullptr;
+    platform = std::move(started);
+    return platform.get();
+}
+
+void SetCurrentUser(int user_id, const QString& nickname)
+{
+    QJsonObject user{{QStringLiteral("id"), user_id}, {QStringLiteral("nickname"), nickname}};
+    QJsonObject organization{{QStringLiteral("id"), 201}, {QStringLiteral("name"), QStringLiteral("org")}};
+    SaveCurrentUserInfo(QJsonArray{
+        QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("organization"), organization}}});
+}
+
+void SetSenderReply(int user_id, const QString& nickname, const QString& portrait_url)
+{
+    Prepare()->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kquser-brief/%1/").arg(user_id), 200,
+                            QJsonObject{{QStringLiteral("id"), user_id},
+                                        {QStringLiteral("nickname"), nickname},
+                                        {QStringLiteral("portrait"), QString()},
+                                        {QStringLiteral("portrait_qc"), portrait_url}});
+}
+
+void SetActivityReply(int activity_id, const QJsonObject& activity, int status)
+{
+    const QJsonObject body =
+        status == 200 ? activity : QJsonObject{{QStringLiteral("detail"), QStringLiteral("error")}};
+    Prepare()->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqactivity-list/%1/").arg(activity_id),
+                            status, body);
+}
+
+void SetCircleReply(int group_id, const QString& name, int status)
+{
+    const QJsonObject body =
+        status == 200 ? QJsonObject{{QStringLiteral("id"), group_id}, {QStringLiteral("name"), name}}
+                      : QJsonObject{{QStringLiteral("detail"), QStringLiteral("error")}};
+    Prepare()->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqgroup/%1/").arg(group_id), status,
+                            body);
+}
+
+QString PutPortrait(const QString& name, const QColor& color)
+{
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString path = QStringLiteral("portraits/") + name + QStringLiteral(".png");
+    Prepare()->PutFile(path, bytes, QStringLiteral("image/png"));
+    return Prepare()->FileUrl(path);
+}
+
+namespace {
+
+// Waits for the reply and gives its body; empty on an error.
+QByteArray Finish(QNetworkReply* reply)
+{
+    if (!reply->isFinished())
+        QSignalSpy(reply, &QNetworkReply::finished).wait(20000);
+    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return body;
+}
+
+}  // namespace
+
+bool LogIntoDemo()
+{
+    NetworkManager* network = NetworkManager::instance();
+    QNetworkReply* csrf = network->GetCsrftoken();
+    Finish(csrf);
+    QNetworkReply* login = network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    if (!login->isFinished())
+        QSignalSpy(login, &QNetworkReply::finished).wait(20000);
+    const int status = login->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    login->deleteLater();
+    if (status != 302)
+        return false;
+    const QJsonArray organisations = QJsonDocument::fromJson(Finish(network->GetMyOrgList())).array();
+    if (organisations.isEmpty())
+        return false;
+    SaveCurrentUserInfo(organisations);
+    return GetCurrentUserInfo().id != 0;
+}
+
+bool WaitForReplies(QWidget* widget)
+{
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply* reply : widget->findChildren<QNetworkReply*>())
+        replies.append(reply);
+    // A handled reply is released: success by its row, failure by the client's
+    // error handler.
+    return QTest::qWaitFor(
+        [&] {
+            for (const QPointer<QNetworkReply>& reply : qAsConst(replies)) {
+                if (reply)
+                    return false;
+            }
+            return true;
+        },
+        20000);
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString folder = vltest::BinaryDir() + QStringLiteral("/screenshots/notices");
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+}  // namespace noticetest
