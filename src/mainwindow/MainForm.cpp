@@ -1,0 +1,272 @@
+#include "mainwindow/MainForm.h"
+
+#include "app/FfmpegAccessHelper.h"
+#include "app/SignalForwarder.h"
+#include "login/CurrentUserInfo.h"
+#include "mainwindow/FramelessWindow.h"
+#include "mainwindow/LiveReportExit.h"
+#include "mainwindow/MainFormContentWidget.h"
+#include "mainwindow/MainFormTopWidget.h"
+#include "mainwindow/SessionHooks.h"
+#include "mainwindow/UiFontFallback.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTextQuit = QStringLiteral("是否退出程序？");
+const QString kTextQuitDuringReport = QStringLiteral("您正在进行语音报告，是否结束报告后退出程序？");
+
+bool IsSessionValid()
+{
+    const VLUserInfo session = GetCurrentUserInfo();
+    return session.id != 0 && !session.sessionid.isEmpty() &&
+           QDateTime::currentDateTime() < session.expiration_date;
+}
+
+bool IsReportLive()
+{
+    return FfmpegAccessHelper::instance()->is_live_;
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent)
+{
+    InstallUiFontFallback();
+
+    // The pre-posted report manager is started here once it exists, with the
+    // user's id for its list of reports.
+
+    setMinimumSize(1295, 728);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("MainForm"));
+
+    top_widget_ = new MainFormTopWidget;
+    connect(top_widget_->reduce_push_button(), SIGNAL(clicked(bool)), this,
+            SLOT(OnReducePushButtonClicked()));
+    connect(top_widget_->close_push_button(), SIGNAL(clicked(bool)), this, SLOT(OnClosePushButtonClicked()));
+    content_widget_ = new MainFormContentWidget;
+
+    central_widget_ = new QWidget(this);
+    central_widget_->setObjectName(QStringLiteral("central_widget_"));
+    auto* column = new QVBoxLayout(central_widget_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(top_widget_);
+    auto* separator = new QWidget;
+    separator->setFixedHeight(2);
+    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
+    column->addWidget(separator);
+    column->addWidget(content_widget_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(outer_margin_, outer_margin_, outer_margin_, outer_margin_);
+    layout->addWidget(central_widget_);
+
+    // The overlay host, in which the feature forms open, is laid over the
+    // window here once it exists.
+
+    connect(top_widget_->refresh_push_button(), &QPushButton::clicked, content_widget_,
+            &MainFormContentWidget::OnRefreshButtonClicked);
+    SignalForwarder* hub = SignalForwarder::instance();
+    connect(hub, &SignalForwarder::LogoutFinished, this, &MainForm::OnLogoutFinished);
+    connect(hub, &SignalForwarder::ReportEnd, this, &MainForm::OnEndReportLiveSucceed);
+
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    move(screen->geometry().x(), 0);
+    normal_size_ = minimumSize();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    normal_position_ =
+        QPoint((available.width() - minimumWidth()) / 2, (available.height() - minimumHeight()) / 2);
+
+    // The first-run guidance overlay comes with its own part; it answers these.
+    emit hub->ShowCoreFunctionTipForm();
+    emit hub->ShowDropDownTipForm();
+    emit hub->ShowOrgManagementTipForm();
+    emit hub->ShowGroupManagementTipForm();
+    emit hub->ShowCreateGroupTipForm();
+
+    frameless_helper_ = new FramelessWindowHelper(this);
+    // The last connection to LogoutFinished, so OnLogoutFinished runs first.
+    connect(hub, &SignalForwarder::LogoutFinished, this, &QObject::deleteLater);
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::OnReducePushButtonClicked()
+{
+    showMinimized();
+}
+
+bool MainForm::AskToQuit(bool report_live) const
+{
+    MessageBoxForm box(QString(), 0);
+    box.text_label()->setText(report_live ? kTextQuitDuringReport : kTextQuit);
+    return box.exec() == 1;
+}
+
+void MainForm::EndLiveReportAndQuit()
+{
+    quit_after_report_end_ = true;
+    // The program quits in OnEndReportLiveSucceed, once the server agreed.
+    StopLiveReportForExit(this);
+}
+
+void MainForm::OnClosePushButtonClicked()
+{
+    const bool report_live = IsReportLive();
+    if (!AskToQuit(report_live)) {
+        return;
+    }
+    if (report_live) {
+        EndLiveReportAndQuit();
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    if (close_confirmed_) {
+        close_confirmed_ = false;
+        event->accept();
+        return;
+    }
+    const bool report_live = IsReportLive();
+    // A live report is ended first, whatever became of the session meanwhile.
+    if (!report_live && !IsSessionValid()) {
+        close_confirmed_ = false;
+        event->accept();
+        return;
+    }
+    if (report_live) {
+        event->ignore();
+        if (AskToQuit(true)) {
+            EndLiveReportAndQuit();
+        }
+        return;
+    }
+    if (AskToQuit(false)) {
+        close_confirmed_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainForm::OnLogoutFinished()
+{
+    OpenLoginWindowAfterLogout();
+    // The session is cleared, so the close asks nothing.
+    close();
+}
+
+void MainForm::OnEndReportLiveSucceed()
+{
+    if (quit_after_report_end_) {
+        QCoreApplication::quit();
+    }
+}
+
+bool MainForm::IsOnTopBar(const QPoint& global_pos) const
+{
+    const QRect bar(top_widget_->mapTo(this, QPoint(0, 0)), top_widget_->size());
+    return bar.contains(global_pos - frameGeometry().topLeft());
+}
+
+void MainForm::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && IsOnTopBar(event->globalPos())) {
+        // The window system moves the window where it can; otherwise the
+        // window follows the pointer by itself.
+        if (!frameless_window::StartSystemMove(this)) {
+            is_dragging_ = true;
+            drag_offset_ = event->pos();
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void MainForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!is_dragging_) {
+        return;
+    }
+    const QPoint cursor = event->globalPos();
+    if (isMaximized()) {
+        const QPoint maximized_position = pos();
+        const QSize maximized_size = size();
+        // Leaving the maximised state resizes the window: keep the normal size first.
+        const QSize normal_size = normal_size_;
+        showNormal();
+        resize(normal_size);
+        qDebug() << "MainForm::mouseMoveEvent   showNormal";
+        // A drag that began in the right half keeps the cursor as far from
+        // the right edge as it was.
+        if (cursor.x() - maximized_position.x() > maximized_size.width() / 2) {
+            move(maximized_position.x() + maximized_size.width() - normal_size.width(),
+                 maximized_position.y());
+            drag_offset_.rx() += normal_size.width() - maximized_size.width();
+        }
+    }
+    move(cursor - drag_offset_);
+    normal_position_ = cursor - drag_offset_;
+}
+
+void MainForm::mouseReleaseEvent(QMouseEvent*)
+{
+    is_dragging_ = false;
+}
+
+void MainForm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !IsOnTopBar(event->globalPos())) {
+        return;
+    }
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    qDebug() << "current screen index is " << QGuiApplication::screens().indexOf(screen);
+    if (isMaximized()) {
+        RestoreNormal();
+        qDebug() << "MainForm::mouseDoubleClickEvent   showNormal";
+    } else {
+        MaximizeOnCurrentScreen();
+        qDebug() << "MainForm::mouseDoubleClickEvent  showMaximized";
+    }
+}
+
+void MainForm::RestoreNormal()
+{
+    const QRect normal(normal_position_, normal_size_);
+    showNormal();
+    setGeometry(normal);
+}
+
+void MainForm::MaximizeOnCurrentScreen()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    move(screen->geometry().x(), 0);
+    showMaximized();
+}
+
+void MainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isMaximized()) {
+        normal_size_ = size();
+    }
+    // The overlay host and the guidance overlay follow the window's size here
+    // once they exist.
+}

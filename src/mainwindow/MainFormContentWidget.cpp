@@ -1,0 +1,353 @@
+#include "mainwindow/MainFormContentWidget.h"
+
+#include "app/SignalForwarder.h"
+#include "app/constants/AppConstants.h"
+#include "circles/GroupMessageNoticeWidget.h"
+#include "login/CurrentUserInfo.h"
+#include "organization/GroupHeaderWidget.h"
+#include "realtime/store/DatabaseManager.h"
+#include "widgets/WidgetUtilities.h"
+#include "widgets/list/ListForm.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* NewSeparator(bool vertical, QWidget* parent)
+{
+    auto* separator = new QFrame(parent);
+    if (vertical) {
+        separator->setFixedWidth(2);
+    } else {
+        separator->setFixedHeight(2);
+    }
+    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
+    return separator;
+}
+
+ListForm* NewGroupList(QWidget* parent)
+{
+    auto* list = new ListForm(parent);
+    list->setFrameShape(QFrame::NoFrame);
+    // The panel is white below the last row too (the scroll area fills its
+    // widget with the window colour otherwise).
+    list->list_form_widget_->setStyleSheet(QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
+    list->list_form_layout_->setContentsMargins(0, 0, 0, 0);
+    list->list_form_layout_->setSpacing(0);
+    return list;
+}
+
+QLabel* NewUnreadDot(QWidget* tab_button, int x)
+{
+    auto* dot = new QLabel(tab_button);
+    dot->setStyleSheet(QStringLiteral("background:red; border-radius:6px;"));
+    dot->setGeometry(x, 0, 12, 12);
+    dot->hide();
+    return dot;
+}
+
+}  // namespace
+
+MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setObjectName(QStringLiteral("MainFormContentWidget"));
+    setStyleSheet(QStringLiteral("#MainFormContentWidget{background-color: white;}"));
+
+    InitGroupListWidget();
+    InitOrgManagementWidget();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(group_list_widget_);
+    layout->addWidget(NewSeparator(true, this));
+    layout->addWidget(group_content_place_);
+    layout->addWidget(org_management_content_widget_);
+
+    ConnectSignalHub();
+    connect(
+        this, &MainFormContentWidget::CompleteConstruction, this,
+        [this]() {
+            UpdateGroupList();
+            GetMyOrgList();
+        },
+        Qt::DirectConnection);
+    emit CompleteConstruction();
+}
+
+MainFormContentWidget::~MainFormContentWidget() = default;
+
+void MainFormContentWidget::InitGroupListWidget()
+{
+    group_list_widget_ = new QWidget(this);
+    group_list_widget_->setObjectName(QStringLiteral("group_list_widget_"));
+
+    org_group_list_form_ = NewGroupList(group_list_widget_);
+    org_group_list_form_->setObjectName(QStringLiteral("org_group_list_form_"));
+    org_group_list_form_->verticalScrollBar()->setSingleStep(24);
+    connect(org_group_list_form_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &MainFormContentWidget::OnGroupListWidgetScroll);
+    connect(org_group_list_form_, &ListForm::currentRowChanged, this,
+            &MainFormContentWidget::OnGroupListCurrentRowChanged);
+
+    // Laid over the list, not a row: it names the section at the top.
+    current_org_header_widget_ = new GroupHeaderWidget(org_group_list_form_);
+    current_org_header_widget_->setObjectName(QStringLiteral("current_org_header_widget_"));
+    current_org_header_widget_->SetOrganization(true, GetCurrentUserInfo().organization);
+    connect(current_org_header_widget_, &GroupHeaderWidget::ShowOrganizationViewForm, this,
+            &MainFormContentWidget::OnShowOrganizationViewForm);
+    connect(current_org_header_widget_, &GroupHeaderWidget::CreateGroupClicked, this,
+            &MainFormContentWidget::OnCreateGroupClicked);
+    SetSuspendedScrollBar(org_group_list_form_);
+
+    normal_group_list_form_ = NewGroupList(group_list_widget_);
+    normal_group_list_form_->setObjectName(QStringLiteral("normal_group_list_form_"));
+    connect(normal_group_list_form_, &ListForm::currentRowChanged, this,
+            &MainFormContentWidget::OnNormalGroupListCurrentRowChanged);
+    SetSuspendedScrollBar(normal_group_list_form_);
+
+    auto* tab_bar = new QWidget(group_list_widget_);
+    tab_bar->setObjectName(QStringLiteral("group_tab_bar_"));
+    tab_bar->setFixedHeight(58);
+    tab_bar->setStyleSheet(QStringLiteral("QPushButton{border:0px;font-family: ") + kUiFontFamily +
+                           QStringLiteral(";font-size: 18px;color: #ADADAD;}"));
+    org_group_tab_button_ = new QPushButton(QStringLiteral("机构圈"), tab_bar);
+    org_group_tab_button_->setObjectName(QStringLiteral("org_group_tab_button_"));
+    org_group_tab_button_->setCursor(Qt::PointingHandCursor);
+    org_group_unread_dot_ = NewUnreadDot(org_group_tab_button_, 120);
+    org_group_unread_dot_->setObjectName(QStringLiteral("org_group_unread_dot_"));
+    normal_group_tab_button_ = new QPushButton(QStringLiteral("非机构圈"), tab_bar);
+    normal_group_tab_button_->setObjectName(QStringLiteral("normal_group_tab_button_"));
+    normal_group_tab_button_->setCursor(Qt::PointingHandCursor);
+    normal_group_unread_dot_ = NewUnreadDot(normal_group_tab_button_, 128);
+    normal_group_unread_dot_->setObjectName(QStringLiteral("normal_group_unread_dot_"));
+    auto* tab_layout = new QHBoxLayout(tab_bar);
+    tab_layout->addWidget(org_group_tab_button_);
+    tab_layout->addWidget(normal_group_tab_button_);
+    connect(org_group_tab_button_, &QPushButton::clicked, org_group_tab_button_,
+            [this]() { SelectTab(true); });
+    connect(normal_group_tab_button_, &QPushButton::clicked, normal_group_tab_button_,
+            [this]() { SelectTab(false); });
+
+    auto* layout = new QVBoxLayout(group_list_widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tab_bar);
+    layout->addWidget(NewSeparator(false, group_list_widget_));
+    layout->addWidget(org_group_list_form_);
+    layout->addWidget(normal_group_list_form_);
+    org_group_tab_button_->click();
+    group_list_widget_->setFixedWidth(400);
+    current_org_header_widget_->setFixedWidth(group_list_widget_->width());
+}
+
+void MainFormContentWidget::SelectTab(bool organization_tab)
+{
+    normal_group_list_form_->setVisible(!organization_tab);
+    org_group_list_form_->setVisible(organization_tab);
+    const QString active = QStringLiteral("color: #216AE9;");
+    org_group_tab_button_->setStyleSheet(organization_tab ? active : QString());
+    normal_group_tab_button_->setStyleSheet(organization_tab ? QString() : active);
+}
+
+void MainFormContentWidget::InitOrgManagementWidget()
+{
+    // The circle page comes with its own part; its place keeps the banner it
+    // lays over the top of its feed.
+    group_content_place_ = new QWidget(this);
+    group_content_place_->setObjectName(QStringLiteral("group_content_place_"));
+    group_message_notice_widget_ = new GroupMessageNoticeWidget(group_content_place_);
+    group_message_notice_widget_->setObjectName(QStringLiteral("group_message_notice_widget_"));
+    group_message_notice_widget_->hide();
+    connect(group_message_notice_widget_, &GroupMessageNoticeWidget::Clicked, this,
+            &MainFormContentWidget::RefreshActivity);
+    auto* page_layout = new QVBoxLayout(group_content_place_);
+    page_layout->setContentsMargins(0, 0, 0, 0);
+    page_layout->setSpacing(0);
+    page_layout->addWidget(group_message_notice_widget_);
+    page_layout->addStretch();
+
+    // The organisation page comes with its own part; the panel keeps its place.
+    organization_view_place_ = new QWidget;
+    organization_view_place_->setObjectName(QStringLiteral("organization_view_place_"));
+    org_management_right_widget_ = new QWidget;
+    org_management_right_widget_->setObjectName(QStringLiteral("org_management_right_widget_"));
+    org_management_right_widget_->setFixedWidth(340);
+    org_management_content_widget_ = new QWidget(this);
+    org_management_content_widget_->setObjectName(QStringLiteral("org_management_content_widget_"));
+    org_management_content_widget_->setAttribute(Qt::WA_StyledBackground);
+    org_management_content_widget_->setStyleSheet(
+        QStringLiteral("#org_management_content_widget_{background: #F5F5F5}"));
+    auto* layout = new QHBoxLayout(org_management_content_widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(organization_view_place_);
+    layout->addWidget(NewSeparator(true, org_management_content_widget_));
+    layout->addWidget(org_management_right_widget_);
+    org_management_content_widget_->hide();
+}
+
+void MainFormContentWidget::ConnectSignalHub()
+{
+    SignalForwarder* hub = SignalForwarder::instance();
+    connect(hub, &SignalForwarder::MessageButtonClicked, this,
+            &MainFormContentWidget::OnMessageButtonClicked);
+    connect(hub, &SignalForwarder::QuitGroupSuccess, this, &MainFormContentWidget::OnQuitGroupSuccess);
+    connect(hub, &SignalForwarder::SelectFavo, this, &MainFormContentWidget::OnSelectFavo);
+    connect(hub, &SignalForwarder::ReceiveGroupMessages, this,
+            &MainFormContentWidget::OnReceiveGroupMessages);
+    connect(hub, &SignalForwarder::ShowActivitySearchResults, this,
+            &MainFormContentWidget::ShowActivitySearchResults);
+    connect(hub, &SignalForwarder::QuitSearchActivityMode, this,
+            &MainFormContentWidget::QuitSearchActivityMode);
+    connect(hub, &SignalForwarder::SendMessageFormScrollValue, this,
+            &MainFormContentWidget::OnSendMessageFormScrollValue);
+    connect(hub, &SignalForwarder::ShowMessageDetailForm, this,
+            &MainFormContentWidget::OnShowMessageDetailForm);
+    connect(hub, &SignalForwarder::HideMessageDetailForm, this,
+            &MainFormContentWidget::OnHideMessageDetailForm);
+    connect(hub, &SignalForwarder::AfterHideMessageDetailForm, this,
+            &MainFormContentWidget::OnAfterHideMessageDetailForm);
+    connect(hub, &SignalForwarder::UpdateOrgInfo, this, &MainFormContentWidget::OnUpdateOrgInfo);
+    connect(hub, &SignalForwarder::SwitchCurrentOrganization, this,
+            &MainFormContentWidget::OnSwitchCurrentOrganization);
+    connect(hub, &SignalForwarder::ChangeCurrentGroup, this,
+            [this](int group_id) { select_group_id_ = group_id; });
+}
+
+void MainFormContentWidget::EmitHideRequests()
+{
+    SignalForwarder* hub = SignalForwarder::instance();
+    emit hub->HideGroupSearchResultListForm();
+    emit hub->HideMessageDetailForm();
+    emit hub->HideCheckOrgInfoForm();
+    emit hub->HideCreateGroupForm();
+    emit hub->HideImportMemberForm();
+}
+
+void MainFormContentWidget::ShowCirclePage(bool circle_page)
+{
+    group_content_place_->setVisible(circle_page);
+    org_management_content_widget_->setVisible(!circle_page);
+}
+
+void MainFormContentWidget::LoadFavoContent(const VLFavo& favo)
+{
+    // The page of another circle has no banner until its own count arrives.
+    if (favo.entity.id != open_favo_.entity.id) {
+        group_message_notice_widget_->SetMessageCount(0);
+    }
+    open_favo_ = favo;
+}
+
+void MainFormContentWidget::QuitPageSearchActivityMode()
+{
+    // The circle page leaves its activity search here once it exists.
+}
+
+void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organization)
+{
+    qDebug() << "MainFormContentWidget::OnShowOrganizationViewForm" << organization.name;
+    EmitHideRequests();
+    emit OrganizationViewFormShown(organization);
+    ShowCirclePage(false);
+    is_org_view_form_shown_ = true;
+    for (int row = 0; row < org_group_list_form_->item_widget_list_.size(); ++row) {
+        auto* header = qobject_cast<GroupHeaderWidget*>(org_group_list_form_->item_widget_list_.at(row));
+        if (header && header->Organization().id == organization.id) {
+            org_group_list_form_->SetCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void MainFormContentWidget::OnCreateGroupClicked(bool is_org_group, VLOrganization organization)
+{
+    EmitHideRequests();
+    qDebug() << "is org group" << is_org_group << "organization" << organization.name;
+    // The create-circle form comes with its own part: it is told the section
+    // here and opened (with SignalForwarder::ShowCreateGroupForm) once it exists.
+}
+
+void MainFormContentWidget::OnMessageButtonClicked()
+{
+    if (is_message_detail_form_shown_) {
+        emit SignalForwarder::instance()->HideMessageDetailForm();
+        qDebug() << "OnMessageButtonClicked 2:";
+        return;
+    }
+    emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(GetCurrentUserInfo().id, 0, 10);
+    qDebug() << "OnMessageButtonClicked 3:";
+}
+
+void MainFormContentWidget::OnShowMessageDetailForm(QVector<VLNoticeMessage>, VLNoticeMessage notice_message)
+{
+    qDebug() << "MainFormContentWidget::OnShowMessageDetailForm()" << notice_message.id;
+    is_message_detail_form_shown_ = true;
+}
+
+void MainFormContentWidget::OnHideMessageDetailForm()
+{
+    if (is_message_detail_form_shown_) {
+        emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
+    }
+}
+
+void MainFormContentWidget::OnAfterHideMessageDetailForm()
+{
+    is_message_detail_form_shown_ = false;
+}
+
+void MainFormContentWidget::OnSendMessageFormScrollValue(int)
+{
+    if (!is_message_detail_form_shown_) {
+        emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
+    }
+}
+
+void MainFormContentWidget::OnRefreshButtonClicked()
+{
+    if (is_search_activity_mode_) {
+        return;
+    }
+    if (is_message_detail_form_shown_) {
+        qDebug() << "refresh notice_message";
+        emit SignalForwarder::instance()->RefreshMessageDetail();
+        return;
+    }
+    emit RefreshActivity();
+}
+
+void MainFormContentWidget::ShowActivitySearchResults()
+{
+    is_search_activity_mode_ = true;
+    group_message_notice_widget_->hide();
+    ShowCirclePage(true);
+}
+
+void MainFormContentWidget::QuitSearchActivityMode()
+{
+    is_search_activity_mode_ = false;
+    QuitPageSearchActivityMode();
+    if (is_org_view_form_shown_) {
+        ShowCirclePage(false);
+    }
+    if (group_content_place_->isHidden()) {
+        return;
+    }
+    OnRefreshButtonClicked();
+}
+
+void MainFormContentWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The list fills the fixed-width panel.
+    current_org_header_widget_->setFixedWidth(group_list_widget_->width());
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "model/VLFavo.h"
+#include "model/VLOrgMember.h"
+#include "model/VLOrganization.h"
+#include "realtime/records/VLGroupMessagePair.h"
+#include "realtime/records/VLNoticeMessage.h"
+
+#include <QList>
+#include <QMap>
+#include <QVector>
+#include <QWidget>
+
+class FavoGroupItemWidget;
+class GroupHeaderWidget;
+class GroupMessageNoticeWidget;
+class ListForm;
+class ListFormItemWidget;
+class QLabel;
+class QPushButton;
+
+// Everything of the main window below the top bar. On the left a 400-pixel
+// panel with the tabs "机构圈" (circles of the user's organisations, under a
+// header per organisation, the current one first) and "非机构圈" (the other
+// followed circles); on the right the page of the selected circle or, in its
+// place, the organisation panel. The lists are built only from the replies
+// cached in the settings group "org_group_list", so at start the previous
+// lists appear at once and an unchanged reply causes no rebuild. Each circle
+// keeps an unread count, stored in the local message store, shown as the
+// row's badge and the tab's dot; a circle with new activities moves to the
+// top of its section.
+//
+// The circle page, the organisation page, the notice panels and the overlay
+// forms (create circle, organisation information, member import, circle
+// search results) come with their own parts; their places here stay empty.
+class MainFormContentWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainFormContentWidget(QWidget* parent = nullptr);
+    ~MainFormContentWidget() override;
+
+    void GetMyOrgList();
+    void GetMyFavoList();
+    // Rebuilds both lists from the reply cache.
+    void UpdateGroupList();
+    // Makes the row of that circle current (organisation list first).
+    void SelectGroupItem(int group_id);
+    void MoveGroupItemToTop(int group_id);
+    void ResetGroupItemMessageNotice(ListFormItemWidget* item);
+
+    // The circle whose page is open, and the page's new-activity banner.
+    const VLFavo& OpenFavo() const { return open_favo_; }
+    GroupMessageNoticeWidget* group_message_notice_widget() const { return group_message_notice_widget_; }
+
+signals:
+    // Asks the circle page to reload its feed.
+    void RefreshActivity();
+    void OrganizationViewFormShown(VLOrganization organization);
+    void CompleteConstruction();
+
+public slots:
+    void OnRefreshButtonClicked();
+    void OnRefreshActivityListSucceed();
+    void OnGetMyOrgListRequestFinished();
+    void OnGetMyFavoListRequestFinished();
+    void OnGroupListCurrentRowChanged(int row);
+    void OnNormalGroupListCurrentRowChanged(int row);
+    void OnGroupListWidgetScroll();
+    void OnCreateGroupSuccess(int group_id);
+    void OnQuitGroupSuccess(int favo_id);
+    void OnSelectFavo(VLFavo favo);
+    void OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail);
+    void OnReceiveGroupMessages(QVector<VLGroupMessagePair> pairs);
+    void ShowActivitySearchResults();
+    void QuitSearchActivityMode();
+    void OnMessageButtonClicked();
+    void OnSendMessageFormScrollValue(int scroll_value);
+    void OnShowMessageDetailForm(QVector<VLNoticeMessage> notice_message_vector,
+                                 VLNoticeMessage notice_message);
+    void OnHideMessageDetailForm();
+    void OnAfterHideMessageDetailForm();
+    void OnShowOrganizationViewForm(VLOrganization organization);
+    void OnCreateGroupClicked(bool is_org_group, VLOrganization organization);
+    void OnUpdateOrgInfo(VLOrganization org);
+    void OnSwitchCurrentOrganization(VLOrgMember member, VLOrganization organization);
+    void UpdateOrgUnreadDot(int count);
+    void UpdateNormalUnreadDot(int count);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void InitGroupListWidget();
+    void InitOrgManagementWidget();
+    void ConnectSignalHub();
+    void EmitHideRequests();
+    void SelectTab(bool organization_tab);
+    // The place of the circle page: opens the followed circle on it.
+    void LoadFavoContent(const VLFavo& favo);
+    void QuitPageSearchActivityMode();
+    FavoGroupItemWidget* NewFavoRow(const VLFavo& favo, bool in_org_list);
+    GroupHeaderWidget* NewHeaderRow(bool is_org_group, const VLOrganization& organization);
+    // The first circle row of the lists whose entry passes the test, with its list.
+    template <typename Match>
+    FavoGroupItemWidget* FindFavoRow(Match match, ListForm** list) const;
+    void UpdateUnreadDot(ListForm* list, QLabel* dot, int count);
+    void ShowCirclePage(bool circle_page);
+
+    QWidget* group_list_widget_ = nullptr;
+    QVector<VLOrganization> all_org_list_;
+    QVector<QVector<VLFavo>> all_org_favo_group_list_;
+    QVector<VLFavo> normal_group_favo_list_;
+    ListForm* org_group_list_form_ = nullptr;
+    ListForm* normal_group_list_form_ = nullptr;
+    QList<GroupHeaderWidget*> org_group_header_widget_list_;
+    GroupHeaderWidget* current_org_header_widget_ = nullptr;
+    GroupHeaderWidget* normal_group_header_widget_ = nullptr;
+    QPushButton* org_group_tab_button_ = nullptr;
+    QPushButton* normal_group_tab_button_ = nullptr;
+    // The circle page's place and the banner it lays over its feed.
+    QWidget* group_content_place_ = nullptr;
+    GroupMessageNoticeWidget* group_message_notice_widget_ = nullptr;
+    VLFavo open_favo_;
+    QWidget* org_management_content_widget_ = nullptr;
+    QWidget* organization_view_place_ = nullptr;
+    QWidget* org_management_right_widget_ = nullptr;
+    QMap<int, int> group_message_count_map_;
+    QLabel* org_group_unread_dot_ = nullptr;
+    QLabel* normal_group_unread_dot_ = nullptr;
+    bool is_receiving_group_messages_ = false;
+    bool is_message_detail_form_shown_ = false;
+    bool is_search_activity_mode_ = false;
+    bool is_org_view_form_shown_ = false;
+    bool select_next_after_header_ = false;
+    int select_group_id_ = 0;
+    // The organisation-list reply of this round differed from the cache, so
+    // the lists are rebuilt even when the circle-list reply did not change.
+    bool org_list_changed_ = false;
+};
