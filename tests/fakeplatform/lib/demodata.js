@@ -44,12 +44,17 @@ const groups = [
     members: [1001, 1002, 1003], colours: ['#F5A623', '#E94E77'] },
   { id: 303, organization: 201, name: '家校沟通', description: '家长会通知与家校共育', owner: 1005,
     members: [1001, 1005, 1004], colours: ['#4BD962', '#216AE9'] },
+  // A long name and no introduction, as users leave them.
+  { id: 304, organization: 201, name: '课题研究：核心素养导向的单元教学设计', description: '', owner: 1002,
+    members: [1001, 1002, 1004], colours: ['#7B61FF', '#00A3A3'] },
   { id: 311, organization: 202, name: '数学兴趣圈', description: '趣味数学题与竞赛辅导', owner: 1005,
     members: [1001, 1005, 1006], colours: ['#7B61FF', '#4BD962'] },
   { id: 312, organization: 202, name: '读书会', description: '每月共读一本书', owner: 1006,
     members: [1001, 1006], colours: ['#E94E77', '#F8E71C'] },
   { id: 321, organization: 0, name: '周末徒步', description: '城郊徒步路线与活动召集', owner: 1004,
     members: [1001, 1004, 1006], colours: ['#00A3A3', '#4BD962'] },
+  { id: 322, organization: 0, name: '羽毛球俱乐部', description: '每周三晚七点，体育馆二号场地', owner: 1006,
+    members: [1001, 1006], colours: ['#F5A623', '#4BD962'] },
 ];
 
 // hours_ago: age at server start. media: images (count), file, report (PDF).

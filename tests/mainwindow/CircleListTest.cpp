@@ -1,0 +1,367 @@
+#include "CircleListTest.h"
+
+#include "MainWindowTestSupport.h"
+#include "app/SignalForwarder.h"
+#include "circles/FavoGroupItemWidget.h"
+#include "login/CurrentUserInfo.h"
+#include "mainwindow/MainFormContentWidget.h"
+#include "mainwindow/OrgGroupListCache.h"
+#include "organization/GroupHeaderWidget.h"
+#include "realtime/store/DatabaseManager.h"
+#include "widgets/MessageBoxForm.h"
+#include "widgets/list/ListForm.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kFinish = QStringLiteral("MainFormContentWidget::finish");
+const QString kFavoReplyHandled = QStringLiteral("MainFormContentWidget::OnGetMyFavoListRequestFinished");
+
+// "favo:group:organisation[:type]" entries, separated by spaces.
+QJsonArray Favos(const QString& entries)
+{
+    QJsonArray favos;
+    for (const QString& entry : entries.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        favos.append(mwtest::Favo(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), QString(),
+                                  parts.size() > 3 ? parts.at(3) : QStringLiteral("group")));
+    }
+    return favos;
+}
+
+QList<int> Ids(const QString& entries)
+{
+    QList<int> ids;
+    for (const QString& id : entries.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        ids.append(id.toInt());
+    }
+    return ids;
+}
+
+ListForm* OrgList(const QWidget* content)
+{
+    return content->findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
+}
+
+ListForm* NormalList(const QWidget* content)
+{
+    return content->findChild<ListForm*>(QStringLiteral("normal_group_list_form_"));
+}
+
+FavoGroupItemWidget* RowOf(const ListForm* list, int group_id)
+{
+    for (ListFormItemWidget* item : list->item_widget_list_) {
+        auto* row = qobject_cast<FavoGroupItemWidget*>(item);
+        if (row && row->favo_.entity.id == group_id) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CircleListTest::initTestCase()
+{
+    mwtest::StartClientServices();
+    platform_ = mwtest::StartPlatform(false);
+    QVERIFY(platform_);
+}
+
+void CircleListTest::init()
+{
+    MessageBoxForm::ResetSeam();
+    platform_->Reset();
+    mwtest::ClearListCache();
+    mwtest::SaveSession(mwtest::Memberships({7, 8}));
+}
+
+void CircleListTest::ListsFollowTheReplies_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("favos");
+    QTest::addColumn<QStringList>("org_rows");
+    QTest::addColumn<QStringList>("normal_rows");
+    QTest::addColumn<int>("open_group");
+    QTest::newRow("in the server's order")
+        << 7 << "7 8"
+        << "101:71:7 102:72:8 103:73:7 104:74:0" << QStringList({"H7", "71", "73", "H8", "72"})
+        << QStringList({"H0", "74"}) << 71;
+    QTest::newRow("current organisation first")
+        << 8 << "7 8"
+        << "101:71:7 102:72:8 103:73:7" << QStringList({"H8", "72", "H7", "71", "73"}) << QStringList({"H0"})
+        << 72;
+    QTest::newRow("current organisation not listed")
+        << 9 << "7"
+        << "101:71:7 103:73:7" << QStringList({"H9", "H7", "71", "73"}) << QStringList({"H0"}) << 71;
+    QTest::newRow("other kinds and other organisations")
+        << 7 << "7"
+        << "101:71:7 105:75:7:user 106:76:5" << QStringList({"H7", "71"}) << QStringList({"H0", "76"}) << 71;
+    QTest::newRow("an organisation without circles is passed over")
+        << 7 << "7 8"
+        << "102:72:8" << QStringList({"H7", "H8", "72"}) << QStringList({"H0"}) << 72;
+    QTest::newRow("no followed circle still shows the organisations")
+        << 7 << "7 8"
+        << "" << QStringList({"H7", "H8"}) << QStringList({"H0"}) << 0;
+}
+
+void CircleListTest::ListsFollowTheReplies()
+{
+    QFETCH(int, current);
+    QFETCH(QString, listed);
+    QFETCH(QString, favos);
+    QFETCH(QStringList, org_rows);
+    QFETCH(QStringList, normal_rows);
+    QFETCH(int, open_group);
+    mwtest::SaveSession(mwtest::Memberships({current}));
+    const QJsonArray memberships = mwtest::Memberships(Ids(listed));
+    mwtest::SetListReplies(platform_.get(), memberships, Favos(favos));
+    mwtest::LogWatch log;
+    QSignalSpy loads(DatabaseManager::instance(), &DatabaseManager::LoadAllGroupMessageSignal);
+
+    // After an interactive login there is no cache: the lists wait for the replies.
+    MainFormContentWidget content;
+    content.resize(1500, 900);
+    content.show();
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList());
+    QVERIFY(log.WaitFor(kFinish));
+
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), org_rows);
+    QCOMPARE(mwtest::RowTexts(NormalList(&content)), normal_rows);
+    QCOMPARE(content.OpenFavo().entity.id, open_group);
+    if (open_group != 0) {
+        QVERIFY(RowOf(OrgList(&content), open_group)->IsSelected());
+    }
+    QCOMPARE(org_group_list::Read(org_group_list::kOrganizationListKey), memberships);
+    QCOMPARE(org_group_list::Read(org_group_list::kGroupListKey), Favos(favos));
+    // Every rebuild asks the store for the saved unread counts.
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(loads.at(0).at(0).toInt(), mwtest::kUserId);
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqorg-mine-organization/")).size(), 1);
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqmyfavo-v1.7.0/")).size(), 1);
+}
+
+void CircleListTest::CacheDecidesTheRebuild_data()
+{
+    QTest::addColumn<QString>("org_name");
+    QTest::addColumn<QString>("favos");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::addColumn<QStringList>("org_rows");
+    QTest::newRow("same replies") << QString() << "101:71:7 102:72:8" << false
+                                  << QStringList({"H7", "71", "H8", "72"});
+    QTest::newRow("organisation renamed, same circles")
+        << QStringLiteral("新的名字") << "101:71:7 102:72:8" << true << QStringList({"H7", "71", "H8", "72"});
+    QTest::newRow("circle followed") << QString() << "101:71:7 102:72:8 103:73:8" << true
+                                     << QStringList({"H7", "71", "H8", "72", "73"});
+}
+
+void CircleListTest::CacheDecidesTheRebuild()
+{
+    QFETCH(QString, org_name);
+    QFETCH(QString, favos);
+    QFETCH(bool, rebuilt);
+    QFETCH(QStringList, org_rows);
+    const QJsonArray first_memberships = mwtest::Memberships({7, 8});
+    mwtest::SetListReplies(platform_.get(), first_memberships, Favos("101:71:7 102:72:8"));
+    {
+        mwtest::LogWatch log;
+        MainFormContentWidget earlier_run;
+        QVERIFY(log.WaitFor(kFinish));
+    }
+
+    QJsonArray memberships = first_memberships;
+    if (!org_name.isEmpty()) {
+        memberships[1] = mwtest::Membership(5008, 8, org_name);
+    }
+    mwtest::SetListReplies(platform_.get(), memberships, Favos(favos));
+    mwtest::LogWatch log;
+    MainFormContentWidget content;
+    // The cached lists show at once, before any reply.
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList({"H7", "71", "H8", "72"}));
+    const QList<ListFormItemWidget*> cached_rows = OrgList(&content)->item_widget_list_;
+    QVERIFY(log.WaitFor(kFavoReplyHandled));
+
+    QCOMPARE(log.Count(kFinish), rebuilt ? 1 : 0);
+    QCOMPARE(OrgList(&content)->item_widget_list_ == cached_rows, !rebuilt);
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), org_rows);
+    auto* second_header = qobject_cast<GroupHeaderWidget*>(OrgList(&content)->item_widget_list_.at(2));
+    QVERIFY(second_header);
+    QCOMPARE(second_header->Organization().name, org_name.isEmpty() ? QStringLiteral("机构8") : org_name);
+}
+
+void CircleListTest::FailedRequestsKeepTheLists_data()
+{
+    QTest::addColumn<QString>("failing_path");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<int>("circle_requests");
+    QTest::newRow("organisation list") << "/kqorg-mine-organization/"
+                                       << "机构列表加载失败，请检查网络" << 0;
+    QTest::newRow("circle list") << "/kqmyfavo-v1.7.0/"
+                                 << "圈列表加载失败，请检查网络状况！" << 1;
+}
+
+void CircleListTest::FailedRequestsKeepTheLists()
+{
+    QFETCH(QString, failing_path);
+    QFETCH(QString, toast);
+    QFETCH(int, circle_requests);
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7, 8}), Favos("101:71:7"));
+    {
+        mwtest::LogWatch log;
+        MainFormContentWidget earlier_run;
+        QVERIFY(log.WaitFor(kFinish));
+    }
+    const QJsonArray cached_favos = org_group_list::Read(org_group_list::kGroupListKey);
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), Favos("102:72:7"));
+    platform_->SetJsonReply(QStringLiteral("GET"), failing_path, 500, QJsonObject());
+    platform_->ClearRequests();
+    MessageBoxForm::SetNextAnswer(1);
+
+    MainFormContentWidget content;
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, toast);
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList({"H7", "71", "H8"}));
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqmyfavo-v1.7.0/")).size(), circle_requests);
+    QCOMPARE(org_group_list::Read(org_group_list::kGroupListKey), cached_favos);
+}
+
+void CircleListTest::SelectingCirclesAndOrganizations()
+{
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7, 8}),
+                           Favos("101:71:7 103:73:7 102:72:8 104:74:0"));
+    mwtest::LogWatch log;
+    MainFormContentWidget content;
+    content.resize(1500, 900);
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    QVERIFY(log.WaitFor(kFinish));
+    ListForm* org_list = OrgList(&content);
+    ListForm* normal_list = NormalList(&content);
+    SignalForwarder* hub = SignalForwarder::instance();
+    QSignalSpy announced(hub, &SignalForwarder::ChangeCurrentGroup);
+    QSignalSpy hide_detail(hub, &SignalForwarder::HideMessageDetailForm);
+
+    QTest::mouseClick(RowOf(org_list, 73), Qt::LeftButton);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.at(0).at(0).toInt(), 73);
+    QCOMPARE(content.OpenFavo().entity.id, 73);
+    QCOMPARE(hide_detail.count(), 1);
+    QVERIFY(!RowOf(org_list, 71)->IsSelected());
+
+    // Switching to the other tab's circle deselects this list.
+    content.findChild<QPushButton*>(QStringLiteral("normal_group_tab_button_"))->click();
+    QVERIFY(normal_list->isVisible());
+    QVERIFY(!org_list->isVisible());
+    QTest::mouseClick(RowOf(normal_list, 74), Qt::LeftButton);
+    QCOMPARE(content.OpenFavo().entity.id, 74);
+    QVERIFY(!RowOf(org_list, 73)->IsSelected());
+    QCOMPARE(normal_list->extra_flag_, 1);
+    QCOMPARE(org_list->extra_flag_, 0);
+    content.findChild<QPushButton*>(QStringLiteral("org_group_tab_button_"))->click();
+
+    // A circle chosen elsewhere becomes current; choosing it again changes nothing.
+    emit hub->SelectFavo(RowOf(org_list, 72)->favo_);
+    QCOMPARE(content.OpenFavo().entity.id, 72);
+    const int announcements = announced.count();
+    emit hub->SelectFavo(RowOf(org_list, 72)->favo_);
+    QCOMPARE(announced.count(), announcements);
+
+    // The organisation's name opens its panel and makes its header current.
+    QSignalSpy view_shown(&content, &MainFormContentWidget::OrganizationViewFormShown);
+    auto* header = qobject_cast<GroupHeaderWidget*>(org_list->item_widget_list_.at(3));
+    QCOMPARE(header->Organization().id, 8);
+    header->findChild<QPushButton*>(QStringLiteral("organization_name_button_"))->click();
+    QCOMPARE(view_shown.count(), 1);
+    QCOMPARE(view_shown.at(0).at(0).value<VLOrganization>().id, 8);
+    QVERIFY(content.findChild<QWidget*>(QStringLiteral("org_management_content_widget_"))->isVisible());
+    QVERIFY(!content.findChild<QWidget*>(QStringLiteral("group_content_place_"))->isVisible());
+    QCOMPARE(org_list->latest_selected_widget_, header);
+    QTest::mouseClick(RowOf(org_list, 71), Qt::LeftButton);
+    QVERIFY(content.findChild<QWidget*>(QStringLiteral("group_content_place_"))->isVisible());
+
+    // Another current organisation comes first and the lists are asked for again.
+    platform_->ClearRequests();
+    VLOrgMember member;
+    member.organization = 8;
+    VLOrganization organization;
+    organization.id = 8;
+    organization.name = QStringLiteral("机构8");
+    SwitchCurrentUserOrganization(member, organization);
+    emit hub->SwitchCurrentOrganization(member, organization);
+    QCOMPARE(mwtest::RowTexts(org_list), QStringList({"H8", "72", "H7", "71", "73"}));
+    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-mine-organization/")).size(), 1);
+}
+
+void CircleListTest::CreatedCircleBecomesCurrent()
+{
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), Favos("101:71:7 103:73:7"));
+    mwtest::LogWatch log;
+    MainFormContentWidget content;
+    QVERIFY(log.WaitFor(kFinish));
+    QCOMPARE(content.OpenFavo().entity.id, 71);
+
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), Favos("101:71:7 103:73:7 105:75:7"));
+    content.OnCreateGroupSuccess(75);
+    QVERIFY(log.WaitFor(kFinish, 2));
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList({"H7", "71", "73", "75"}));
+    QCOMPARE(content.OpenFavo().entity.id, 75);
+}
+
+void CircleListTest::UnfollowedCircleLeavesCacheAndList()
+{
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), Favos("101:71:7 103:73:7 104:74:0"));
+    mwtest::LogWatch log;
+    MainFormContentWidget content;
+    QVERIFY(log.WaitFor(kFinish));
+    emit SignalForwarder::instance()->SelectFavo(RowOf(OrgList(&content), 73)->favo_);
+
+    emit SignalForwarder::instance()->QuitGroupSuccess(103);
+    QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList({"H7", "71"}));
+    QCOMPARE(org_group_list::Read(org_group_list::kGroupListKey), Favos("101:71:7 104:74:0"));
+    QCOMPARE(content.OpenFavo().entity.id, 71);
+
+    emit SignalForwarder::instance()->QuitGroupSuccess(104);
+    QCOMPARE(mwtest::RowTexts(NormalList(&content)), QStringList({"H0"}));
+    QCOMPARE(org_group_list::Read(org_group_list::kGroupListKey), Favos("101:71:7"));
+}
+
+void CircleListTest::FloatingHeaderNamesTheTopSection()
+{
+    QString favos;
+    for (int i = 0; i < 8; ++i) {
+        favos += QStringLiteral("%1:%2:7 %3:%4:8 ").arg(100 + i).arg(70 + i).arg(200 + i).arg(80 + i);
+    }
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7, 8}), Favos(favos));
+    mwtest::LogWatch log;
+    MainFormContentWidget content;
+    content.resize(1500, 700);
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    QVERIFY(log.WaitFor(kFinish));
+    ListForm* list = OrgList(&content);
+    auto* floating = content.findChild<GroupHeaderWidget*>(QStringLiteral("current_org_header_widget_"));
+    QCOMPARE(floating->parentWidget(), list);
+    QCOMPARE(floating->width(), list->width());
+    QCOMPARE(floating->Organization().id, 7);
+    auto* second_header = qobject_cast<GroupHeaderWidget*>(list->item_widget_list_.at(9));
+    QCOMPARE(second_header->Organization().id, 8);
+    // Rows added to a shown list show, and take their place, a moment later.
+    QTRY_COMPARE(second_header->y(), 56 + 8 * 88);
+
+    // The second header 20 pixels below the top pushes the first one out.
+    list->verticalScrollBar()->setValue(second_header->y() - 20);
+    QCOMPARE(floating->Organization().id, 7);
+    QCOMPARE(floating->y(), 20 - floating->height());
+    // Once it reached the top it is the one named.
+    list->verticalScrollBar()->setValue(second_header->y() + 30);
+    QCOMPARE(floating->Organization().id, 8);
+    QCOMPARE(floating->y(), 0);
+    list->verticalScrollBar()->setValue(0);
+    QCOMPARE(floating->Organization().id, 7);
+}

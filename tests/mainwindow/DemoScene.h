@@ -1,0 +1,17 @@
+#pragma once
+
+class MainForm;
+
+namespace mwtest {
+
+// Opens the main window for the logged-in demo user as the login window
+// does, lets it fill the screen, waits until its lists and their pictures
+// have arrived, and gives a few circles unread counts: one moves to the top
+// of its section, one shows the dots of a large count, one lies outside the
+// organisations, and the open circle gets its banner. Null on time-out.
+MainForm* OpenDemoMainWindow();
+
+// Opens the main menu as a hover over the user's portrait does.
+void HoverUserPortrait(MainForm* window);
+
+}  // namespace mwtest

@@ -1,0 +1,315 @@
+#include "MainFormTest.h"
+
+#include "MainWindowTestSupport.h"
+#include "app/FfmpegAccessHelper.h"
+#include "app/SignalForwarder.h"
+#include "app/WidgetAccessHelper.h"
+#include "login/CurrentUserInfo.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormContentWidget.h"
+#include "mainwindow/MainFormTopWidget.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+const QString kSwitchOff = QStringLiteral("/kqsurvey-switch-to-off/");
+
+// Runs the application's own event loop, the one a quit ends, with `action`
+// inside it. Returns 0 when the program quit, -2 once `settled` holds without
+// a quit, -1 when neither happened within the bound.
+int RunUntilQuit(const std::function<void()>& action, const std::function<bool()>& settled = {})
+{
+    QTimer::singleShot(0, action);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&settled]() {
+        if (settled && settled()) {
+            QCoreApplication::exit(-2);
+        }
+    });
+    poll.start(20);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, []() { QCoreApplication::exit(-1); });
+    bound.start(20000);
+    return QCoreApplication::exec();
+}
+
+void SetLive(bool live, qint64 report_id, qint64 survey_id)
+{
+    FfmpegAccessHelper* helper = FfmpegAccessHelper::instance();
+    helper->is_live_ = live;
+    helper->report_id_ = report_id;
+    helper->survey_id_ = survey_id;
+}
+
+// A point of the top bar's left part that no control covers.
+QPoint FreeTopBarPoint(const MainForm* window)
+{
+    return window->top_widget()->mapTo(window, QPoint(8, 8));
+}
+
+}  // namespace
+
+void MainFormTest::initTestCase()
+{
+    mwtest::StartClientServices();
+    platform_ = mwtest::StartPlatform(false);
+    QVERIFY(platform_);
+}
+
+void MainFormTest::init()
+{
+    MessageBoxForm::ResetSeam();
+    platform_->Reset();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    mwtest::SaveSession(mwtest::Memberships({7}));
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}),
+                           QJsonArray{mwtest::Favo(101, 71, 7), mwtest::Favo(102, 72, 7)});
+}
+
+void MainFormTest::cleanup()
+{
+    SetLive(false, 0, 0);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void MainFormTest::OpensMaximizedWithItsParts()
+{
+    // As the login window and start-up open it.
+    auto* window = new MainForm;
+    QPointer<MainForm> guard(window);
+    WidgetAccessHelper::instance()->SetMainForm(window);
+    window->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->isMaximized());
+    QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(window->minimumSize(), QSize(1295, 728));
+    QCOMPARE(window->top_widget()->height(), 88);
+    QCOMPARE(window->top_widget()->mapTo(window, QPoint(0, 0)), QPoint(2, 2));
+    // Below the bar: the 2-pixel separator, then the content area.
+    QCOMPARE(window->content_widget()->mapTo(window, QPoint(0, 0)), QPoint(2, 92));
+    QCOMPARE(window->content_widget()->width(), window->width() - 4);
+    MessageBoxForm::SetNextAnswer(1);
+    window->close();
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(WidgetAccessHelper::instance()->GetMainForm(), nullptr);
+}
+
+void MainFormTest::DoubleClickTogglesMaximized()
+{
+    MainForm window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centred((available.width() - 1295) / 2, (available.height() - 728) / 2);
+
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, FreeTopBarPoint(&window));
+    QVERIFY(window.isMaximized());
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, FreeTopBarPoint(&window));
+    QVERIFY(!window.isMaximized());
+    QTRY_COMPARE(window.geometry(), QRect(centred, QSize(1295, 728)));
+
+    // Double clicks below the bar or with another button change nothing.
+    QTest::mouseDClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(600, 400));
+    QTest::mouseDClick(&window, Qt::RightButton, Qt::NoModifier, FreeTopBarPoint(&window));
+    QVERIFY(!window.isMaximized());
+}
+
+void MainFormTest::DragRestoresUnderTheCursor_data()
+{
+    QTest::addColumn<bool>("right_half");
+    QTest::newRow("left half keeps the distance from the left edge") << false;
+    QTest::newRow("right half keeps the distance from the right edge") << true;
+}
+
+void MainFormTest::DragRestoresUnderTheCursor()
+{
+    QFETCH(bool, right_half);
+    MainForm window;
+    QVERIFY(mwtest::ShowMaximizedOnScreen(&window));
+    QTRY_COMPARE(window.geometry(), window.screen()->availableGeometry());
+    const QRect maximized = window.geometry();
+    // The top bar's centre part, right of the search bar, or its left part.
+    const QPoint press = right_half ? QPoint(maximized.width() - 380, 10) : QPoint(20, 10);
+    QWidget* pressed = window.childAt(press);
+    QVERIFY(pressed);
+    QVERIFY(!qobject_cast<QPushButton*>(pressed));
+
+    // Xvfb runs no window manager, so the window follows the pointer itself.
+    const QPoint cursor = maximized.topLeft() + press + QPoint(-40, 30);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(window.windowHandle(), press + QPoint(-40, 30));
+    QVERIFY(!window.isMaximized());
+    QTRY_COMPARE(window.size(), QSize(1295, 728));
+    if (right_half) {
+        QTRY_COMPARE(window.geometry().right() - cursor.x(), maximized.right() - (maximized.x() + press.x()));
+    } else {
+        QTRY_COMPARE(cursor.x() - window.x(), press.x());
+    }
+    QTRY_COMPARE(cursor.y() - window.y(), press.y());
+    // The pointer stays where it went; the window has moved beneath it.
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, window.mapFromGlobal(cursor));
+
+    // A press below the top bar never moves the window.
+    const QPoint before = window.pos();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(900, 500));
+    QTest::mouseMove(window.windowHandle(), QPoint(700, 300));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(700, 300));
+    QCOMPARE(window.pos(), before);
+}
+
+void MainFormTest::Quitting_data()
+{
+    QTest::addColumn<QString>("way");  // "button" or "close"
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("session_valid");
+    QTest::addColumn<int>("answer");  // -1: no question expected
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("quits");
+    const QString quit = QStringLiteral("是否退出程序？");
+    const QString live_quit = QStringLiteral("您正在进行语音报告，是否结束报告后退出程序？");
+    QTest::newRow("button, confirmed") << "button" << false << true << 1 << quit << true;
+    QTest::newRow("button, cancelled") << "button" << false << true << 0 << quit << false;
+    QTest::newRow("button during a report") << "button" << true << true << 1 << live_quit << true;
+    QTest::newRow("button during a report, cancelled") << "button" << true << true << 0 << live_quit << false;
+    QTest::newRow("close, confirmed") << "close" << false << true << 1 << quit << true;
+    QTest::newRow("close, cancelled") << "close" << false << true << 0 << quit << false;
+    QTest::newRow("close without a session asks nothing")
+        << "close" << false << false << -1 << QString() << true;
+    QTest::newRow("close during a report") << "close" << true << true << 1 << live_quit << true;
+    QTest::newRow("close during a report after the session expired")
+        << "close" << true << false << 1 << live_quit << true;
+}
+
+void MainFormTest::Quitting()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, live);
+    QFETCH(bool, session_valid);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, quits);
+    auto* window = new MainForm;
+    QPointer<MainForm> guard(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    SetLive(live, 9001, 90015);
+    if (!session_valid) {
+        // The saved expiry passed while the program ran.
+        mwtest::SaveSession(mwtest::Memberships({7}), QDateTime::currentDateTime().addSecs(-60));
+    }
+    platform_->SetJsonReply(QStringLiteral("PUT"), kSwitchOff + QStringLiteral("90015/"), 200,
+                            QJsonObject{{QStringLiteral("status"), 2}});
+    platform_->ClearRequests();
+    QSignalSpy recorder_end(SignalForwarder::instance(), &SignalForwarder::ReportLiveRecorderEnd);
+    QSignalSpy report_end(SignalForwarder::instance(), &SignalForwarder::ReportEnd);
+    if (answer >= 0) {
+        MessageBoxForm::SetNextAnswer(answer);
+    }
+
+    bool acted = false;
+    const int result = RunUntilQuit(
+        [&]() {
+            if (way == QLatin1String("button")) {
+                window->top_widget()->close_push_button()->click();
+            } else {
+                window->close();
+            }
+            acted = true;
+        },
+        // A cancelled question settles at once; nothing else is coming.
+        [&]() { return acted && !quits; });
+
+    QCOMPARE(result, quits ? 0 : -2);
+    if (answer >= 0) {
+        QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+        QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, question);
+        QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, 0);
+    } else {
+        QCOMPARE(MessageBoxForm::ShownBoxes().size(), 0);
+    }
+    const bool ended = live && answer == 1;
+    QCOMPARE(recorder_end.count(), ended ? 1 : 0);
+    QCOMPARE(report_end.count(), ended ? 1 : 0);
+    const QList<vltest::ReceivedRequest> switch_off =
+        platform_->Requests(kSwitchOff + QStringLiteral("90015/"));
+    QCOMPARE(switch_off.size(), ended ? 1 : 0);
+    if (ended) {
+        QCOMPARE(switch_off.at(0).method, QStringLiteral("PUT"));
+        QCOMPARE(switch_off.at(0).body, QByteArray("{\"status\":2}"));
+        QVERIFY(!FfmpegAccessHelper::instance()->is_live_);
+    }
+    delete guard.data();
+}
+
+void MainFormTest::FailedReportEndKeepsRunning_data()
+{
+    QTest::addColumn<qint64>("survey_id");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("the server refuses") << qint64(90015) << 1;
+    // The report's own id names no survey: nothing is switched off.
+    QTest::newRow("no survey id recorded") << qint64(0) << 0;
+}
+
+void MainFormTest::FailedReportEndKeepsRunning()
+{
+    QFETCH(qint64, survey_id);
+    QFETCH(int, requests);
+    MainForm window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SetLive(true, 9001, survey_id);
+    platform_->SetJsonReply(QStringLiteral("*"), QStringLiteral("/kqsurvey-switch-to-off/90015/"), 500,
+                            QJsonObject());
+    platform_->SetJsonReply(QStringLiteral("*"), QStringLiteral("/kqsurvey-switch-to-off/9001/"), 200,
+                            QJsonObject());
+    platform_->ClearRequests();
+    MessageBoxForm::SetNextAnswer(1);  // end the report and quit
+    MessageBoxForm::SetNextAnswer(1);  // the toast of the failure
+
+    const int result = RunUntilQuit([&]() { window.top_widget()->close_push_button()->click(); },
+                                    []() { return MessageBoxForm::ShownBoxes().size() == 2; });
+    QCOMPARE(result, -2);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(1).text, QStringLiteral("结束直播失败，请检查网络后重试！"));
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(1).type, 1);
+    QVERIFY(FfmpegAccessHelper::instance()->is_live_);
+    int switch_offs = 0;
+    for (const vltest::ReceivedRequest& request : platform_->Requests()) {
+        switch_offs += request.path.startsWith(kSwitchOff) ? 1 : 0;
+    }
+    QCOMPARE(switch_offs, requests);
+
+    // A later successful end (the report panel's own) still quits.
+    QCOMPARE(RunUntilQuit([]() { emit SignalForwarder::instance()->ReportEnd(); }), 0);
+}
+
+void MainFormTest::LogoutClosesTheWindow()
+{
+    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/api-auth/logout/"), 200, QJsonObject());
+    auto* window = new MainForm;
+    QPointer<MainForm> guard(window);
+    WidgetAccessHelper::instance()->SetMainForm(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MessageBoxForm::SetNextAnswer(1);
+    window->top_widget()->OnLogoutActionTriggered();
+    QTRY_VERIFY(!guard);
+    QCOMPARE(WidgetAccessHelper::instance()->GetMainForm(), nullptr);
+    // The close after log-out asked nothing more.
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(GetCurrentUserInfo().id, 0);
+}

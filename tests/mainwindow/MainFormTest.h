@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The main window: its frame, moving and maximising by the top bar, the exit
+// questions with the end of a live report, and the return after log-out.
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void OpensMaximizedWithItsParts();
+    void DoubleClickTogglesMaximized();
+    void DragRestoresUnderTheCursor_data();
+    void DragRestoresUnderTheCursor();
+    void Quitting_data();
+    void Quitting();
+    void FailedReportEndKeepsRunning_data();
+    void FailedReportEndKeepsRunning();
+    void LogoutClosesTheWindow();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};

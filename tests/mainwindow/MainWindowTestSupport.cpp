@@ -1,0 +1,276 @@
+#include "MainWindowTestSupport.h"
+
+#include "TestEnvironment.h"
+#include "app/MetaTypes.h"
+#include "app/ServerSettings.h"
+#include "app/SignalForwarder.h"
+#include "app/constants/AppConstants.h"
+#include "circles/FavoGroupItemWidget.h"
+#include "login/CurrentUserInfo.h"
+#include "mainwindow/OrgGroupListCache.h"
+#include "network/NetworkManager.h"
+#include "organization/GroupHeaderWidget.h"
+#include "realtime/store/DatabaseManager.h"
+#include "widgets/list/ListForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QNetworkCookie>
+#include <QNetworkReply>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace mwtest {
+
+namespace {
+
+QSettings AppSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+}
+
+bool WaitFinished(QNetworkReply* reply)
+{
+    if (!reply) {
+        return false;
+    }
+    if (!reply->isFinished()) {
+        QSignalSpy spy(reply, &QNetworkReply::finished);
+        if (!spy.wait(20000)) {
+            return false;
+        }
+    }
+    return reply->error() == QNetworkReply::NoError;
+}
+
+QMutex log_lock;
+QStringList* log_lines = nullptr;
+QtMessageHandler forward_to = nullptr;
+
+void CaptureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker locker(&log_lock);
+        if (log_lines) {
+            log_lines->append(message);
+        }
+    }
+    // VL_TEST_VERBOSE keeps the captured lines in the test's output.
+    if (forward_to) {
+        forward_to(type, context, message);
+    }
+}
+
+}  // namespace
+
+void StartClientServices()
+{
+    QCoreApplication::setOrganizationName(kOrganizationName);
+    QCoreApplication::setApplicationName(kApplicationName);
+    QCoreApplication::setApplicationVersion(kApplicationVersion);
+    // No session bus: secrets take the settings road.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    RegisterMetaTypes();
+    AppSettings().setValue(QStringLiteral("database/password"), QStringLiteral("main window tests"));
+    SignalForwarder::instance();
+    emit DatabaseManager::instance()->InitDatabaseSignal();
+    WaitForStore();
+}
+
+std::unique_ptr<vltest::FakePlatform> StartPlatform(bool demo)
+{
+    vltest::FakePlatform::Options options;
+    options.demo = demo;
+    auto platform = std::make_unique<vltest::FakePlatform>(options);
+    if (!platform->Start()) {
+        qWarning("the local platform did not start");
+        return nullptr;
+    }
+    ServerSettings::Reload();
+    if (!ServerSettings::instance().InstallCaCertificates()) {
+        qWarning("the CA of the local platform cannot be read");
+        return nullptr;
+    }
+    return platform;
+}
+
+bool LogInDemoUser()
+{
+    NetworkManager* network = NetworkManager::instance();
+    if (!WaitFinished(network->GetCsrftoken())) {
+        return false;
+    }
+    QNetworkReply* login = network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    if (!WaitFinished(login) || login->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302) {
+        return false;
+    }
+    QNetworkReply* organisations = network->GetMyOrgList();
+    if (!WaitFinished(organisations)) {
+        return false;
+    }
+    const QJsonArray list = QJsonDocument::fromJson(organisations->readAll()).array();
+    if (list.isEmpty()) {
+        return false;
+    }
+    SaveSessionCookies(network->GetCookies());
+    SaveCurrentUserInfo(list);
+    return GetCurrentUserInfo().id != 0;
+}
+
+QJsonObject Membership(int membership_id, int organization_id, const QString& name)
+{
+    const QString org_name = name.isEmpty() ? QStringLiteral("机构%1").arg(organization_id) : name;
+    return QJsonObject{
+        {QStringLiteral("id"), membership_id},
+        {QStringLiteral("type"), 3},
+        {QStringLiteral("name"), QStringLiteral("测试用户")},
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kUserId},
+                                             {QStringLiteral("nickname"), QStringLiteral("测试用户")}}},
+        {QStringLiteral("organization"),
+         QJsonObject{{QStringLiteral("id"), organization_id}, {QStringLiteral("name"), org_name}}},
+    };
+}
+
+QJsonObject Favo(int favo_id, int group_id, int organization_id, const QString& name, const QString& type)
+{
+    QJsonObject entity{{QStringLiteral("id"), group_id},
+                       {QStringLiteral("name"), name.isEmpty() ? QStringLiteral("圈%1").arg(group_id) : name},
+                       {QStringLiteral("description"), QStringLiteral("简介%1").arg(group_id)}};
+    if (organization_id != 0) {
+        entity.insert(QStringLiteral("organization"), QJsonObject{{QStringLiteral("id"), organization_id}});
+    } else {
+        entity.insert(QStringLiteral("organization"), QJsonValue());
+    }
+    return QJsonObject{
+        {QStringLiteral("id"), favo_id}, {QStringLiteral("type"), type}, {QStringLiteral("entity"), entity}};
+}
+
+QJsonArray Memberships(const QList<int>& organization_ids)
+{
+    QJsonArray list;
+    for (int id : organization_ids) {
+        list.append(Membership(5000 + id, id));
+    }
+    return list;
+}
+
+void SaveSession(const QJsonArray& memberships, const QDateTime& expiry)
+{
+    ClearCurrentUserInfo();
+    SaveCurrentUserInfo(memberships);
+    QNetworkCookie session("sessionid", "main-window-test-session");
+    session.setExpirationDate(expiry);
+    SaveSessionCookies({session});
+}
+
+void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& memberships, const QJsonArray& favos)
+{
+    platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqorg-mine-organization/"), 200,
+                           memberships);
+    platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqmyfavo-v1.7.0/"), 200, favos);
+}
+
+void ClearListCache()
+{
+    AppSettings().remove(org_group_list::kGroup);
+}
+
+QStringList RowTexts(const ListForm* list)
+{
+    QStringList rows;
+    for (const ListFormItemWidget* item : list->item_widget_list_) {
+        if (const auto* header = qobject_cast<const GroupHeaderWidget*>(item)) {
+            rows.append(QStringLiteral("H") + QString::number(header->Organization().id));
+        } else if (const auto* row = qobject_cast<const FavoGroupItemWidget*>(item)) {
+            rows.append(QString::number(row->favo_.entity.id));
+        }
+    }
+    return rows;
+}
+
+bool ShowMaximizedOnScreen(QWidget* window)
+{
+    window->showMaximized();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        return false;
+    }
+    // As a window manager would: the native window changes, the widget's
+    // maximised state stays.
+    const QRect available = window->screen()->availableGeometry();
+    const QRect target(available.topLeft(), available.size().expandedTo(window->minimumSize()));
+    window->windowHandle()->setGeometry(target);
+    QDeadlineTimer deadline(5000);
+    while (window->geometry() != target && !deadline.hasExpired()) {
+        QTest::qWait(10);
+    }
+    return window->isMaximized() && window->geometry() == target;
+}
+
+QString ScreenshotFolder()
+{
+    return vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name)
+{
+    if (!QDir().mkpath(ScreenshotFolder())) {
+        return QString();
+    }
+    const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+void WaitForStore()
+{
+    QMetaObject::invokeMethod(
+        DatabaseManager::instance(), [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents();
+}
+
+LogWatch::LogWatch()
+{
+    QMutexLocker locker(&log_lock);
+    log_lines = new QStringList;
+    previous_ = qInstallMessageHandler(CaptureMessage);
+    forward_to = qEnvironmentVariableIsSet("VL_TEST_VERBOSE") ? previous_ : nullptr;
+}
+
+LogWatch::~LogWatch()
+{
+    qInstallMessageHandler(previous_);
+    QMutexLocker locker(&log_lock);
+    delete log_lines;
+    log_lines = nullptr;
+}
+
+int LogWatch::Count(const QString& text) const
+{
+    QMutexLocker locker(&log_lock);
+    int count = 0;
+    for (const QString& line : *log_lines) {
+        count += line.contains(text) ? 1 : 0;
+    }
+    return count;
+}
+
+bool LogWatch::WaitFor(const QString& text, int times, int timeout_ms) const
+{
+    QDeadlineTimer deadline(timeout_ms);
+    while (Count(text) < times) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+}  // namespace mwtest

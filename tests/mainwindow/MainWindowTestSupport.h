@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FakePlatform.h"
+#include "model/VLFavo.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ListForm;
+class QWidget;
+
+namespace mwtest {
+
+constexpr int kUserId = 42;
+
+// The client's identity, meta types, the database password setting and the
+// local message store on its own thread, as start-up makes them.
+void StartClientServices();
+
+// Starts the local platform (with the demo data set or scripted replies) and
+// points the client at it. Null, with a warning, when it cannot start.
+std::unique_ptr<vltest::FakePlatform> StartPlatform(bool demo);
+
+// Logs the demo account in on the login road and saves the session the way
+// the login window does. False when a step failed.
+bool LogInDemoUser();
+
+// A scripted server's records: a membership of user kUserId in an
+// organisation, and a followed entry.
+QJsonObject Membership(int membership_id, int organization_id, const QString& name = QString());
+QJsonObject Favo(int favo_id, int group_id, int organization_id, const QString& name = QString(),
+                 const QString& type = QStringLiteral("group"));
+// Memberships of the given organisations, the first one current.
+QJsonArray Memberships(const QList<int>& organization_ids);
+
+// Saves the session of user kUserId from an organisation-list reply (its
+// first element is the current membership) with a session id valid until
+// `expiry`.
+void SaveSession(const QJsonArray& memberships,
+                 const QDateTime& expiry = QDateTime::currentDateTime().addDays(1));
+// Sets the scripted replies of both list requests.
+void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& memberships, const QJsonArray& favos);
+// Removes the reply cache, as an interactive login does.
+void ClearListCache();
+
+// The rows of a circle list: "H<organisation id>" for a header, the circle
+// id for a circle row.
+QStringList RowTexts(const ListForm* list);
+
+// Xvfb runs no window manager, so showMaximized only records the state; this
+// also gives the window the screen's available geometry (at least the
+// window's minimum size). False when the window did not get there.
+bool ShowMaximizedOnScreen(QWidget* window);
+
+// Saves a picture of the widget as <build tree>/screenshots/mainwindow/<name>.png.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+QString ScreenshotFolder();
+
+// Returns once the local message store has run every operation emitted
+// before, with its answers delivered here.
+void WaitForStore();
+
+// Waits (bounded) until a log line containing `text` was written after the
+// capture began.
+class LogWatch {
+public:
+    LogWatch();
+    ~LogWatch();
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+
+    int Count(const QString& text) const;
+    bool WaitFor(const QString& text, int times = 1, int timeout_ms = 20000) const;
+
+private:
+    QtMessageHandler previous_;
+};
+
+}  // namespace mwtest

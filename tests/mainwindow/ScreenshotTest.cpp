@@ -1,0 +1,128 @@
+#include "ScreenshotTest.h"
+
+#include "DemoScene.h"
+#include "MainWindowTestSupport.h"
+#include "app/WidgetAccessHelper.h"
+#include "app/constants/AppConstants.h"
+#include "mainwindow/MainForm.h"
+#include "widgets/list/ListForm.h"
+#include "widgets/list/ListFormItemWidget.h"
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRawFont>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextLayout>
+
+void ScreenshotTest::initTestCase()
+{
+    mwtest::StartClientServices();
+    platform_ = mwtest::StartPlatform(true);
+    QVERIFY(platform_);
+    mwtest::ClearListCache();
+    QVERIFY(mwtest::LogInDemoUser());
+}
+
+void ScreenshotTest::cleanupTestCase()
+{
+    platform_.reset();
+}
+
+void ScreenshotTest::UiFontFallback()
+{
+    // The UI font names a family that Debian does not have. Once the main
+    // window exists, Chinese glyphs come from a Simplified Chinese face, not
+    // from boxes or the Japanese forms of a neutral locale's fallback, and the
+    // dots of a large unread count fit their 20-pixel badge.
+    {
+        MainForm window;
+    }
+    QFont font(kUiFontFamily);
+    font.setPixelSize(16);
+    QTextLayout layout(QStringLiteral("教研室机构圈条新动态"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun& run : runs) {
+        const QString family = run.rawFont().familyName();
+        QVERIFY2(family.contains(QStringLiteral("CJK SC"), Qt::CaseInsensitive), qPrintable(family));
+        QVERIFY(!run.glyphIndexes().contains(0));
+    }
+    QFont badge(kUiFontFamily);
+    badge.setPixelSize(12);
+    QVERIFY(QFontMetrics(badge).horizontalAdvance(QString(3, QChar(0x00B7))) <= 16);
+}
+
+void ScreenshotTest::MainWindow()
+{
+    MainForm* window = mwtest::OpenDemoMainWindow();
+    QVERIFY(window);
+    QCOMPARE(window->size(), window->screen()->availableGeometry().size());
+    QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("main_window")).isEmpty());
+    mwtest::HoverUserPortrait(window);
+    QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("main_window_menu")).isEmpty());
+    window->findChild<QPushButton*>(QStringLiteral("normal_group_tab_button_"))->click();
+    const ListForm* others = window->findChild<ListForm*>(QStringLiteral("normal_group_list_form_"));
+    // Under the tab bar and its separator, once the panel's layout has run.
+    QTRY_COMPARE(others->y(), 60);
+    QTRY_VERIFY(others->item_widget_list_.last()->isVisible() &&
+                others->item_widget_list_.last()->y() >= 56 + 88);
+    QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("main_window_other_circles")).isEmpty());
+    delete window;
+}
+
+void ScreenshotTest::MainWindowAtScale_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1.5 on a larger screen") << QStringLiteral("1.5") << QSize(2880, 1620);
+    QTest::newRow("1.5 on a full HD screen") << QStringLiteral("1.5") << QSize(1920, 1080);
+}
+
+void ScreenshotTest::MainWindowAtScale()
+{
+    QFETCH(QString, scale);
+    QFETCH(QSize, screen);
+    const QString xvfb_run = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb_run.isEmpty()) {
+        QSKIP("xvfb-run is not installed");
+    }
+    const QString name = QStringLiteral("main_window_scale_%1_%2x%3")
+                             .arg(QString(scale).replace(QLatin1Char('.'), QLatin1Char('_')))
+                             .arg(screen.width())
+                             .arg(screen.height());
+    const QString picture = mwtest::ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    QFile::remove(picture);
+
+    // The child inherits the sandbox, the server settings and the saved session.
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(xvfb_run, {QStringLiteral("-a"), QStringLiteral("-s"),
+                           QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
+                           QStringLiteral(VL_MAINWINDOW_PROBE), picture});
+    QVERIFY(probe.waitForFinished(120000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+
+    const QImage image(picture);
+    QVERIFY(!image.isNull());
+    // The picture has device pixels: the window's logical size times the factor.
+    const QSize logical(qMax(1295, qRound(screen.width() / scale.toDouble())),
+                        qMax(728, qRound(screen.height() / scale.toDouble())));
+    const QSize device = logical * scale.toDouble();
+    QVERIFY2(qAbs(image.width() - device.width()) <= 1 && qAbs(image.height() - device.height()) <= 1,
+             qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+}

@@ -1,0 +1,42 @@
+// Takes a picture of the main window with the demo data set in a process of
+// its own, so it can run at another scale factor than the test program. The
+// test that starts it has logged the demo user in: the sandbox, the server
+// settings and the saved session come with the environment.
+#include "DemoScene.h"
+#include "MainWindowTestSupport.h"
+#include "app/ServerSettings.h"
+#include "login/CurrentUserInfo.h"
+#include "mainwindow/MainForm.h"
+#include "network/NetworkManager.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QPixmap>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        qWarning("usage: vl_mainwindow_probe PICTURE");
+        return 2;
+    }
+    mwtest::StartClientServices();
+    if (!ServerSettings::instance().InstallCaCertificates()) {
+        qWarning("no CA of the local platform");
+        return 1;
+    }
+    const VLUserInfo session = GetCurrentUserInfo();
+    if (session.id == 0) {
+        qWarning("no saved session");
+        return 1;
+    }
+    NetworkManager::instance()->SetSessionCookies(session);
+    MainForm* window = mwtest::OpenDemoMainWindow();
+    if (!window) {
+        qWarning("the main window did not fill");
+        return 1;
+    }
+    const bool saved = window->grab().save(QString::fromLocal8Bit(argv[1]));
+    delete window;
+    return saved ? 0 : 1;
+}
