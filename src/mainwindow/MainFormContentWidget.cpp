@@ -5,6 +5,7 @@
 #include "circles/GroupMessageNoticeWidget.h"
 #include "login/CurrentUserInfo.h"
 #include "organization/GroupHeaderWidget.h"
+#include "realtime/notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
@@ -70,6 +71,9 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
     layout->addWidget(NewSeparator(true, this));
     layout->addWidget(group_content_place_);
     layout->addWidget(org_management_content_widget_);
+
+    // Outside the layout: the notice list places itself over the window.
+    message_form_ = new MessageForm(this);
 
     ConnectSignalHub();
     connect(
@@ -290,13 +294,18 @@ void MainFormContentWidget::OnMessageButtonClicked()
 void MainFormContentWidget::OnShowMessageDetailForm(QVector<VLNoticeMessage>, VLNoticeMessage notice_message)
 {
     qDebug() << "MainFormContentWidget::OnShowMessageDetailForm()" << notice_message.id;
-    is_message_detail_form_shown_ = true;
+    // The notice detail panel comes with its own part: it is filled and shown
+    // here (and the panel counted as open) once it exists.
 }
 
 void MainFormContentWidget::OnHideMessageDetailForm()
 {
+    // Every row selection asks for this too. Only a visit that went on in the
+    // detail panel ends here: clearing the list otherwise would drop the
+    // first page of a visit that is just opening.
     if (is_message_detail_form_shown_) {
         emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
+        message_form_->ClearMessageList();
     }
 }
 
@@ -307,9 +316,13 @@ void MainFormContentWidget::OnAfterHideMessageDetailForm()
 
 void MainFormContentWidget::OnSendMessageFormScrollValue(int)
 {
-    if (!is_message_detail_form_shown_) {
-        emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
+    // The notice list closed. With the detail panel open the visit goes on
+    // there; otherwise it is over and every notice counts as read.
+    if (is_message_detail_form_shown_) {
+        return;
     }
+    message_form_->ClearMessageList();
+    emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
 }
 
 void MainFormContentWidget::OnRefreshButtonClicked()

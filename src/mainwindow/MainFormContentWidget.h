@@ -16,6 +16,7 @@ class GroupHeaderWidget;
 class GroupMessageNoticeWidget;
 class ListForm;
 class ListFormItemWidget;
+class MessageForm;
 class QLabel;
 class QPushButton;
 
@@ -30,9 +31,10 @@ class QPushButton;
 // row's badge and the tab's dot; a circle with new activities moves to the
 // top of its section.
 //
-// The circle page, the organisation page, the notice panels and the overlay
-// forms (create circle, organisation information, member import, circle
-// search results) come with their own parts; their places here stay empty.
+// The circle page, the organisation page, the notice detail panel and the
+// overlay forms (create circle, organisation information, member import,
+// circle search results) come with their own parts; their places here stay
+// empty. The notice list panel is the content area's own.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -125,6 +127,7 @@ private:
     QWidget* org_management_content_widget_ = nullptr;
     QWidget* organization_view_place_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;
+    MessageForm* message_form_ = nullptr;
     QMap<int, int> group_message_count_map_;
     QLabel* org_group_unread_dot_ = nullptr;
     QLabel* normal_group_unread_dot_ = nullptr;

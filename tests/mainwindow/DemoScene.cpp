@@ -81,4 +81,12 @@ void HoverUserPortrait(MainForm* window)
                                 &enter);
 }
 
+void LeaveUserPortrait(MainForm* window)
+{
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window->top_widget()->findChild<QWidget*>(QStringLiteral("user_widget_")),
+                                &leave);
+}
+
 }  // namespace mwtest

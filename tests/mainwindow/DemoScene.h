@@ -11,7 +11,9 @@ namespace mwtest {
 // organisations, and the open circle gets its banner. Null on time-out.
 MainForm* OpenDemoMainWindow();
 
-// Opens the main menu as a hover over the user's portrait does.
+// Opens the main menu as a hover over the user's portrait does, and closes it
+// as the pointer leaving for the screen's corner does.
 void HoverUserPortrait(MainForm* window);
+void LeaveUserPortrait(MainForm* window);
 
 }  // namespace mwtest

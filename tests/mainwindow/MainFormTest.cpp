@@ -8,9 +8,12 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
+#include "realtime/notices/MessageForm.h"
+#include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -312,4 +315,68 @@ void MainFormTest::LogoutClosesTheWindow()
     // The close after log-out asked nothing more.
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(GetCurrentUserInfo().id, 0);
+}
+
+void MainFormTest::NoticeButtonOpensTheNoticeList()
+{
+    // Two unread notices in the store, as the chat channel left them.
+    for (int comment : {7001, 7002}) {
+        VLNoticeMessage notice;
+        notice.message_type = VLNoticeMessage::kComment;
+        notice.message_id = comment;
+        notice.activity_id = 9001;
+        notice.group_id = 71;
+        notice.message_from = 1002;
+        notice.message_text = QStringLiteral("收到");
+        notice.send_date = QDateTime::currentDateTimeUtc();
+        emit DatabaseManager::instance()->StoreNoticeMessageSignal(mwtest::kUserId, notice);
+    }
+    mwtest::WaitForStore();
+    // What the rows ask the platform for: sender, comment, activity and circle.
+    platform_->SetJsonReply(
+        QStringLiteral("GET"), QStringLiteral("/kquser-brief/1002/"), 200,
+        QJsonObject{{QStringLiteral("id"), 1002}, {QStringLiteral("nickname"), QStringLiteral("张伟")}});
+    for (int comment : {7001, 7002}) {
+        platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqactivity-comment/%1/").arg(comment),
+                                200,
+                                QJsonObject{{QStringLiteral("id"), comment},
+                                            {QStringLiteral("comment"), QStringLiteral("收到")}});
+    }
+    platform_->SetJsonReply(
+        QStringLiteral("GET"), QStringLiteral("/kqactivity-list/9001/"), 200,
+        QJsonObject{{QStringLiteral("id"), 9001}, {QStringLiteral("words"), QStringLiteral("例会")}});
+    platform_->SetJsonReply(
+        QStringLiteral("GET"), QStringLiteral("/kqgroup/71/"), 200,
+        QJsonObject{{QStringLiteral("id"), 71}, {QStringLiteral("name"), QStringLiteral("圈71")}});
+    auto* window = new MainForm;
+    QPointer<MainForm> guard(window);
+    WidgetAccessHelper::instance()->SetMainForm(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* badge = window->findChild<QLabel*>(QStringLiteral("unread_badge_label_"));
+    QTRY_VERIFY(badge->isVisible());
+    QCOMPARE(badge->text(), QStringLiteral("2"));
+
+    // The notice button loads the first page; the list opens with it, also
+    // when a row selection asks to hide the notice detail meanwhile.
+    QSignalSpy opened(SignalForwarder::instance(), &SignalForwarder::MessageFormStateChanged);
+    window->findChild<QPushButton*>(QStringLiteral("message_push_button_"))->click();
+    emit SignalForwarder::instance()->HideMessageDetailForm();
+    auto* notices = window->findChild<MessageForm*>();
+    QVERIFY(notices);
+    QTRY_VERIFY(!opened.isEmpty());
+    QCOMPARE(opened.at(0).at(0).toBool(), true);
+    QVERIFY(notices->isVisible());
+    QVERIFY(!badge->isVisible());
+
+    // Closing it ends the visit: every notice counts as read.
+    QSignalSpy read(DatabaseManager::instance(), &DatabaseManager::SetAllNoticeMessageReadSignal);
+    notices->close();
+    QCOMPARE(read.count(), 1);
+    QCOMPARE(read.at(0).at(0).toInt(), mwtest::kUserId);
+    mwtest::WaitForStore();
+    MainFormTopWidget later;
+    mwtest::WaitForStore();
+    QVERIFY(later.findChild<QLabel*>(QStringLiteral("unread_badge_label_"))->isHidden());
+    delete guard.data();
 }

@@ -24,6 +24,7 @@ private slots:
     void FailedReportEndKeepsRunning_data();
     void FailedReportEndKeepsRunning();
     void LogoutClosesTheWindow();
+    void NoticeButtonOpensTheNoticeList();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

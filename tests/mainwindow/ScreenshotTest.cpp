@@ -4,15 +4,22 @@
 #include "MainWindowTestSupport.h"
 #include "app/WidgetAccessHelper.h"
 #include "app/constants/AppConstants.h"
+#include "app/constants/ResourcePaths.h"
+#include "login/CurrentUserInfo.h"
 #include "mainwindow/MainForm.h"
+#include "network/image/ImageLoader.h"
+#include "realtime/notices/MessageForm.h"
+#include "realtime/store/DatabaseManager.h"
 #include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormItemWidget.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
@@ -28,6 +35,21 @@ void ScreenshotTest::initTestCase()
     QVERIFY(platform_);
     mwtest::ClearListCache();
     QVERIFY(mwtest::LogInDemoUser());
+    // Unread notices of the demo's comments, as the chat channel leaves them.
+    const QList<QPair<int, QString>> comments = {{7001, QStringLiteral("收到，我会准时参加。")},
+                                                 {7005, QStringLiteral("答案是十！")}};
+    for (const auto& comment : comments) {
+        VLNoticeMessage notice;
+        notice.message_type = VLNoticeMessage::kComment;
+        notice.message_id = comment.first;
+        notice.activity_id = comment.first == 7001 ? 9001 : 9011;
+        notice.group_id = comment.first == 7001 ? 301 : 311;
+        notice.message_from = comment.first == 7001 ? 1002 : 1006;
+        notice.message_text = comment.second;
+        notice.send_date = QDateTime::currentDateTimeUtc().addSecs(-1800);
+        emit DatabaseManager::instance()->StoreNoticeMessageSignal(GetCurrentUserInfo().id, notice);
+    }
+    mwtest::WaitForStore();
 }
 
 void ScreenshotTest::cleanupTestCase()
@@ -70,6 +92,7 @@ void ScreenshotTest::MainWindow()
     QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("main_window")).isEmpty());
     mwtest::HoverUserPortrait(window);
     QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("main_window_menu")).isEmpty());
+    mwtest::LeaveUserPortrait(window);
     window->findChild<QPushButton*>(QStringLiteral("normal_group_tab_button_"))->click();
     const ListForm* others = window->findChild<ListForm*>(QStringLiteral("normal_group_list_form_"));
     // Under the tab bar and its separator, once the panel's layout has run.
@@ -77,6 +100,28 @@ void ScreenshotTest::MainWindow()
     QTRY_VERIFY(others->item_widget_list_.last()->isVisible() &&
                 others->item_widget_list_.last()->y() >= 56 + 88);
     QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("main_window_other_circles")).isEmpty());
+
+    window->findChild<QPushButton*>(QStringLiteral("message_push_button_"))->click();
+    auto* notices = window->findChild<MessageForm*>();
+    QTRY_COMPARE(notices->width(), 406);
+    // Each row fills in its sender's portrait once the platform answered.
+    const QImage no_portrait = QPixmap(kImgUserDefaultAvatar).toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&]() {
+            const QList<QLabel*> portraits =
+                notices->findChildren<QLabel*>(QStringLiteral("portrait_label_"));
+            for (const QLabel* portrait : portraits) {
+                if (portrait->pixmap(Qt::ReturnByValue).toImage() == no_portrait) {
+                    return false;
+                }
+            }
+            return portraits.size() == 2;
+        }(),
+        20000);
+    // The list is a window of its own over the main window: a picture of the screen.
+    QVERIFY(window->screen()->grabWindow(0).save(mwtest::ScreenshotFolder() +
+                                                 QStringLiteral("/main_window_notices.png")));
+    notices->close();
     delete window;
 }
 
