@@ -1,3 +1,4 @@
+#include "app/FirstWindow.h"
 #include "app/ServerSettings.h"
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
@@ -40,9 +41,9 @@ int main(int argc, char** argv)
     // the file there while start-up goes on.
     emit DatabaseManager::instance()->InitDatabaseSignal();
 
-    // The saved session then decides between an automatic login and the login
-    // window. It comes with the part that builds it; until then the program
-    // runs its event loop without a window.
+    // The saved session decides between an automatic login (no window until
+    // the server has answered) and the login window.
+    ShowFirstWindow();
 
     const int exit_code = app.exec();
     // No singleton may be destroyed while the database thread runs a slot.

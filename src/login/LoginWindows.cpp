@@ -3,6 +3,7 @@
 #include "LoginForm.h"
 #include "VLUserInfo.h"
 #include "app/WidgetAccessHelper.h"
+#include "mainwindow/MainForm.h"
 #include "realtime/VLSocketClient.h"
 
 LoginForm* OpenLoginForm()
@@ -15,8 +16,10 @@ LoginForm* OpenLoginForm()
 
 QWidget* OpenMainForm()
 {
-    // The main window comes with its own part; until then no window opens.
-    return nullptr;
+    auto* form = new MainForm();
+    WidgetAccessHelper::instance()->SetMainForm(form);
+    form->showMaximized();
+    return form;
 }
 
 void ConnectRealtimeClient(const VLUserInfo& user)

@@ -1,5 +1,7 @@
 #include "mainwindow/SessionHooks.h"
 
+#include "login/LoginForm.h"
+#include "login/LoginWindows.h"
 #include "realtime/VLSocketClient.h"
 
 void DisconnectRealtimeClient()
@@ -9,6 +11,5 @@ void DisconnectRealtimeClient()
 
 QWidget* OpenLoginWindowAfterLogout()
 {
-    // Filled in by the login window's part: return OpenLoginForm() (login/LoginWindows.h).
-    return nullptr;
+    return OpenLoginForm();
 }

@@ -1,6 +1,7 @@
 #include "AccountLoginTest.h"
 
 #include "LoginTestSupport.h"
+#include "app/WidgetAccessHelper.h"
 #include "login/LoginForm.h"
 
 #include <QJsonArray>
@@ -107,9 +108,28 @@ void AccountLoginTest::LoginCompletesWithTheRealUserName()
     }
     QPointer<LoginForm> form = AccountPage(typed, QStringLiteral("demo123456"));
     QVERIFY(form);
+    // What the completion has done by the time the main window shows.
+    QStringList cache_keys{QStringLiteral("not seen")};
+    QVariantMap saved_at_show;
+    MainFormShowWatch watch([&]() {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("org_group_list"));
+        cache_keys = settings.childKeys();
+        saved_at_show = SavedUserInfo();
+    });
     QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
     QVERIFY(LoginForms().isEmpty());
+    QCOMPARE(MainForms().size(), 1);
+    QWidget* main_form = MainForms()[0];
+    QVERIFY(main_form->isVisible());
+    QVERIFY(main_form->isMaximized());
+    QCOMPARE(WidgetAccessHelper::instance()->GetMainForm(), main_form);
+    // The session is saved and the circle lists' cache emptied before the
+    // main window shows (it then fills the cache itself).
+    QVERIFY(watch.Fired());
+    QCOMPARE(cache_keys, QStringList());
+    QCOMPARE(saved_at_show.value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
 
     const QList<vltest::ReceivedRequest> logins = platform_->Requests(kLoginPath);
     QCOMPARE(logins.size(), 2);
@@ -128,7 +148,6 @@ void AccountLoginTest::LoginCompletesWithTheRealUserName()
         CookieValue(logins[1].headers.value(QStringLiteral("cookie")), QStringLiteral("csrftoken"));
     QVERIFY(!csrf.isEmpty());
     QCOMPARE(logins[1].headers.value(QStringLiteral("x-csrftoken")), csrf);
-    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 1);
 
     const QVariantMap saved = SavedUserInfo();
     QCOMPARE(saved.value(QStringLiteral("id")).toInt(), 1001);
@@ -140,9 +159,6 @@ void AccountLoginTest::LoginCompletesWithTheRealUserName()
     QVERIFY(expiry > QDateTime::currentDateTime().addDays(13));
     QVERIFY(saved.contains(QStringLiteral("organization")));
     QVERIFY(saved.contains(QStringLiteral("org_member")));
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("org_group_list"));
-    QVERIFY(settings.childKeys().isEmpty());
 
     // The real-time client connects with the user and the session.
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
@@ -249,5 +265,6 @@ void AccountLoginTest::RepeatedClicksCompleteOnce()
     // time their replies take on this machine, several times over).
     QTest::qWait(1000);
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);
+    QCOMPARE(MainForms().size(), 1);
     QVERIFY(ShownTexts(1).isEmpty());
 }

@@ -1,13 +1,14 @@
 #include "LoginTestSupport.h"
 
+#include "ClientPlatform.h"
 #include "TestEnvironment.h"
 #include "app/SecretStore.h"
-#include "app/ServerSettings.h"
 #include "app/Startup.h"
 #include "app/WidgetAccessHelper.h"
 #include "login/CurrentUserInfo.h"
 #include "login/LoginForm.h"
 #include "login/LoginWindows.h"
+#include "mainwindow/MainForm.h"
 #include "realtime/VLSocketClient.h"
 #include "widgets/MessageBoxForm.h"
 
@@ -62,17 +63,7 @@ std::unique_ptr<vltest::FakePlatform> StartDemoPlatform()
 {
     vltest::FakePlatform::Options options;
     options.demo = true;
-    auto platform = std::make_unique<vltest::FakePlatform>(options);
-    if (!platform->Start()) {
-        qWarning("the local platform did not start");
-        return nullptr;
-    }
-    ServerSettings::Reload();
-    if (!ServerSettings::instance().InstallCaCertificates()) {
-        qWarning("the CA of the local platform cannot be read");
-        return nullptr;
-    }
-    return platform;
+    return vltest::StartClientPlatform(options);
 }
 
 QList<LoginForm*> LoginForms()
@@ -89,10 +80,16 @@ QList<LoginForm*> LoginForms()
 
 void ResetClient(vltest::FakePlatform* platform)
 {
+    // A window takes the windows it owns with it: each is deleted only if it
+    // still exists.
+    QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<LoginForm*>(widget) || widget == WidgetAccessHelper::instance()->GetMainForm()) {
-            delete widget;
+        if (qobject_cast<LoginForm*>(widget) || qobject_cast<MainForm*>(widget)) {
+            windows.append(widget);
         }
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        delete window.data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     VLSocketClient::instance()->Disconnect();
@@ -112,6 +109,37 @@ void ResetClient(vltest::FakePlatform* platform)
         platform->ClearRequests();
         platform->Control(QStringLiteral("DELETE"), QStringLiteral("/handshakes"));
     }
+}
+
+QList<QWidget*> MainForms()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QWidget*> forms;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MainForm*>(widget)) {
+            forms.append(widget);
+        }
+    }
+    return forms;
+}
+
+MainFormShowWatch::MainFormShowWatch(std::function<void()> action) : action_(std::move(action))
+{
+    qApp->installEventFilter(this);
+}
+
+MainFormShowWatch::~MainFormShowWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool MainFormShowWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!fired_ && event->type() == QEvent::Show && qobject_cast<MainForm*>(watched)) {
+        fired_ = true;
+        action_();
+    }
+    return false;
 }
 
 LoginForm* OpenLoginWindow()

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class LoginForm;
@@ -82,6 +83,25 @@ QString DecodeQrcode(const QPixmap& pixmap);
 
 // Saves a picture of the widget as <build tree>/screenshots/login/<name>.png.
 QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// Every main window that exists and is not being deleted.
+QList<QWidget*> MainForms();
+
+// Runs `action` when the first main window is shown while it lives: the
+// moment at which the login has done everything it does before the window.
+class MainFormShowWatch : public QObject {
+public:
+    explicit MainFormShowWatch(std::function<void()> action);
+    ~MainFormShowWatch() override;
+    bool Fired() const { return fired_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> action_;
+    bool fired_ = false;
+};
 
 // Collects every log line while it lives.
 class LogCapture {

@@ -160,13 +160,16 @@ void QrcodeLoginTest::ConfirmedCodeCompletesTheLogin()
     QVERIFY(form);
     QVERIFY(ConfirmCode());
     QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    QCOMPARE(MainForms().size(), 1);
+    QVERIFY(MainForms()[0]->isMaximized());
 
     // No login form is posted on this road.
     const QList<vltest::ReceivedRequest> csrf = platform_->Requests(kCsrfPath);
     QCOMPARE(csrf.size(), 1);
     QCOMPARE(csrf[0].method, QStringLiteral("GET"));
+    // The first list is the completion's; the main window asks again.
     const QList<vltest::ReceivedRequest> lists = platform_->Requests(kOrgListPath);
-    QCOMPARE(lists.size(), 1);
+    QVERIFY(!lists.isEmpty());
     QCOMPARE(CookieValue(lists[0].headers.value(QStringLiteral("cookie")), QStringLiteral("sessionid")),
              DemoSessionId(1001));
 
@@ -200,7 +203,7 @@ void QrcodeLoginTest::OverlappingStateRepliesCompleteOnce()
     // Give the replies still under way time to arrive.
     QTest::qWait(800);
     QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);
-    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 1);
+    QCOMPARE(MainForms().size(), 1);
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);
 }
 
