@@ -308,13 +308,23 @@ void MainFormTest::LogoutClosesTheWindow()
     WidgetAccessHelper::instance()->SetMainForm(window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
     MessageBoxForm::SetNextAnswer(1);
-    window->top_widget()->OnLogoutActionTriggered();
-    QTRY_VERIFY(!guard);
+
+    // The login window shows before the main window closes, so the program
+    // keeps running.
+    const int result = RunUntilQuit([window]() { window->top_widget()->OnLogoutActionTriggered(); },
+                                    [&guard]() {
+                                        QWidget* login = WidgetAccessHelper::instance()->GetLoginForm();
+                                        return !guard && login && login->isVisible();
+                                    });
+    QCOMPARE(result, -2);
     QCOMPARE(WidgetAccessHelper::instance()->GetMainForm(), nullptr);
     // The close after log-out asked nothing more.
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(GetCurrentUserInfo().id, 0);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    delete WidgetAccessHelper::instance()->GetLoginForm();
 }
 
 void MainFormTest::NoticeButtonOpensTheNoticeList()
