@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "MetaTypes.h"
+#include "UiFontFallback.h"
 #include "ScaleFactors.h"
 #include "SingleApplication.h"
 #include "constants/AppConstants.h"
@@ -93,6 +94,8 @@ void ConfigureApplication(QApplication& app, QTranslator& translator)
     translator.load(kZhCnTranslation, QString(), QString(), QString());
     app.installTranslator(&translator);
     app.setStyleSheet(QStringLiteral("*{outline:0px;}"));
+    // Every window, the login window first, shows Chinese in Simplified Chinese faces.
+    InstallUiFontFallback();
     RegisterMetaTypes();
     QPixmapCache::setCacheLimit(kPixmapCacheLimitKb);
     app.setOrganizationName(kOrganizationName);

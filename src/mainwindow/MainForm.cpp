@@ -8,7 +8,7 @@
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/SessionHooks.h"
-#include "mainwindow/UiFontFallback.h"
+#include "app/UiFontFallback.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QCloseEvent>

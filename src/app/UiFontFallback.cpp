@@ -1,4 +1,4 @@
-#include "mainwindow/UiFontFallback.h"
+#include "app/UiFontFallback.h"
 
 #include "app/constants/AppConstants.h"
 
