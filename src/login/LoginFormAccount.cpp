@@ -42,14 +42,6 @@ QWidget* LoginForm::BuildAccountPage()
     password_line_edit_->setEchoMode(QLineEdit::Password);
     password_line_edit_->move(72, 144);
     connect(password_line_edit_, &QLineEdit::textChanged, this, &LoginForm::OnPasswordTextEditTextChanged);
-    // Enter in either field logs in, as the button would.
-    for (QLineEdit* edit : {account_line_edit_, password_line_edit_}) {
-        connect(edit, &QLineEdit::returnPressed, this, [this]() {
-            if (login_button_->isEnabled()) {
-                OnLoginButtonClicked();
-            }
-        });
-    }
 
     forget_password_button_ = MakeButton(page, QStringLiteral("forget_password_button_"),
                                          QStringLiteral("忘记密码？"), LinkStyle(18), QSize(90, 21));

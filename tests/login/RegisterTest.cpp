@@ -303,6 +303,44 @@ void RegisterTest::CodeButtonCountsDown()
     QCOMPARE(RequestCount(platform_.get(), code_path), 1);
 }
 
+void RegisterTest::CountdownStartsAndStopsByName_data()
+{
+    QTest::addColumn<bool>("email");
+    QTest::newRow("phone") << false;
+    QTest::newRow("e-mail") << true;
+}
+
+void RegisterTest::CountdownStartsAndStopsByName()
+{
+    QFETCH(bool, email);
+    LoginForm* form = RegisterCard(email);
+    QVERIFY(form);
+    const char* slot = email ? "SetVerifyEmailCodeTimerRunning" : "SetVerifyPhoneCodeTimerRunning";
+    QTimer* timer = Timer(form, email ? "email_code_timer_" : "phone_code_timer_");
+    timer->setInterval(3600000);
+    QPushButton* code_button = Button(form, email ? "email_code_button_" : "phone_code_button_");
+    Type(Edit(form, email ? "email_line_edit_" : "phone_line_edit_"),
+         email ? QStringLiteral("a@b.cn") : NewPhone());
+    QVERIFY(code_button->isEnabled());
+
+    // Reachable only through the meta object: stopping an idle countdown does nothing.
+    QVERIFY(QMetaObject::invokeMethod(form, slot, Q_ARG(bool, false)));
+    QVERIFY(!timer->isActive());
+    QVERIFY(code_button->isEnabled());
+    QVERIFY(QMetaObject::invokeMethod(form, slot, Q_ARG(bool, true)));
+    QVERIFY(timer->isActive());
+    QVERIFY(!code_button->isEnabled());
+    QVERIFY(
+        QMetaObject::invokeMethod(form, email ? "UpdateVerifyEmailCodeTimer" : "UpdateVerifyPhoneCodeTimer"));
+    QCOMPARE(code_button->text(), QStringLiteral("60秒后可重新获取"));
+    QVERIFY(QMetaObject::invokeMethod(form, slot, Q_ARG(bool, false)));
+    QVERIFY(!timer->isActive());
+    QVERIFY(code_button->isEnabled());
+    QCOMPARE(code_button->text(),
+             email ? QStringLiteral("获取邮箱验证码") : QStringLiteral("获取短信验证码"));
+    QCOMPARE(RequestCount(platform_.get(), email ? kEmailCodePath : kPhoneCodePath), 0);
+}
+
 void RegisterTest::CodeRequestFailures_data()
 {
     QTest::addColumn<QString>("method");

@@ -26,6 +26,8 @@ private slots:
     void RegisteredIdentifierGetsNoCode();
     void CodeButtonCountsDown_data();
     void CodeButtonCountsDown();
+    void CountdownStartsAndStopsByName_data();
+    void CountdownStartsAndStopsByName();
     void CodeRequestFailures_data();
     void CodeRequestFailures();
     void WrongCodeKeepsTheForms();

@@ -8,6 +8,7 @@
 #include "login/VLUserInfo.h"
 #include "model/VLOrganization.h"
 
+#include <QJsonObject>
 #include <QSettings>
 #include <QTest>
 
@@ -165,4 +166,20 @@ void StartupTest::FailedAutomaticLoginShowsTheLoginWindow()
     QCOMPARE(saved.value(QStringLiteral("nickname")).toString(), QStringLiteral("旧昵称"));
     QCOMPARE(saved.value(QStringLiteral("sessionid")).toString(), sessionid);
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
+}
+
+void StartupTest::SilentServerStillLeadsToTheLoginWindow()
+{
+    // Start-up shows nothing while it waits, so it waits a bounded time.
+    QJsonObject hang{{QStringLiteral("method"), QStringLiteral("GET")},
+                     {QStringLiteral("path"), kOrgListPath},
+                     {QStringLiteral("hang"), true}};
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"), hang);
+    SaveSession(1001, DemoSessionId(1001), QDateTime::currentDateTime().addDays(3));
+    ShowFirstWindow();
+    QVERIFY(WaitForRequests(platform_.get(), kOrgListPath));
+    QVERIFY(LoginForms().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(LoginForms().size(), 1, 40000);
+    QVERIFY(MainForms().isEmpty());
+    QCOMPARE(SavedUserInfo().value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
 }

@@ -19,6 +19,7 @@ private slots:
     void ValidSessionLogsInWithoutTheLoginWindow();
     void FailedAutomaticLoginShowsTheLoginWindow_data();
     void FailedAutomaticLoginShowsTheLoginWindow();
+    void SilentServerStillLeadsToTheLoginWindow();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;
