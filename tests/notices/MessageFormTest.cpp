@@ -112,8 +112,8 @@ void MessageFormTest::init()
     main_window_ = std::make_unique<QWidget>();
     main_window_->setGeometry(100, 60, 1200, 800);
     main_window_->show();
-    main_window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_window_.get()));
+    // Exposed, not active: other GUI tests share the X server and may hold the focus.
+    QVERIFY(QTest::qWaitForWindowExposed(main_window_.get()));
     WidgetAccessHelper::instance()->SetMainForm(main_window_.get());
     form_ = new MessageForm(main_window_.get());
 }
