@@ -1,6 +1,8 @@
 #include "ClientTest.h"
 
 #include "ListenerLog.h"
+#include "RandomBytes.h"
+#include "TestCertificates.h"
 #include "TestEnvironment.h"
 #include "sio/Client.h"
 
@@ -8,8 +10,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -27,52 +27,14 @@ const std::string kChatPath = "/socket.io/";
 const std::string kChat = "/chat";
 const std::string kChatEvent = "kqComProto";
 
-QByteArray RandomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
-
 // A TLS server whose certificate names another host, issued by a CA the
 // client trusts: only the host-name check can refuse it.
 class WrongNameTlsServer : public QTcpServer {
 public:
     bool Prepare(const QString& dir)
     {
-        const QString ext = dir + QStringLiteral("/server.ext");
-        QFile file(ext);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!MakeServerCertificate(dir, QStringLiteral("DNS:wrong.example")))
             return false;
-        file.write(
-            "basicConstraints=critical,CA:FALSE\nextendedKeyUsage=serverAuth\n"
-            "subjectAltName=DNS:wrong.example\n");
-        file.close();
-        const QList<QStringList> steps = {
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-             QStringLiteral("2"), QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-             QStringLiteral("ca.pem"), QStringLiteral("-subj"), QStringLiteral("/CN=Other Test CA"),
-             QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-             QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-            {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("server.key"),
-             QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=wrong.example")},
-            {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-             QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-             QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext,
-             QStringLiteral("-out"), QStringLiteral("server.pem")},
-        };
-        for (const QStringList& args : steps) {
-            QProcess openssl;
-            openssl.setWorkingDirectory(dir);
-            openssl.start(QStringLiteral("openssl"), args);
-            if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-                return false;
-        }
         ca_ = QSslCertificate::fromPath(dir + QStringLiteral("/ca.pem"));
         cert_ = QSslCertificate::fromPath(dir + QStringLiteral("/server.pem"));
         QFile key_file(dir + QStringLiteral("/server.key"));
