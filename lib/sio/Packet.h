@@ -43,8 +43,10 @@ struct OpenInfo {
     int ping_timeout_ms = 0;
 };
 
-// Parses the payload that follows the open packet's type character. False
-// when it is not a JSON object with a session id and both ping times.
+// Parses the payload that follows the open packet's type character; the ping
+// times are rounded to whole milliseconds. False when it is not a JSON object
+// with a session id and both ping times as numbers, the interval at least 1 ms,
+// the timeout not negative, neither over an hour.
 bool ParseOpen(const QString& payload, OpenInfo* info);
 
 struct SocketPacket {

@@ -192,10 +192,30 @@ void ClientTest::HandsOverJsonArguments()
     QCOMPARE(log.PayloadKinds(), QList<bool>{false});
 }
 
+void ClientTest::AnswersPings_data()
+{
+    QTest::addColumn<double>("interval_ms");
+    QTest::addColumn<double>("timeout_ms");
+    QTest::newRow("whole milliseconds") << 100.0 << 150.0;
+    // The client must not make an empty ping window of them.
+    QTest::newRow("fractional milliseconds") << 100.5 << 150.5;
+}
+
 void ClientTest::AnswersPings()
 {
-    // The server closes a connection whose ping goes unanswered for 150 ms.
-    platform_.SetPing(100, 150);
+    QFETCH(double, interval_ms);
+    QFETCH(double, timeout_ms);
+
+    // The server closes a connection whose ping goes unanswered for the timeout.
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/sockets/ping"),
+                      QJsonObject{{QStringLiteral("interval_ms"), interval_ms},
+                                  {QStringLiteral("timeout_ms"), timeout_ms}});
+    // The open packet carries the times as the server was given them.
+    QCOMPARE(platform_.Control(QStringLiteral("GET"), QStringLiteral("/sockets/ping?nsp=/chat"))
+                 .toObject()
+                 .value(QStringLiteral("interval"))
+                 .toDouble(),
+             interval_ms);
     ListenerLog log;
     auto client = MakeClient(&log);
     client->Socket(kChat);

@@ -239,6 +239,18 @@ void PacketTest::ParsesOpenPacket_data()
                                    << 0;
     QTest::newRow("not JSON") << "sid=a" << false << 0 << 0;
     QTest::newRow("array") << "[25000,20000]" << false << 0 << 0;
+    QTest::newRow("fractional times round to whole milliseconds")
+        << "{\"sid\":\"a\",\"pingInterval\":25000.5,\"pingTimeout\":19999.4}" << true << 25001 << 19999;
+    QTest::newRow("interval that rounds to zero")
+        << "{\"sid\":\"a\",\"pingInterval\":0.4,\"pingTimeout\":20000}" << false << 0 << 0;
+    QTest::newRow("negative timeout") << "{\"sid\":\"a\",\"pingInterval\":25000,\"pingTimeout\":-1}" << false
+                                      << 0 << 0;
+    QTest::newRow("interval as text") << "{\"sid\":\"a\",\"pingInterval\":\"25000\",\"pingTimeout\":20000}"
+                                      << false << 0 << 0;
+    QTest::newRow("interval over an hour")
+        << "{\"sid\":\"a\",\"pingInterval\":3600001,\"pingTimeout\":20000}" << false << 0 << 0;
+    QTest::newRow("timeout too large for a timer")
+        << "{\"sid\":\"a\",\"pingInterval\":25000,\"pingTimeout\":1e300}" << false << 0 << 0;
 }
 
 void PacketTest::ParsesOpenPacket()
