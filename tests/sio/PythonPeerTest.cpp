@@ -46,6 +46,16 @@ void PythonPeerTest::SendsQueryAndCookie_data()
                            << "zh cn";
     QTest::newRow("plain") << "token"
                            << "abc-DEF_1.2~";
+    QTest::newRow("reserved characters, non-ASCII and percent")
+        << "token" << QString::fromUtf8("t k&=é/?+%");
+    QTest::newRow("plus alone") << "token"
+                                << "+";
+    QTest::newRow("text that looks percent-encoded") << "token"
+                                                     << "%2B%20";
+    QTest::newRow("fragment and brackets") << "token"
+                                           << "a#b[c]";
+    QTest::newRow("reserved characters in the key") << "k+e&y="
+                                                    << "v";
 }
 
 void PythonPeerTest::SendsQueryAndCookie()
