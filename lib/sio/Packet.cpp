@@ -34,13 +34,15 @@ bool ReadNumber(const QString& text, int* pos, qint64* value)
     return *pos > start;
 }
 
+// Any JSON value. QJsonDocument reads only an object or an array at the top,
+// so the text is read as the one element of an array.
 bool ParseJson(const QString& text, QJsonValue* value)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text.toUtf8() + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
         return false;
-    *value = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    *value = doc.array().at(0);
     return true;
 }
 
@@ -138,7 +140,7 @@ bool ParseSocketPacket(const QString& text, SocketPacket* packet)
                 return false;
             break;
         case SocketType::ConnectError:
-            if (!p.data.isObject())
+            if (!p.data.isObject() && !p.data.isString() && !p.data.isUndefined())
                 return false;
             break;
         case SocketType::Connect:
@@ -147,6 +149,13 @@ bool ParseSocketPacket(const QString& text, SocketPacket* packet)
     }
     *packet = p;
     return true;
+}
+
+QString RefusalReason(const QJsonValue& data)
+{
+    if (data.isString())
+        return data.toString();
+    return data.toObject().value(QLatin1String("message")).toString();
 }
 
 QString EncodeSocketPacket(const SocketPacket& packet)

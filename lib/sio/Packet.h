@@ -61,6 +61,11 @@ struct SocketPacket {
 // leading '4'. False on anything malformed.
 bool ParseSocketPacket(const QString& text, SocketPacket* packet);
 
+// The reason a server gave for refusing a namespace, from the data of its
+// CONNECT_ERROR: a text (python-socketio), an object's "message" (socket.io),
+// or empty when it gave none.
+QString RefusalReason(const QJsonValue& data);
+
 // Encodes a Socket.IO packet as a whole Engine.IO text frame (with the '4').
 QString EncodeSocketPacket(const SocketPacket& packet);
 

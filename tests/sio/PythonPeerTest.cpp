@@ -2,6 +2,7 @@
 
 #include "ListenerLog.h"
 #include "RandomBytes.h"
+#include "SioLogCapture.h"
 #include "sio/Client.h"
 
 #include <QSslCertificate>
@@ -165,4 +166,42 @@ void PythonPeerTest::FollowsServerDisconnect()
         QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("event /chat kqComProto")), kWaitMs);
         QCOMPARE(peer_.Connects(QStringLiteral("/chat")).size(), 2);
     }
+}
+
+void PythonPeerTest::RetriesRefusedNamespace_data()
+{
+    QTest::addColumn<bool>("served");
+    QTest::addColumn<QString>("reason");
+    // python-socketio refuses a namespace it does not serve with a bare text,
+    // and one whose connect handler refuses with an object.
+    QTest::newRow("text: namespace not served") << false << "Unable to connect";
+    QTest::newRow("object: connect handler refuses") << true << "refused by the test";
+}
+
+void PythonPeerTest::RetriesRefusedNamespace()
+{
+    QFETCH(bool, served);
+    QFETCH(QString, reason);
+
+    if (served)
+        peer_.Serve(QStringLiteral("/edu"), true);
+    SioLogCapture captured;
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    client->Socket("/edu");
+    client->Connect(peer_.Origin().toStdString() + "/socket.io/");
+
+    // Reported with the server's reason, asked for again and refused again.
+    const QString refusal = QStringLiteral("namespace \"/edu\" refused: \"%1\"").arg(reason);
+    QTRY_VERIFY_WITH_TIMEOUT(captured.Count(refusal) >= 2, kWaitMs);
+    QCOMPARE(log.Lines(), QStringList{QStringLiteral("opened")});
+    if (served)
+        QVERIFY(peer_.Connects(QStringLiteral("/edu")).size() >= 2);
+
+    // The next retry reaches a server that now lets it in.
+    peer_.Serve(QStringLiteral("/edu"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /edu")), kWaitMs);
+    QCOMPARE(log.Lines(), QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /edu")}));
+    QCOMPARE(peer_.Connected(QStringLiteral("/edu")), 1);
+    QVERIFY(!peer_.Connects(QStringLiteral("/edu")).last().value(QStringLiteral("refused")).toBool());
 }

@@ -26,6 +26,8 @@ private slots:
     void CarriesBinaryEventsBothWays();
     void FollowsServerDisconnect_data();
     void FollowsServerDisconnect();
+    void RetriesRefusedNamespace_data();
+    void RetriesRefusedNamespace();
 
 private:
     std::unique_ptr<sio::client> MakeClient(ListenerLog* log) const;
