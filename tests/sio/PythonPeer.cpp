@@ -28,6 +28,18 @@ PythonPeer::~PythonPeer()
 bool PythonPeer::Start()
 {
     Stop();
+    return Launch(0);
+}
+
+bool PythonPeer::Restart()
+{
+    const quint16 port = port_;
+    Stop();
+    return port != 0 && Launch(port);
+}
+
+bool PythonPeer::Launch(quint16 port)
+{
     if (!dir_.isValid())
         return false;
     if (!QFileInfo::exists(dir_.filePath(QStringLiteral("server.pem"))) &&
@@ -38,7 +50,8 @@ bool PythonPeer::Start()
     const QString script = vltest::SourceDir() + QStringLiteral("/tests/sio/python_peer.py");
     process_.setStandardErrorFile(dir_.filePath(QStringLiteral("peer.log")), QIODevice::Append);
     process_.start(kPython, {script, QStringLiteral("--cert"), dir_.filePath(QStringLiteral("server.pem")),
-                             QStringLiteral("--key"), dir_.filePath(QStringLiteral("server.key"))});
+                             QStringLiteral("--key"), dir_.filePath(QStringLiteral("server.key")),
+                             QStringLiteral("--port"), QString::number(port)});
     if (!process_.waitForStarted(kStartBoundMs)) {
         qWarning().noquote() << "PythonPeer: cannot start" << kPython << ":" << process_.errorString();
         return false;
@@ -60,7 +73,6 @@ bool PythonPeer::Start()
 
 void PythonPeer::Stop()
 {
-    port_ = 0;
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.closeWriteChannel();  // the server ends when its stdin closes

@@ -19,7 +19,8 @@ public:
     PythonPeer(const PythonPeer&) = delete;
     PythonPeer& operator=(const PythonPeer&) = delete;
 
-    bool Start();  // a fresh server: nothing served, nothing recorded
+    bool Start();    // a fresh server: nothing served, nothing recorded
+    bool Restart();  // a fresh server on the port of the last one
     void Stop();
 
     QString Origin() const;  // "https://127.0.0.1:<port>"
@@ -36,6 +37,7 @@ public:
 private:
     // One command and its answer; undefined (with a warning) when none came.
     QJsonValue Run(const QJsonObject& command);
+    bool Launch(quint16 port);
     QJsonValue ReadAnswer();
     QString LogTail() const;
 

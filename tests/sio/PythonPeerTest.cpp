@@ -168,6 +168,30 @@ void PythonPeerTest::FollowsServerDisconnect()
     }
 }
 
+void PythonPeerTest::ReconnectsAfterServerRestart()
+{
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    sio::socket* chat = client->Socket(kChat);
+    client->Connect(peer_.Origin().toStdString() + "/socket.io/");
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+
+    // Retries go on while the server is away.
+    peer_.Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(log.Starting(QStringLiteral("reconnect ")).size() >= 3, kWaitMs);
+    QVERIFY(peer_.Restart());
+    peer_.Serve(QStringLiteral("/chat"));
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(QStringLiteral("socket opened /chat")), 2, kWaitMs);
+    QCOMPARE(log.Lines().mid(0, 4),
+             QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat"),
+                          QStringLiteral("socket closed /chat"), QStringLiteral("closed 1")}));
+    QVERIFY(!log.Has(QStringLiteral("failed")));
+
+    // The new server hears the client.
+    chat->Emit(kChatEvent, {sio::message::Binary("after restart")});
+    QTRY_COMPARE_WITH_TIMEOUT(peer_.Events(QStringLiteral("/chat")).size(), 1, kWaitMs);
+}
+
 void PythonPeerTest::RetriesRefusedNamespace_data()
 {
     QTest::addColumn<bool>("served");

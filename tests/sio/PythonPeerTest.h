@@ -26,6 +26,7 @@ private slots:
     void CarriesBinaryEventsBothWays();
     void FollowsServerDisconnect_data();
     void FollowsServerDisconnect();
+    void ReconnectsAfterServerRestart();
     void RetriesRefusedNamespace_data();
     void RetriesRefusedNamespace();
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """A python-socketio 5 server over TLS, an independent peer for the client's tests.
 
-    /usr/bin/python3 python_peer.py --cert PEM --key PEM
+    /usr/bin/python3 python_peer.py --cert PEM --key PEM [--port N]
 
-Serves Socket.IO on https://127.0.0.1:<free port>/socket.io/ and prints
+Serves Socket.IO on https://127.0.0.1:<port, a free one by default>/socket.io/ and prints
 {"port": N} as its first line on stdout. It is then scripted through one JSON
 command per line on stdin, each answered by one JSON line on stdout; it ends
 when stdin closes, so a test that dies leaves nothing running.
@@ -109,6 +109,7 @@ async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--cert', required=True)
     parser.add_argument('--key', required=True)
+    parser.add_argument('--port', type=int, default=0)
     args = parser.parse_args()
 
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -118,7 +119,7 @@ async def main():
     peer.sio.attach(app)
     runner = web.AppRunner(app)
     await runner.setup()
-    site = web.TCPSite(runner, '127.0.0.1', 0, ssl_context=context)
+    site = web.TCPSite(runner, '127.0.0.1', args.port, ssl_context=context)
     await site.start()
     port = site._server.sockets[0].getsockname()[1]
     print(json.dumps({'port': port}), flush=True)
