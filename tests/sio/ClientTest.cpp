@@ -3,6 +3,7 @@
 #include "ListenerLog.h"
 #include "RandomBytes.h"
 #include "TestCertificates.h"
+#include "TestClient.h"
 #include "TestEnvironment.h"
 #include "sio/Client.h"
 
@@ -19,13 +20,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-constexpr unsigned kFirstDelayMs = 50;
-constexpr unsigned kMaxDelayMs = 400;
-
 const std::string kChatPath = "/socket.io/";
-const std::string kChat = "/chat";
-const std::string kChatEvent = "kqComProto";
 
 // A TLS server whose certificate names another host, issued by a CA the
 // client trusts: only the host-name check can refuse it.
@@ -90,11 +85,7 @@ void ClientTest::cleanupTestCase()
 
 std::unique_ptr<sio::client> ClientTest::MakeClient(ListenerLog* log) const
 {
-    auto client = std::make_unique<sio::client>();
-    client->SetReconnectDelay(kFirstDelayMs, kMaxDelayMs);
-    client->SetExtraCaCertificates(QSslCertificate::fromPath(platform_.CaFile()));
-    log->Attach(*client);
-    return client;
+    return MakeTestClient(log, platform_.CaFile());
 }
 
 void ClientTest::ConnectsAndLeavesNamespace_data()
@@ -256,21 +247,7 @@ void ClientTest::DropsSilentServer()
 
 void ClientTest::FollowsServerDisconnect_data()
 {
-    QTest::addColumn<bool>("close_transport");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("transport closed: reconnects")
-        << true << QStringList{QStringLiteral("opened"),
-                               QStringLiteral("socket opened /chat"),
-                               QStringLiteral("socket closed /chat"),
-                               QStringLiteral("closed 1"),
-                               QStringLiteral("reconnect 1 50"),
-                               QStringLiteral("reconnecting"),
-                               QStringLiteral("opened"),
-                               QStringLiteral("socket opened /chat")};
-    QTest::newRow("namespace left: stays out")
-        << false
-        << QStringList{QStringLiteral("opened"), QStringLiteral("socket opened /chat"),
-                       QStringLiteral("socket closed /chat")};
+    AddServerDisconnectRows();
 }
 
 void ClientTest::FollowsServerDisconnect()

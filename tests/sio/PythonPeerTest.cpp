@@ -3,21 +3,10 @@
 #include "ListenerLog.h"
 #include "RandomBytes.h"
 #include "SioLogCapture.h"
+#include "TestClient.h"
 #include "sio/Client.h"
 
-#include <QSslCertificate>
 #include <QTest>
-
-namespace {
-
-constexpr int kWaitMs = 15000;
-constexpr unsigned kFirstDelayMs = 50;
-constexpr unsigned kMaxDelayMs = 400;
-
-const std::string kChat = "/chat";
-const std::string kChatEvent = "kqComProto";
-
-}  // namespace
 
 void PythonPeerTest::init()
 {
@@ -32,11 +21,7 @@ void PythonPeerTest::cleanup()
 
 std::unique_ptr<sio::client> PythonPeerTest::MakeClient(ListenerLog* log) const
 {
-    auto client = std::make_unique<sio::client>();
-    client->SetReconnectDelay(kFirstDelayMs, kMaxDelayMs);
-    client->SetExtraCaCertificates(QSslCertificate::fromPath(peer_.CaFile()));
-    log->Attach(*client);
-    return client;
+    return MakeTestClient(log, peer_.CaFile());
 }
 
 void PythonPeerTest::SendsQueryAndCookie_data()
@@ -128,21 +113,7 @@ void PythonPeerTest::CarriesBinaryEventsBothWays()
 
 void PythonPeerTest::FollowsServerDisconnect_data()
 {
-    QTest::addColumn<bool>("close_transport");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("session closed: reconnects")
-        << true << QStringList{QStringLiteral("opened"),
-                               QStringLiteral("socket opened /chat"),
-                               QStringLiteral("socket closed /chat"),
-                               QStringLiteral("closed 1"),
-                               QStringLiteral("reconnect 1 50"),
-                               QStringLiteral("reconnecting"),
-                               QStringLiteral("opened"),
-                               QStringLiteral("socket opened /chat")};
-    QTest::newRow("namespace left: stays out")
-        << false
-        << QStringList{QStringLiteral("opened"), QStringLiteral("socket opened /chat"),
-                       QStringLiteral("socket closed /chat")};
+    AddServerDisconnectRows();
 }
 
 void PythonPeerTest::FollowsServerDisconnect()
