@@ -249,45 +249,38 @@ void MainFormContentWidget::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDe
 
 void MainFormContentWidget::OnGroupListCurrentRowChanged(int row)
 {
-    if (row < 0 || row >= org_group_list_form_->item_widget_list_.size() || is_receiving_group_messages_) {
-        return;
-    }
-    auto* favo_row = qobject_cast<FavoGroupItemWidget*>(org_group_list_form_->item_widget_list_.at(row));
-    if (favo_row) {
-        select_next_after_header_ = false;
-        ShowCirclePage(true);
-        is_org_view_form_shown_ = false;
-        EmitHideRequests();
-        normal_group_list_form_->SetCurrentRow(-1);
-        org_group_list_form_->extra_flag_ = 1;
-        normal_group_list_form_->extra_flag_ = 0;
-        LoadFavoContent(favo_row->favo_);
-        return;
-    }
-    // A header passes the selection on, over headers without circles.
-    if (select_next_after_header_ && row + 1 < org_group_list_form_->item_widget_list_.size()) {
-        org_group_list_form_->SetCurrentRow(row + 1);
-    }
+    OpenCurrentRow(org_group_list_form_, normal_group_list_form_, row);
 }
 
 void MainFormContentWidget::OnNormalGroupListCurrentRowChanged(int row)
 {
-    if (row < 0 || row >= normal_group_list_form_->item_widget_list_.size() || is_receiving_group_messages_) {
+    OpenCurrentRow(normal_group_list_form_, org_group_list_form_, row);
+}
+
+void MainFormContentWidget::OpenCurrentRow(ListForm* list, ListForm* other, int row)
+{
+    if (row < 0 || row >= list->item_widget_list_.size() || is_receiving_group_messages_) {
         return;
     }
-    auto* favo_row = qobject_cast<FavoGroupItemWidget*>(normal_group_list_form_->item_widget_list_.at(row));
+    auto* favo_row = qobject_cast<FavoGroupItemWidget*>(list->item_widget_list_.at(row));
     if (favo_row) {
+        // The pass over headers that a rebuild starts runs on the
+        // organisation list and ends at its first circle.
+        if (list == org_group_list_form_) {
+            select_next_after_header_ = false;
+        }
         ShowCirclePage(true);
         is_org_view_form_shown_ = false;
         EmitHideRequests();
-        org_group_list_form_->SetCurrentRow(-1);
-        org_group_list_form_->extra_flag_ = 0;
-        normal_group_list_form_->extra_flag_ = 1;
+        other->SetCurrentRow(-1);
+        list->extra_flag_ = 1;
+        other->extra_flag_ = 0;
         LoadFavoContent(favo_row->favo_);
         return;
     }
-    if (select_next_after_header_ && row + 1 < normal_group_list_form_->item_widget_list_.size()) {
-        normal_group_list_form_->SetCurrentRow(row + 1);
+    // A header passes the selection on, over headers without circles.
+    if (select_next_after_header_ && row + 1 < list->item_widget_list_.size()) {
+        list->SetCurrentRow(row + 1);
     }
 }
 

@@ -212,6 +212,25 @@ void PasswordResetTest::CodeButtonCountsDown()
     QVERIFY(!timer->isActive());
 }
 
+void PasswordResetTest::CountdownStartsDisabledAfterAnEdit()
+{
+    // An account edited while the code is on its way enables the button
+    // (no countdown runs yet); the countdown that starts then disables it.
+    platform_->SetReply(QStringLiteral("POST"), kPhoneCodePath, 200, "{}", {}, 1500);
+    LoginForm* form = ResetCard();
+    QVERIFY(form);
+    QPushButton* code_button = Button(form, "reset_code_button_");
+    QLineEdit* account = Edit(form, "reset_account_line_edit_");
+    Type(account, QStringLiteral("13800138001"));
+    Click(form, "reset_code_button_");
+    QVERIFY(WaitForRequests(platform_.get(), kPhoneCodePath));
+    QVERIFY(!code_button->isEnabled());
+    Type(account, QStringLiteral("2"));
+    QVERIFY(code_button->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(code_button->text(), QStringLiteral("再次发送(60)"), 20000);
+    QVERIFY(!code_button->isEnabled());
+}
+
 void PasswordResetTest::ConfirmButtonNeedsEveryField_data()
 {
     QTest::addColumn<QString>("account");
