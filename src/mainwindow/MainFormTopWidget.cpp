@@ -333,9 +333,8 @@ void MainFormTopWidget::OnSearchBarFocusStateChanged(bool is_focused)
     }
 }
 
-void MainFormTopWidget::OnHomeButtonClicked()
+void MainFormTopWidget::EnableCentre()
 {
-    home_push_button_->hide();
     is_center_enabled_ = true;
     return_push_button_->setVisible(is_search_activity_mode_);
     if (is_search_activity_mode_) {
@@ -343,6 +342,12 @@ void MainFormTopWidget::OnHomeButtonClicked()
     }
     search_bar_->show();
     refresh_push_button_->show();
+}
+
+void MainFormTopWidget::OnHomeButtonClicked()
+{
+    home_push_button_->hide();
+    EnableCentre();
     emit SignalForwarder::instance()->QuitWebBrowserMode();
 }
 
@@ -397,13 +402,7 @@ void MainFormTopWidget::OnReportBegin()
 
 void MainFormTopWidget::OnReportEnd()
 {
-    is_center_enabled_ = true;
-    return_push_button_->setVisible(is_search_activity_mode_);
-    if (is_search_activity_mode_) {
-        emit SignalForwarder::instance()->ShowBackwardTipForm();
-    }
-    search_bar_->show();
-    refresh_push_button_->show();
+    EnableCentre();
     message_push_button_->show();
     UpdateUnreadBadge(unread_count_);
     drop_down_push_button_->show();
