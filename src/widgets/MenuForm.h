@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QList>
+#include <QMenu>
+#include <QPair>
+
+class QAction;
+
+// A frameless popup menu of flat text buttons in a white rounded box with a
+// soft shadow, one button per action. Entry style 0 is an ordinary entry,
+// any other a warning (red) one. The menu owns its actions; the caller places
+// and shows it, and the menu stays open after an entry was chosen.
+class MenuForm : public QMenu {
+    Q_OBJECT
+
+public:
+    explicit MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent = nullptr);
+
+private slots:
+    void OnButtonClicked(int id);
+
+private:
+    QButtonGroup button_group_;
+    QList<QPair<QAction*, int>> entries_;
+};
