@@ -1,0 +1,89 @@
+#include "organization/OrgFormLooks.h"
+
+#include "common/constants/AppConstants.h"
+#include "common/constants/UiTexts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace org_form {
+
+QString FontSheet(const QString& rest)
+{
+    return QStringLiteral("font-family: ") + kUiFontFamily + rest;
+}
+
+QString LineEditStyle(bool error)
+{
+    const QString colour = error ? QStringLiteral("#D0021B") : QStringLiteral("#CCCCCC");
+    const QString focus = error ? QStringLiteral("#D0021B") : QStringLiteral("#738DBA");
+    return QStringLiteral("QLineEdit{background: #FFFFFF;border: 1px solid ") + colour +
+           QStringLiteral(";border-radius: 8px;font-family: ") + kUiFontFamily +
+           QStringLiteral(
+               ";font-size: 16px;padding: 20px;color: #333333;}QLineEdit:focus{border: 1px solid ") +
+           focus + QStringLiteral(";}");
+}
+
+QLabel* NewCaptionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFixedSize(90, 64);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setStyleSheet(FontSheet(QStringLiteral(";font-size: 18px;color: #999999;")));
+    return label;
+}
+
+QLineEdit* NewLineEdit(int max_length, const QString& placeholder, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(max_length);
+    edit->setPlaceholderText(placeholder);
+    edit->setAlignment(Qt::AlignLeft);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    edit->setStyleSheet(LineEditStyle(false));
+    return edit;
+}
+
+QLabel* NewUrlPreviewLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("url_preview_label_"));
+    label->setFixedSize(340, 20);
+    // Rich text: the URL name in the link is bold. The name is escaped.
+    label->setTextFormat(Qt::RichText);
+    label->setStyleSheet(FontSheet(QStringLiteral(";font-size: 14px;color: #999999;")));
+    return label;
+}
+
+QLabel* NewUrlErrorLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("url_error_label_"));
+    label->setFixedSize(130, 20);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setStyleSheet(FontSheet(QStringLiteral(";font-size: 14px;color: #D0021B;")));
+    return label;
+}
+
+QPushButton* NewUploadIconButton(QWidget* parent)
+{
+    auto* button = new QPushButton(kTextUploadIcon, parent);
+    button->setObjectName(QStringLiteral("upload_icon_button_"));
+    button->setFixedSize(95, 37);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(FontSheet(
+        QStringLiteral(";font-size: 16px;color: #526C98;border: 1px solid #A8B7D1;border-radius: 4px;"
+                       "background:transparent;")));
+    return button;
+}
+
+QLabel* NewUploadHintLabel(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("建议尺寸400x400，文件大小1M以内"), parent);
+    label->setStyleSheet(FontSheet(QStringLiteral(";font-size: 12px;color: #999999;")));
+    return label;
+}
+
+}  // namespace org_form
