@@ -14,12 +14,12 @@
 #include "Stats.h"
 #include "StreamServer.h"
 
-#include "app/MetaTypes.h"
-#include "app/ServerSettings.h"
-#include "app/SignalForwarder.h"
+#include "common/MetaTypes.h"
+#include "common/ServerSettings.h"
+#include "common/SignalForwarder.h"
 #include "realtime/VLSocketClient.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -169,7 +169,7 @@ int main(int argc, char** argv)
         qputenv(name, QDir(sandbox.path()).filePath(QString::fromLatin1(name)).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     RegisterMetaTypes();
     const int burst = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;

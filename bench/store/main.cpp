@@ -12,10 +12,10 @@
 //    its own thread, queued signals), as the client uses it.
 
 #include "SqlCipherRegistration.h"
-#include "app/MetaTypes.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/AppSettings.h"
-#include "realtime/records/VLNoticeMessage.h"
+#include "common/MetaTypes.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
+#include "model/VLNoticeMessage.h"
 #include "realtime/store/DatabaseManager.h"
 #include "realtime/store/NoticeStatements.h"
 

@@ -1,8 +1,8 @@
 #include "FirstWindow.h"
 
-#include "login/CurrentUserInfo.h"
 #include "login/LoginWindows.h"
 #include "network/NetworkManager.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

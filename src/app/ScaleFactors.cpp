@@ -1,6 +1,6 @@
 #include "ScaleFactors.h"
 
-#include "constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QDebug>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "SingleApplication.h"
 
-#include "WidgetAccessHelper.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QFileInfo>
 #include <QLocalServer>

@@ -1,11 +1,11 @@
 #include "Startup.h"
 
-#include "MetaTypes.h"
-#include "UiFontFallback.h"
 #include "ScaleFactors.h"
 #include "SingleApplication.h"
-#include "constants/AppConstants.h"
-#include "constants/ResourcePaths.h"
+#include "UiFontFallback.h"
+#include "common/MetaTypes.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 
 #include <QApplication>
 #include <QDebug>

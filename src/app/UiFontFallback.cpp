@@ -1,6 +1,6 @@
 #include "app/UiFontFallback.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QFont>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "app/FirstWindow.h"
-#include "app/ServerSettings.h"
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
-#include "app/constants/AppConstants.h"
 #include "app/crash/CrashHandler.h"
 #include "app/platform/ProcessEnvironment.h"
+#include "common/ServerSettings.h"
+#include "common/constants/AppConstants.h"
 #include "realtime/store/DatabaseManager.h"
 
 #include <QDebug>

@@ -1,9 +1,9 @@
 #include "circles/FavoGroupItemWidget.h"
 
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/ResourcePaths.h"
-#include "network/image/ImageLoader.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QDebug>
 #include <QFontMetrics>

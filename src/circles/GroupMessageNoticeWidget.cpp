@@ -1,6 +1,6 @@
 #include "circles/GroupMessageNoticeWidget.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -3,13 +3,13 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/AppSettings.h"
-#include "app/constants/ResourcePaths.h"
-#include "app/constants/UiTexts.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
+#include "common/constants/ResourcePaths.h"
+#include "common/constants/UiTexts.h"
 #include "model/VLOrganization.h"
-#include "network/image/ImageLoader.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QDebug>
 #include <QDesktopServices>

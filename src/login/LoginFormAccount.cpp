@@ -4,9 +4,9 @@
 
 #include "LoginWidgets.h"
 #include "LoginWindows.h"
-#include "app/constants/StyleSheets.h"
-#include "login/CurrentUserInfo.h"
+#include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QDebug>
 #include <QJsonArray>

@@ -3,12 +3,12 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
-#include "app/ServerSettings.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/ResourcePaths.h"
-#include "login/CurrentUserInfo.h"
+#include "common/ServerSettings.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 #include "network/ApiEndpoints.h"
 #include "network/NetworkManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/WidgetUtilities.h"
 
 #include <QHBoxLayout>

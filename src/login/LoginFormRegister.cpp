@@ -3,9 +3,9 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
-#include "app/constants/ResourcePaths.h"
-#include "app/constants/StyleSheets.h"
-#include "app/constants/UiTexts.h"
+#include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
+#include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "LoginWidgets.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QEvent>

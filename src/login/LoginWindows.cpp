@@ -1,10 +1,10 @@
 #include "LoginWindows.h"
 
 #include "LoginForm.h"
-#include "VLUserInfo.h"
-#include "app/WidgetAccessHelper.h"
 #include "mainwindow/MainForm.h"
+#include "model/VLUserInfo.h"
 #include "realtime/VLSocketClient.h"
+#include "widgets/WidgetAccessHelper.h"
 
 LoginForm* OpenLoginForm()
 {

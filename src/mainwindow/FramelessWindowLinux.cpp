@@ -1,6 +1,6 @@
 #include "mainwindow/FramelessWindow.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QEvent>
 #include <QGuiApplication>

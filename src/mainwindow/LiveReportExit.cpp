@@ -1,7 +1,7 @@
 #include "mainwindow/LiveReportExit.h"
 
-#include "app/FfmpegAccessHelper.h"
-#include "app/SignalForwarder.h"
+#include "common/FfmpegAccessHelper.h"
+#include "common/SignalForwarder.h"
 #include "network/NetworkManager.h"
 #include "widgets/MessageBoxForm.h"
 

@@ -1,14 +1,14 @@
 #include "mainwindow/MainForm.h"
 
-#include "app/FfmpegAccessHelper.h"
-#include "app/SignalForwarder.h"
-#include "login/CurrentUserInfo.h"
+#include "app/UiFontFallback.h"
+#include "common/FfmpegAccessHelper.h"
+#include "common/SignalForwarder.h"
 #include "mainwindow/FramelessWindow.h"
 #include "mainwindow/LiveReportExit.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/SessionHooks.h"
-#include "app/UiFontFallback.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QCloseEvent>

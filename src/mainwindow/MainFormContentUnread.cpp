@@ -2,10 +2,10 @@
 // store, shown on the rows, the tabs and the open circle's banner.
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupMessageNoticeWidget.h"
-#include "login/CurrentUserInfo.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/list/ListForm.h"
 
 #include <QDebug>

@@ -1,12 +1,12 @@
 #include "mainwindow/MainFormContentWidget.h"
 
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
 #include "circles/GroupMessageNoticeWidget.h"
-#include "login/CurrentUserInfo.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "notices/MessageForm.h"
 #include "organization/GroupHeaderWidget.h"
-#include "realtime/notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
 

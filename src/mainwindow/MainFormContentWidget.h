@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/VLFavo.h"
+#include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeMessage.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
-#include "realtime/records/VLGroupMessagePair.h"
-#include "realtime/records/VLNoticeMessage.h"
 
 #include <QList>
 #include <QMap>

@@ -1,13 +1,13 @@
 #include "mainwindow/MainFormTopWidget.h"
 
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/ResourcePaths.h"
-#include "login/CurrentUserInfo.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 #include "mainwindow/MainMenuFrom.h"
-#include "network/image/ImageLoader.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/SearchBar.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,16 +1,16 @@
 // The main menu on the user's corner of the top bar and the log-out it offers.
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/AppSettings.h"
-#include "app/constants/ResourcePaths.h"
-#include "app/constants/UiTexts.h"
-#include "login/CurrentUserInfo.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
+#include "common/constants/ResourcePaths.h"
+#include "common/constants/UiTexts.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/MainMenuFrom.h"
 #include "mainwindow/SessionHooks.h"
 #include "network/NetworkManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QAction>
 #include <QCursor>

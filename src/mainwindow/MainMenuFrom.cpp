@@ -1,7 +1,7 @@
 #include "mainwindow/MainMenuFrom.h"
 
-#include "app/constants/AppConstants.h"
-#include "login/CurrentUserInfo.h"
+#include "common/constants/AppConstants.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QAction>
 #include <QFontMetrics>

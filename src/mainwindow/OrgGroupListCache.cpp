@@ -1,6 +1,6 @@
 #include "mainwindow/OrgGroupListCache.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "model/VLFavo.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "ApiEndpoints.h"
 
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 
 namespace endpoint {
 

@@ -3,9 +3,9 @@
 #include "FormEncoding.h"
 #include "LogSafeUrl.h"
 #include "RefusedReply.h"
-#include "app/ServerSettings.h"
-#include "app/constants/AppConstants.h"
-#include "login/VLUserInfo.h"
+#include "common/ServerSettings.h"
+#include "common/constants/AppConstants.h"
+#include "model/VLUserInfo.h"
 
 #include <QDebug>
 #include <QJsonDocument>

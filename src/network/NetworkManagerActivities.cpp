@@ -2,7 +2,7 @@
 #include "ApiEndpoints.h"
 #include "NetworkManager.h"
 #include "RequestPayload.h"
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QNetworkReply>
 

@@ -1,6 +1,6 @@
 #include "VLSocketClient.h"
 
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 #include "realtime/ConnectionParameters.h"
 #include "realtime/RealtimeConstants.h"
 #include "sio/Client.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "realtime/records/VLBullet.h"
-#include "realtime/records/VLSocketClientConnectState.h"
+#include "model/VLBullet.h"
+#include "model/VLSocketClientConnectState.h"
 
 #include <QJsonObject>
 #include <QObject>

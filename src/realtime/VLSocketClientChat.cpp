@@ -2,7 +2,7 @@
 // "/chat", and the acknowledgement, counts and notices of every envelope.
 #include "VLSocketClient.h"
 
-#include "app/SignalForwarder.h"
+#include "common/SignalForwarder.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/RealtimeConstants.h"
 #include "realtime/rules/ChatEnvelopes.h"

@@ -2,13 +2,13 @@
 // bullets and audience counts that come back.
 #include "VLSocketClient.h"
 
-#include "login/CurrentUserInfo.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/RealtimeConstants.h"
 #include "realtime/rules/AudienceCount.h"
 #include "realtime/rules/BulletRules.h"
 #include "realtime/rules/ClassroomEnvelope.h"
 #include "realtime/rules/ClassroomEnvelopeWalk.h"
+#include "session/CurrentUserInfo.h"
 #include "sio/Client.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "widgets/MessageBoxForm.h"
 
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/ResourcePaths.h"
-#include "app/constants/StyleSheets.h"
+#include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

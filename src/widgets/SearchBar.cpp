@@ -1,7 +1,7 @@
 #include "widgets/SearchBar.h"
 
-#include "app/constants/AppConstants.h"
-#include "app/constants/ResourcePaths.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "widgets/VLPopupMenu.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QAction>
 #include <QGraphicsDropShadowEffect>

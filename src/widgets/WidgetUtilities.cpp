@@ -1,6 +1,6 @@
 #include "widgets/WidgetUtilities.h"
 
-#include "app/constants/ResourcePaths.h"
+#include "common/constants/ResourcePaths.h"
 #include "widgets/list/SuspendedScrollBar.h"
 
 #include <QAbstractScrollArea>

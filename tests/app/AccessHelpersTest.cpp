@@ -1,6 +1,6 @@
 #include "AccessHelpersTest.h"
 
-#include "app/WidgetAccessHelper.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QTest>
 #include <QWidget>

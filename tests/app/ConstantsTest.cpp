@@ -1,10 +1,10 @@
 #include "ConstantsTest.h"
 
-#include "app/ServerSettings.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/AppSettings.h"
-#include "app/constants/StyleSheets.h"
-#include "app/constants/UiTexts.h"
+#include "common/ServerSettings.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
+#include "common/constants/StyleSheets.h"
+#include "common/constants/UiTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "ResourceBundleTest.h"
 
-#include "app/constants/ResourcePaths.h"
+#include "common/constants/ResourcePaths.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

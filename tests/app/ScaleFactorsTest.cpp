@@ -1,7 +1,7 @@
 #include "ScaleFactorsTest.h"
 
 #include "app/ScaleFactors.h"
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QGuiApplication>
 #include <QScreen>

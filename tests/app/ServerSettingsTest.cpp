@@ -1,6 +1,6 @@
 #include "ServerSettingsTest.h"
 
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 
 #include <QSettings>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "AccountLoginTest.h"
 
 #include "LoginTestSupport.h"
-#include "app/WidgetAccessHelper.h"
 #include "login/LoginForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 
 #include "LoginTestSupport.h"
 #include "app/FirstWindow.h"
-#include "app/WidgetAccessHelper.h"
 #include "login/LoginForm.h"
 #include "mainwindow/MainForm.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QCoreApplication>
 #include <QEvent>

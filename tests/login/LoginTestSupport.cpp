@@ -2,15 +2,15 @@
 
 #include "ClientPlatform.h"
 #include "TestEnvironment.h"
-#include "app/SecretStore.h"
 #include "app/Startup.h"
-#include "app/WidgetAccessHelper.h"
-#include "login/CurrentUserInfo.h"
 #include "login/LoginForm.h"
 #include "login/LoginWindows.h"
 #include "mainwindow/MainForm.h"
 #include "realtime/VLSocketClient.h"
+#include "session/CurrentUserInfo.h"
+#include "session/SecretStore.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

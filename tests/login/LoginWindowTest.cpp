@@ -1,14 +1,14 @@
 #include "LoginWindowTest.h"
 
 #include "LoginTestSupport.h"
-#include "app/ServerSettings.h"
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/AppSettings.h"
-#include "app/constants/ResourcePaths.h"
+#include "common/ServerSettings.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppSettings.h"
+#include "common/constants/ResourcePaths.h"
 #include "login/LoginForm.h"
 #include "login/LoginWindows.h"
 #include "model/VLOrganization.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

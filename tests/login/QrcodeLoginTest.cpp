@@ -1,7 +1,7 @@
 #include "QrcodeLoginTest.h"
 
 #include "LoginTestSupport.h"
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 #include "login/LoginForm.h"
 
 #include <QJsonDocument>

@@ -4,11 +4,11 @@
 #include "TestEnvironment.h"
 #include "XTestPointer.h"
 #include "app/ScaleFactors.h"
-#include "app/SecretStore.h"
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "mainwindow/MainForm.h"
+#include "session/SecretStore.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 
 #include "LoginTestSupport.h"
 #include "app/FirstWindow.h"
-#include "app/SecretStore.h"
-#include "app/WidgetAccessHelper.h"
 #include "login/LoginForm.h"
-#include "login/VLUserInfo.h"
 #include "model/VLOrganization.h"
+#include "model/VLUserInfo.h"
+#include "session/SecretStore.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QJsonObject>
 #include <QSettings>

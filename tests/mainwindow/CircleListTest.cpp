@@ -1,13 +1,13 @@
 #include "CircleListTest.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/SignalForwarder.h"
 #include "circles/FavoGroupItemWidget.h"
-#include "login/CurrentUserInfo.h"
+#include "common/SignalForwarder.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/list/ListForm.h"
 

@@ -1,9 +1,9 @@
 #include "CircleRowsTest.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/SignalForwarder.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupMessageNoticeWidget.h"
+#include "common/SignalForwarder.h"
 #include "organization/GroupHeaderWidget.h"
 #include "widgets/list/ListForm.h"
 

@@ -1,14 +1,14 @@
 #include "DemoScene.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "login/CurrentUserInfo.h"
+#include "common/SignalForwarder.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
-#include "network/image/ImageLoader.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
+#include "widgets/WidgetAccessHelper.h"
+#include "widgets/image/ImageLoader.h"
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "FramelessWindowTest.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "mainwindow/FramelessWindow.h"
 
 #include <QCursor>

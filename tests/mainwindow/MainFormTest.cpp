@@ -1,16 +1,16 @@
 #include "MainFormTest.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/FfmpegAccessHelper.h"
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "login/CurrentUserInfo.h"
+#include "common/FfmpegAccessHelper.h"
+#include "common/SignalForwarder.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
-#include "realtime/notices/MessageForm.h"
+#include "notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QGuiApplication>
 #include <QLabel>

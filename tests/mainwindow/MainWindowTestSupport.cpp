@@ -1,16 +1,16 @@
 #include "MainWindowTestSupport.h"
 
 #include "TestEnvironment.h"
-#include "app/MetaTypes.h"
-#include "app/ServerSettings.h"
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
 #include "circles/FavoGroupItemWidget.h"
-#include "login/CurrentUserInfo.h"
+#include "common/MetaTypes.h"
+#include "common/ServerSettings.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "network/NetworkManager.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>

@@ -1,17 +1,17 @@
 #include "TopBarTest.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/AppConstants.h"
-#include "login/CurrentUserInfo.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/MainMenuFrom.h"
 #include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/SearchBar.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QCursor>
 #include <QDesktopServices>

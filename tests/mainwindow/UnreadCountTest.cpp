@@ -1,9 +1,9 @@
 #include "UnreadCountTest.h"
 
 #include "MainWindowTestSupport.h"
-#include "app/SignalForwarder.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupMessageNoticeWidget.h"
+#include "common/SignalForwarder.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/list/ListForm.h"

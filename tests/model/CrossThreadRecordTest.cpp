@@ -1,11 +1,11 @@
 #include "CrossThreadRecordTest.h"
 
-#include "app/MetaTypes.h"
-#include "app/SignalForwarder.h"
-#include "realtime/records/VLBullet.h"
-#include "realtime/records/VLGroupMessagePair.h"
-#include "realtime/records/VLNoticeMessage.h"
-#include "realtime/records/VLSocketClientConnectState.h"
+#include "common/MetaTypes.h"
+#include "common/SignalForwarder.h"
+#include "model/VLBullet.h"
+#include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeMessage.h"
+#include "model/VLSocketClientConnectState.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "StreamLayoutTest.h"
 
-#include "app/MetaTypes.h"
+#include "common/MetaTypes.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
 

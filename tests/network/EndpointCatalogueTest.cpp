@@ -2,7 +2,7 @@
 
 #include "ClientPlatform.h"
 #include "NetworkTestSupport.h"
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 #include "network/NetworkManager.h"
 
 #include <QNetworkReply>

@@ -2,8 +2,8 @@
 
 #include "ClientPlatform.h"
 #include "NetworkTestSupport.h"
-#include "app/ServerSettings.h"
-#include "login/VLUserInfo.h"
+#include "common/ServerSettings.h"
+#include "model/VLUserInfo.h"
 #include "network/NetworkManager.h"
 
 #include <QNetworkReply>

@@ -1,9 +1,9 @@
 #include "SavedSessionTest.h"
 
 #include "NetworkTestSupport.h"
-#include "app/MetaTypes.h"
-#include "app/constants/AppConstants.h"
-#include "login/CurrentUserInfo.h"
+#include "common/MetaTypes.h"
+#include "common/constants/AppConstants.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "SecretStoreBoundTest.h"
 
-#include "app/MetaTypes.h"
-#include "app/constants/AppConstants.h"
-#include "login/CurrentUserInfo.h"
+#include "common/MetaTypes.h"
+#include "common/constants/AppConstants.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 
 #include "../realtime_store/StoreTestSupport.h"
 #include "NoticeTestSupport.h"
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "realtime/notices/MessageForm.h"
-#include "realtime/notices/MessageItemWidget.h"
+#include "common/SignalForwarder.h"
+#include "notices/MessageForm.h"
+#include "notices/MessageItemWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormCustomWidget.h"
 

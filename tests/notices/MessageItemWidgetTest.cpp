@@ -2,9 +2,9 @@
 
 #include "../realtime_store/StoreTestSupport.h"
 #include "NoticeTestSupport.h"
-#include "app/constants/ResourcePaths.h"
-#include "realtime/notices/MessageItemWidget.h"
-#include "realtime/notices/NoticeTexts.h"
+#include "common/constants/ResourcePaths.h"
+#include "notices/MessageItemWidget.h"
+#include "notices/NoticeTexts.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 

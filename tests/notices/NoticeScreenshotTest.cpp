@@ -2,12 +2,12 @@
 
 #include "../realtime_store/StoreTestSupport.h"
 #include "NoticeTestSupport.h"
-#include "app/SignalForwarder.h"
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/ResourcePaths.h"
-#include "login/CurrentUserInfo.h"
-#include "realtime/notices/MessageForm.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/ResourcePaths.h"
+#include "notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
+#include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
 #include <QLabel>

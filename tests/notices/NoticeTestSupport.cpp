@@ -4,8 +4,8 @@
 #include "ClientPlatform.h"
 #include "TestEnvironment.h"
 #include "app/Startup.h"
-#include "login/CurrentUserInfo.h"
 #include "network/NetworkManager.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakePlatform.h"
-#include "realtime/records/VLNoticeMessage.h"
+#include "model/VLNoticeMessage.h"
 
 #include <QJsonObject>
 #include <QString>

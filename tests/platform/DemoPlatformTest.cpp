@@ -3,7 +3,7 @@
 #include "FakePlatform.h"
 #include "Fetch.h"
 #include "TestEnvironment.h"
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

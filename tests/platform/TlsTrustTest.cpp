@@ -2,7 +2,7 @@
 
 #include "FakePlatform.h"
 #include "Fetch.h"
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

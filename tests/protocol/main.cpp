@@ -1,4 +1,4 @@
-#include <QApplication>
+#include <QCoreApplication>
 
 #include "ChatRulesTest.h"
 #include "ClassroomRulesTest.h"
@@ -8,5 +8,5 @@
 #include "SchemaWireTest.h"
 #include "TestEnvironment.h"
 
-VL_TEST_MAIN(QApplication, SchemaWireTest, SchemaReflectionTest, ProtobufjsDecodeTest, ClassroomRulesTest,
+VL_TEST_MAIN(QCoreApplication, SchemaWireTest, SchemaReflectionTest, ProtobufjsDecodeTest, ClassroomRulesTest,
              ChatRulesTest, MessageLogTextTest)

@@ -1,7 +1,7 @@
 #include "ChatDispatchTest.h"
 
 #include "RealtimeTestSupport.h"
-#include "app/SignalForwarder.h"
+#include "common/SignalForwarder.h"
 #include "realtime/VLSocketClient.h"
 
 #include <QMutex>

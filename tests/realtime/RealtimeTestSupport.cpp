@@ -1,8 +1,8 @@
 #include "RealtimeTestSupport.h"
 
-#include "app/MetaTypes.h"
-#include "app/ServerSettings.h"
-#include "login/CurrentUserInfo.h"
+#include "common/MetaTypes.h"
+#include "common/ServerSettings.h"
+#include "session/CurrentUserInfo.h"
 
 namespace realtimetest {
 

@@ -3,6 +3,6 @@
 #include "ConnectionTest.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
-VL_TEST_MAIN(QApplication, ConnectionTest, ChatDispatchTest, ClassroomTest)
+VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ClassroomTest)

@@ -1,7 +1,7 @@
 #include "StoreFileTest.h"
 
 #include "StoreTestSupport.h"
-#include "app/constants/AppSettings.h"
+#include "common/constants/AppSettings.h"
 #include "realtime/store/DatabaseManager.h"
 #include "realtime/store/StoreFormat.h"
 

@@ -6,7 +6,7 @@
 // Exits with 1 when the store delivered no result.
 
 #include "StoreTestSupport.h"
-#include "app/constants/AppSettings.h"
+#include "common/constants/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "StoreTestSupport.h"
 
 #include "SqlCipherRegistration.h"
-#include "app/MetaTypes.h"
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/AppSettings.h"
+#include "common/MetaTypes.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
 #include "realtime/store/DatabaseManager.h"
 
 #include <QAtomicInt>

@@ -4,6 +4,6 @@
 #include "StorePasswordTest.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
-VL_TEST_MAIN(QApplication, DatabaseManagerTest, StoreFileTest, StoreCrashTest, StorePasswordTest)
+VL_TEST_MAIN(QCoreApplication, DatabaseManagerTest, StoreFileTest, StoreCrashTest, StorePasswordTest)

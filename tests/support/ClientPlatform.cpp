@@ -1,6 +1,6 @@
 #include "ClientPlatform.h"
 
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 
 namespace vltest {
 

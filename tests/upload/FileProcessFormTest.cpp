@@ -3,8 +3,8 @@
 #include "ClientPlatform.h"
 #include "TestFiles.h"
 #include "UploadSupport.h"
-#include "network/upload/FileProcessForm.h"
-#include "network/upload/UploadTaskRelay.h"
+#include "upload/FileProcessForm.h"
+#include "upload/UploadTaskRelay.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetUtilities.h"
 

@@ -3,7 +3,7 @@
 #include "ClientPlatform.h"
 #include "TestFiles.h"
 #include "UploadSupport.h"
-#include "network/upload/QiniuUploadHelper.h"
+#include "upload/QiniuUploadHelper.h"
 
 #include <QTest>
 

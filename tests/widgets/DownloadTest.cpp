@@ -2,7 +2,7 @@
 
 #include "FakePlatform.h"
 #include "Screenshots.h"
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/QRoundProgressBar.h"
 #include "widgets/download/DownloadPaths.h"

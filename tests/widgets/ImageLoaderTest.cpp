@@ -2,8 +2,8 @@
 
 #include "FakePlatform.h"
 #include "TestEnvironment.h"
-#include "app/ServerSettings.h"
-#include "network/image/ImageLoader.h"
+#include "common/ServerSettings.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "MessageBoxFormTest.h"
 
 #include "Screenshots.h"
-#include "app/WidgetAccessHelper.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

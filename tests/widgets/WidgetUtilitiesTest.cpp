@@ -1,6 +1,6 @@
 #include "WidgetUtilitiesTest.h"
 
-#include "app/constants/ResourcePaths.h"
+#include "common/constants/ResourcePaths.h"
 #include "widgets/WidgetUtilities.h"
 
 #include <QImage>

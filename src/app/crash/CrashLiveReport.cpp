@@ -1,7 +1,7 @@
 #include "CrashLiveReport.h"
 
 #include "EndReportRequest.h"
-#include "app/FfmpegAccessHelper.h"
+#include "common/FfmpegAccessHelper.h"
 
 #include <QDebug>
 #include <QProcess>

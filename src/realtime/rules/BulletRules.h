@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "edu_msgbullet.pb.h"
-#include "realtime/records/VLBullet.h"
+#include "model/VLBullet.h"
 
 // The text of a bullet the presenter sends: "nickname：text" with the
 // full-width colon.

@@ -5,8 +5,8 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include "realtime/records/VLGroupMessagePair.h"
-#include "realtime/records/VLNoticeMessage.h"
+#include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeMessage.h"
 #include "zepmsg.pb.h"
 
 // The instant of a server time stamp (milliseconds since the epoch), in UTC.

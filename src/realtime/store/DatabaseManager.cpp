@@ -3,9 +3,9 @@
 #include "NoticeStatements.h"
 #include "StoreFormat.h"
 #include "StoreTransaction.h"
-#include "app/SignalForwarder.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/AppSettings.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
 
 #include "SqlCipherRegistration.h"
 

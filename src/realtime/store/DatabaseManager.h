@@ -1,7 +1,7 @@
 #pragma once
 
-#include "realtime/records/VLGroupMessagePair.h"
-#include "realtime/records/VLNoticeMessage.h"
+#include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeMessage.h"
 
 #include <QObject>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "NoticeStatements.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <QSqlQuery>
 #include <QVariant>

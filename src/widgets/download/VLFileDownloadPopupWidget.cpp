@@ -1,7 +1,7 @@
 #include "widgets/download/VLFileDownloadPopupWidget.h"
 
-#include "app/constants/AppConstants.h"
-#include "app/constants/ResourcePaths.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 #include "widgets/download/VLFileInfoWidget.h"
 
 #include <QDesktopServices>

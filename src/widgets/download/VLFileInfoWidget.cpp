@@ -1,6 +1,6 @@
 #include "widgets/download/VLFileInfoWidget.h"
 
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "widgets/WidgetUtilities.h"
 
 #include <QDesktopServices>

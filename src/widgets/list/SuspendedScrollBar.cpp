@@ -1,6 +1,6 @@
 #include "widgets/list/SuspendedScrollBar.h"
 
-#include "app/constants/StyleSheets.h"
+#include "common/constants/StyleSheets.h"
 
 #include <QAbstractScrollArea>
 

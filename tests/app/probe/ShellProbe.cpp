@@ -4,9 +4,9 @@
 // to the file named by VL_PROBE_LOG as "<pid> <event> [detail]".
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
-#include "app/WidgetAccessHelper.h"
-#include "app/constants/AppConstants.h"
 #include "app/platform/ProcessEnvironment.h"
+#include "common/constants/AppConstants.h"
+#include "widgets/WidgetAccessHelper.h"
 
 #include <QEvent>
 #include <QFile>

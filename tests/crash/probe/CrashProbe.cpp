@@ -3,11 +3,11 @@
 // live, with a session for the API server of the settings. It prints
 // "ffmpeg-pid <pid>" once ffmpeg runs and writes what the crash box showed to
 // "crash-box.txt" (and a picture of it to $VL_CRASH_SCREENSHOT, if set).
-#include "app/FfmpegAccessHelper.h"
-#include "app/ServerSettings.h"
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashMessageBox.h"
-#include "login/VLUserInfo.h"
+#include "common/FfmpegAccessHelper.h"
+#include "common/ServerSettings.h"
+#include "model/VLUserInfo.h"
 #include "network/NetworkManager.h"
 
 #include <QApplication>

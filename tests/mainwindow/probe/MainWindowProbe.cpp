@@ -4,10 +4,10 @@
 // settings and the saved session come with the environment.
 #include "DemoScene.h"
 #include "MainWindowTestSupport.h"
-#include "app/ServerSettings.h"
-#include "login/CurrentUserInfo.h"
+#include "common/ServerSettings.h"
 #include "mainwindow/MainForm.h"
 #include "network/NetworkManager.h"
+#include "session/CurrentUserInfo.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "realtime/records/VLNoticeMessage.h"
+#include "model/VLNoticeMessage.h"
 #include "widgets/list/ListFormItemWidget.h"
 
 class QLabel;

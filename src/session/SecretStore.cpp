@@ -1,6 +1,6 @@
 #include "SecretStore.h"
 
-#include "constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 
 #include <qt5keychain/keychain.h>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "CurrentUserInfo.h"
 
-#include "app/SecretStore.h"
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "model/JsonRead.h"
+#include "session/SecretStore.h"
 
 #include <QDebug>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "network/image/ImageDiskCache.h"
+#include "widgets/image/ImageDiskCache.h"
 
 #include <QDateTime>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #include "AppSettings.h"
 
 #include "AppConstants.h"
-#include "app/SecretStore.h"
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
+#include "session/SecretStore.h"
 
 #include <QCoreApplication>
 #include <QDebug>

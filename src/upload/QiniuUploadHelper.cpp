@@ -1,6 +1,6 @@
 #include "QiniuUploadHelper.h"
 
-#include "app/ServerSettings.h"
+#include "common/ServerSettings.h"
 
 #include <QDebug>
 #include <QFile>

@@ -3,12 +3,12 @@
 #include "model/VLActivity.h"
 #include "model/VLAtMemberInfo.h"
 #include "model/VLFavo.h"
+#include "model/VLGroupMessagePair.h"
 #include "model/VLMediaRecords.h"
+#include "model/VLNoticeMessage.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
 #include "model/VLReport.h"
-#include "realtime/records/VLGroupMessagePair.h"
-#include "realtime/records/VLNoticeMessage.h"
 
 #include <QList>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "QiniuUploadHelper.h"
 #include "UploadTaskRelay.h"
-#include "app/constants/AppConstants.h"
+#include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetUtilities.h"

@@ -2,13 +2,13 @@
 
 #include "model/QiniuUploadParameter.h"
 #include "model/VLActivity.h"
+#include "model/VLBullet.h"
+#include "model/VLGroupMessagePair.h"
 #include "model/VLMediaRecords.h"
+#include "model/VLNoticeMessage.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
-#include "realtime/records/VLBullet.h"
-#include "realtime/records/VLGroupMessagePair.h"
-#include "realtime/records/VLNoticeMessage.h"
-#include "realtime/records/VLSocketClientConnectState.h"
+#include "model/VLSocketClientConnectState.h"
 
 #include <QMetaType>
 #include <QVector>

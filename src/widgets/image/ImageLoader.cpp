@@ -1,6 +1,6 @@
-#include "network/image/ImageLoader.h"
+#include "widgets/image/ImageLoader.h"
 
-#include "network/image/ImageDiskCache.h"
+#include "widgets/image/ImageDiskCache.h"
 
 #include <QAbstractButton>
 #include <QIcon>

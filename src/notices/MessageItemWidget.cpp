@@ -2,16 +2,16 @@
 
 #include "NoticeDisplayCache.h"
 #include "NoticeTexts.h"
-#include "app/constants/AppConstants.h"
-#include "app/constants/ResourcePaths.h"
-#include "login/VLUserInfo.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 #include "model/VLActivity.h"
 #include "model/VLComment.h"
 #include "model/VLFavoGroupDetail.h"
+#include "model/VLUserInfo.h"
 #include "network/NetworkManager.h"
-#include "network/image/ImageLoader.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

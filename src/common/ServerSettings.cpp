@@ -52,8 +52,8 @@ ServerSettings::ServerSettings()
 
 void ServerSettings::Read()
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganization),
+                       QString::fromLatin1(kApplication));
     settings.beginGroup(QStringLiteral("server"));
     api_root_ = WithTrailingSlash(
         settings.value(QStringLiteral("api_root"), QString::fromLatin1(kDefaultApiRoot)).toString());

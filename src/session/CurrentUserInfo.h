@@ -1,8 +1,8 @@
 #pragma once
 
-#include "VLUserInfo.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
+#include "model/VLUserInfo.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -11,7 +11,7 @@
 
 // The logged-in user's session and profile: one process-wide record, saved in
 // the settings group "userinfo" (the session secrets in the system secret
-// store, see app/SecretStore.h). The record is guarded, so the real-time
+// store, see session/SecretStore.h). The record is guarded, so the real-time
 // client may read it from its network thread; it is written on the GUI thread.
 
 // A copy of the record; loads the saved session first while nobody is logged in.
