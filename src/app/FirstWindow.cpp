@@ -1,6 +1,6 @@
 #include "FirstWindow.h"
 
-#include "login/LoginWindows.h"
+#include "app/WindowSwitching.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
 

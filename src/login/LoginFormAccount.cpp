@@ -3,7 +3,7 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
-#include "LoginWindows.h"
+#include "app/WindowSwitching.h"
 #include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"

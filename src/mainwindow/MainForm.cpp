@@ -1,13 +1,13 @@
 #include "mainwindow/MainForm.h"
 
 #include "app/UiFontFallback.h"
+#include "app/WindowSwitching.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/FramelessWindow.h"
 #include "mainwindow/LiveReportExit.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
-#include "mainwindow/SessionHooks.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 
@@ -169,7 +169,7 @@ void MainForm::closeEvent(QCloseEvent* event)
 
 void MainForm::OnLogoutFinished()
 {
-    OpenLoginWindowAfterLogout();
+    OpenLoginForm();
     // The session is cleared, so the close asks nothing.
     close();
 }

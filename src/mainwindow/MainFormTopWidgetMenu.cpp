@@ -1,4 +1,5 @@
 // The main menu on the user's corner of the top bar and the log-out it offers.
+#include "app/WindowSwitching.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/AppSettings.h"
@@ -6,7 +7,6 @@
 #include "common/constants/UiTexts.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/MainMenuFrom.h"
-#include "mainwindow/SessionHooks.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"

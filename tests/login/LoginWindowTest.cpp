@@ -1,12 +1,12 @@
 #include "LoginWindowTest.h"
 
 #include "LoginTestSupport.h"
+#include "app/WindowSwitching.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppSettings.h"
 #include "common/constants/ResourcePaths.h"
 #include "login/LoginForm.h"
-#include "login/LoginWindows.h"
 #include "model/VLOrganization.h"
 #include "widgets/WidgetAccessHelper.h"
 

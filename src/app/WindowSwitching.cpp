@@ -1,6 +1,6 @@
-#include "LoginWindows.h"
+#include "app/WindowSwitching.h"
 
-#include "LoginForm.h"
+#include "login/LoginForm.h"
 #include "mainwindow/MainForm.h"
 #include "model/VLUserInfo.h"
 #include "realtime/VLSocketClient.h"
@@ -25,4 +25,9 @@ QWidget* OpenMainForm()
 void ConnectRealtimeClient(const VLUserInfo& user)
 {
     VLSocketClient::instance()->Connect(user.id, user.sessionid.toStdString());
+}
+
+void DisconnectRealtimeClient()
+{
+    VLSocketClient::instance()->Disconnect();
 }

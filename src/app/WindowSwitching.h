@@ -4,8 +4,10 @@ struct VLUserInfo;
 class LoginForm;
 class QWidget;
 
-// The two windows that replace each other around a login, opened the same
-// way by start-up, by the login window and by log-out.
+// The one place where the login window and the main window replace each
+// other: start-up, a completed login and the return after log-out all go
+// through here, so the login window and the main window never include each
+// other.
 
 // A new login window with no parent, registered with WidgetAccessHelper and
 // shown maximised. It deletes itself when closed.
@@ -18,3 +20,6 @@ QWidget* OpenMainForm();
 // Connects the real-time client for the user with the session id saved for
 // them.
 void ConnectRealtimeClient(const VLUserInfo& user);
+
+// Closes both real-time connections and removes their handlers (log-out).
+void DisconnectRealtimeClient();
