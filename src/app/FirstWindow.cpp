@@ -2,6 +2,7 @@
 
 #include "app/WindowSwitching.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 
 #include <QJsonArray>
@@ -19,7 +20,7 @@ constexpr int kAutoLoginBoundMs = 20000;
 // logged a failed reply already; the user sees the login window, no message.
 void OnAutoLoginRequestFinished(QNetworkReply* reply, const VLUserInfo& session)
 {
-    reply->deleteLater();
+    const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
         OpenLoginForm();
         return;

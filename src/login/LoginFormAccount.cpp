@@ -6,6 +6,7 @@
 #include "app/WindowSwitching.h"
 #include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 
 #include <QDebug>
@@ -88,7 +89,7 @@ void LoginForm::GetCsrftoken()
 
 void LoginForm::OnGetCsrftokenRequestFinished()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (login_completed_) {
         return;
     }
@@ -114,7 +115,7 @@ void LoginForm::AccountLogin()
     qDebug() << "account:" << account_;
     QNetworkReply* reply = NetworkManager::instance()->GetRealUsername(account_);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
-        ReplyRelease release(reply);
+        const ReplyRelease release(reply);
         if (login_completed_) {
             return;
         }
@@ -134,7 +135,7 @@ void LoginForm::AccountLogin()
 
 void LoginForm::OnAccountLoginRequestFinished()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (login_completed_) {
         return;
     }
@@ -162,7 +163,7 @@ void LoginForm::GetUserInfo()
 
 void LoginForm::OnGetUserInfoRequestFinished()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (login_completed_) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "common/constants/ResourcePaths.h"
 #include "network/ApiEndpoints.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetUtilities.h"
 
@@ -76,7 +77,7 @@ void LoginForm::GetQrcodeLoginId()
 
 void LoginForm::OnGetQrcodeLoginIdRequestFinished()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         return;
     }
@@ -109,7 +110,7 @@ void LoginForm::GetSessionidForLoginQrcodeId()
 
 void LoginForm::CheckLoginState()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         return;
     }

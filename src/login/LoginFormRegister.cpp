@@ -7,6 +7,7 @@
 #include "common/constants/StyleSheets.h"
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -408,7 +409,7 @@ void LoginForm::OnCheckEmailRegisteredStateFinished()
 
 void LoginForm::OnRegisteredStateFinished(RegisterCode& code, CodeRequest request, ReplySlot reply_slot)
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         code.button->setEnabled(true);
         ShowToast(QStringLiteral("加载失败，请重新尝试"));
@@ -437,7 +438,7 @@ void LoginForm::OnGetEmailVerifyCodeRequestFinished()
 
 void LoginForm::OnRegisterCodeRequestFinished(RegisterCode& code)
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         code.button->setEnabled(true);
         ShowToast(QStringLiteral("获取验证码失败，请重新尝试"));
@@ -527,7 +528,7 @@ void LoginForm::OnEmailRegisterButtonClicked()
 
 void LoginForm::OnCheckVerifyCodeRequestFinished()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         ShowToast(QStringLiteral("验证失败，请重新尝试"));
         return;
@@ -585,7 +586,7 @@ void LoginForm::OnStartAppButtonClicked()
 
 void LoginForm::OnUserRegisterRequestFinished()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         ShowToast(QStringLiteral("注册失败，请重新尝试"));
         return;

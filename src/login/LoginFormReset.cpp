@@ -7,6 +7,7 @@
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -217,7 +218,7 @@ void LoginForm::OnResetCodeButtonClicked()
 
 void LoginForm::ForgetPasswordCode()
 {
-    ReplyRelease reply(qobject_cast<QNetworkReply*>(sender()));
+    const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         reset_code_button_->setEnabled(true);
         ShowToast(kCodeFailedText);
@@ -241,7 +242,7 @@ void LoginForm::ForgetPasswordCode()
 
 void LoginForm::OnResetCodeRequestFinished(QNetworkReply* reply)
 {
-    ReplyRelease release(reply);
+    const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
         reset_code_button_->setEnabled(true);
         ShowToast(kCodeFailedText);
@@ -289,7 +290,7 @@ void LoginForm::ForgetPasswordProcess()
 
 void LoginForm::OnResetVerifyFinished(QNetworkReply* reply, const QString& account, const QString& password)
 {
-    ReplyRelease release(reply);
+    const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
         const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
         if (body.value(QStringLiteral("error_code")).toInt() == kWrongCodeError) {
@@ -308,7 +309,7 @@ void LoginForm::OnResetVerifyFinished(QNetworkReply* reply, const QString& accou
 
 void LoginForm::OnResetRequestFinished(QNetworkReply* reply)
 {
-    ReplyRelease release(reply);
+    const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
         ShowToast(QStringLiteral("修改密码失败，请重新尝试"));
         return;

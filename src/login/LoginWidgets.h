@@ -4,11 +4,8 @@
 #include <QSize>
 #include <QString>
 
-#include <memory>
-
 class QLabel;
 class QLineEdit;
-class QNetworkReply;
 class QPushButton;
 class QWidget;
 
@@ -43,13 +40,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& object_name, const QStri
 void ShowToast(const QString& text);
 // Question box; true when confirmed.
 bool Ask(const QString& text);
-
-// Releases a reply once its slot is done with it. A failed reply is released
-// by the API client as well; a second deleteLater is harmless.
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-using ReplyRelease = std::unique_ptr<QNetworkReply, LaterDeleter>;
 
 // True when the identifier ends in eleven digits, the rule by which the
 // password reset tells a phone number from an e-mail address.

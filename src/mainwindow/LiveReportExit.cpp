@@ -3,6 +3,7 @@
 #include "common/FfmpegAccessHelper.h"
 #include "common/SignalForwarder.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QDebug>
@@ -33,12 +34,12 @@ void StopLiveReportForExit(QObject* context)
         return;
     }
     QObject::connect(reply, &QNetworkReply::finished, context, [reply]() {
+        const ReplyRelease release(reply);
         if (reply->error() != QNetworkReply::NoError) {
-            // The API client has logged and releases the failed reply.
+            // The API client has logged the failure.
             ShowEndLiveFailed();
             return;
         }
-        reply->deleteLater();
         qDebug() << "MainForm: the live report has ended";
         FfmpegAccessHelper* live = FfmpegAccessHelper::instance();
         live->is_live_ = false;

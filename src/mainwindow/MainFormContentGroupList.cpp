@@ -5,6 +5,7 @@
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
@@ -61,7 +62,7 @@ void MainFormContentWidget::GetMyFavoList()
 void MainFormContentWidget::OnGetMyOrgListRequestFinished()
 {
     qDebug() << "MainFormContentWidget::OnGetMyOrgListRequestFinished " << Now();
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply) {
         return;
     }
@@ -69,8 +70,7 @@ void MainFormContentWidget::OnGetMyOrgListRequestFinished()
         ShowToast(QStringLiteral("机构列表加载失败，请检查网络"));
         return;
     }
-    reply->deleteLater();
-    const QJsonArray organizations = ReplyArray(reply);
+    const QJsonArray organizations = ReplyArray(reply.get());
     if (!org_group_list::Exists() ||
         org_group_list::Read(org_group_list::kOrganizationListKey) != organizations) {
         org_group_list::Write(org_group_list::kOrganizationListKey, organizations);
@@ -82,7 +82,7 @@ void MainFormContentWidget::OnGetMyOrgListRequestFinished()
 void MainFormContentWidget::OnGetMyFavoListRequestFinished()
 {
     qDebug() << "MainFormContentWidget::OnGetMyFavoListRequestFinished " << Now();
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply) {
         return;
     }
@@ -90,8 +90,7 @@ void MainFormContentWidget::OnGetMyFavoListRequestFinished()
         ShowToast(QStringLiteral("圈列表加载失败，请检查网络状况！"));
         return;
     }
-    reply->deleteLater();
-    const QJsonArray favos = ReplyArray(reply);
+    const QJsonArray favos = ReplyArray(reply.get());
     // A missing key is no reply yet, not an empty one: the first reply after
     // a login builds the lists even when the user follows no circle.
     const bool same_favos = org_group_list::Exists() &&

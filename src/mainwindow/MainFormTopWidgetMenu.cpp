@@ -8,6 +8,7 @@
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/MainMenuFrom.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -140,12 +141,11 @@ void MainFormTopWidget::OnLogoutActionTriggered()
 
 void MainFormTopWidget::OnLogoutRequestFinished()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply || reply->error() != QNetworkReply::NoError) {
         // The user stays logged in; the API client has logged the failure.
         return;
     }
-    reply->deleteLater();
     ClearCurrentUserInfo();
     DisconnectRealtimeClient();
     emit SignalForwarder::instance()->LogoutFinished();

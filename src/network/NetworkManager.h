@@ -25,8 +25,9 @@ struct VLUserInfo;
 // The single client of the API server. Every request method returns the reply
 // to which the caller connects its own slot; HandleError sees every finished
 // reply first, logs failures and releases failed replies (deferred, so the
-// caller's slot still reads them). A successful reply is released by the slot
-// that handled it. GUI thread only.
+// caller's slot still reads them). The caller's slot releases its reply too,
+// success and failure alike, through ReplyRelease (network/ReplyRelease.h).
+// GUI thread only.
 class NetworkManager : public QObject {
     Q_OBJECT
 

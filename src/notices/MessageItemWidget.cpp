@@ -9,6 +9,7 @@
 #include "model/VLFavoGroupDetail.h"
 #include "model/VLUserInfo.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/image/ImageLoader.h"
@@ -45,16 +46,6 @@ QString ActionText(int message_type)
         default:
             return QString();
     }
-}
-
-// The finished reply that sent the running slot; it is released when the
-// slot is done with it.
-QNetworkReply* FinishedReply(QObject* sender)
-{
-    auto* reply = qobject_cast<QNetworkReply*>(sender);
-    if (reply)
-        reply->deleteLater();
-    return reply;
 }
 
 QJsonObject ReplyObject(QNetworkReply* reply)
@@ -250,10 +241,10 @@ void MessageItemWidget::SendRequests()
 
 void MessageItemWidget::OnGetUserInfoRequestFinished()
 {
-    QNetworkReply* reply = FinishedReply(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply || reply->error() != QNetworkReply::NoError)
         return;
-    const VLUserInfo user(ReplyObject(reply));
+    const VLUserInfo user(ReplyObject(reply.get()));
     // Compared with what this row shows, not with the cache: a row of the
     // same page may have filled the cache after this row was built.
     if (!user.portrait_qc.isEmpty()) {
@@ -273,10 +264,10 @@ void MessageItemWidget::OnGetUserInfoRequestFinished()
 
 void MessageItemWidget::OnGetCommentInfoRequestFinished()
 {
-    QNetworkReply* reply = FinishedReply(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply || reply->error() != QNetworkReply::NoError)
         return;
-    const VLComment comment(ReplyObject(reply));
+    const VLComment comment(ReplyObject(reply.get()));
     if (message_text_label_ && !notice_message_.message_text.isEmpty())
         message_text_label_->setText(
             ElideText(message_text_label_, notice_message_.message_text.simplified(), text_max_width_));
@@ -286,7 +277,7 @@ void MessageItemWidget::OnGetCommentInfoRequestFinished()
 
 void MessageItemWidget::OnGetActivityInfoRequestFinished()
 {
-    QNetworkReply* reply = FinishedReply(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply)
         return;
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404) {
@@ -295,7 +286,7 @@ void MessageItemWidget::OnGetActivityInfoRequestFinished()
     }
     if (reply->error() != QNetworkReply::NoError)
         return;
-    const VLActivity activity(ReplyObject(reply));
+    const VLActivity activity(ReplyObject(reply.get()));
     const QString tag = NoticeMediaTag(activity.type);
     const int tag_width = QFontMetrics(activity_text_label_->font()).horizontalAdvance(tag);
     const QString line =
@@ -306,7 +297,7 @@ void MessageItemWidget::OnGetActivityInfoRequestFinished()
 
 void MessageItemWidget::OnGetGroupDetailInfoRequestFinishied()
 {
-    QNetworkReply* reply = FinishedReply(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply)
         return;
     if (reply->error() != QNetworkReply::NoError) {
@@ -314,7 +305,7 @@ void MessageItemWidget::OnGetGroupDetailInfoRequestFinishied()
         toast.exec();
         return;
     }
-    const VLFavoGroupDetail group(ReplyObject(reply));
+    const VLFavoGroupDetail group(ReplyObject(reply.get()));
     notice_cache::WriteIfChanged(notice_cache::kGroupName, group.id, group.name);
     if (group.name != group_name_button_->text())
         group_name_button_->setText(group.name);

@@ -4,6 +4,7 @@
 #include "UploadTaskRelay.h"
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetUtilities.h"
 
@@ -217,10 +218,10 @@ VLFile FileProcessForm::UploadFile(const QString& path)
 
 void FileProcessForm::OnGetQiniuUploadParameterRequestFinished()
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply)
         return;
-    if (reply == ticket_reply_)
+    if (reply.get() == ticket_reply_)
         ticket_reply_ = nullptr;
     if (reply->error() != QNetworkReply::NoError) {
         if (cancelled_) {
@@ -233,7 +234,6 @@ void FileProcessForm::OnGetQiniuUploadParameterRequestFinished()
     }
     const QiniuUploadParameter parameter =
         ParseQiniuUploadParameter(QJsonDocument::fromJson(reply->readAll()).object());
-    reply->deleteLater();
     // Runs even for a cancelled card; the cancellation shows when it ends.
     StartUploadTask(parameter);
 }

@@ -5,6 +5,7 @@
 #include "common/ServerSettings.h"
 #include "model/VLUserInfo.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 
 #include <QNetworkReply>
 #include <QPointer>
@@ -288,6 +289,32 @@ void RequestRoadTest::SuccessfulReplyIsLeftToCaller()
     QCOMPARE(reply->readAll(), QByteArray("[1,2]"));
     QCOMPARE(log.Count(QStringLiteral("HandleError::")), 0);
     delete reply;
+}
+
+void RequestRoadTest::ReplySlotReleasesItsReply_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("success") << 200;
+    QTest::newRow("failure") << 500;
+}
+
+void RequestRoadTest::ReplySlotReleasesItsReply()
+{
+    QFETCH(int, status);
+    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqfriend-mine/"), status,
+                            QJsonArray{1, 2});
+    QNetworkReply* sent = Manager()->GetMyFriendList();
+    QPointer<QNetworkReply> alive(sent);
+    QNetworkReply* taken = nullptr;
+    QByteArray body;
+    connect(sent, &QNetworkReply::finished, this, [&] {
+        const ReplyRelease reply = TakeReply(sender());
+        taken = reply.get();
+        body = reply->readAll();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    QCOMPARE(taken, sent);
+    QCOMPARE(body, QByteArray("[1,2]"));
 }
 
 void RequestRoadTest::MethodCodeOutOfRange()

@@ -27,6 +27,8 @@ private slots:
     void RedirectReachesCaller();
     void FailedReplyLogsOnceAndStaysReadable();
     void SuccessfulReplyIsLeftToCaller();
+    void ReplySlotReleasesItsReply_data();
+    void ReplySlotReleasesItsReply();
     void MethodCodeOutOfRange();
     void SessionCookies_data();
     void SessionCookies();

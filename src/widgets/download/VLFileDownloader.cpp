@@ -1,6 +1,7 @@
 #include "widgets/download/VLFileDownloader.h"
 
 #include "network/LogSafeUrl.h"
+#include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QDebug>
@@ -77,6 +78,7 @@ QNetworkReply* VLFileDownloader::Start(const QString& url, const QString& downlo
         }
     });
     connect(reply, &QNetworkReply::finished, this, [reply, target, finished] {
+        const ReplyRelease release(reply);
         bool ok = IsComplete(reply);
         if (ok) {
             target->Write(reply->readAll());
@@ -86,7 +88,6 @@ QNetworkReply* VLFileDownloader::Start(const QString& url, const QString& downlo
         if (!ok) {
             target->file.reset();
         }
-        reply->deleteLater();
         finished(ok);
     });
     return reply;
