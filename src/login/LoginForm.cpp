@@ -9,6 +9,7 @@
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/UiTexts.h"
 #include "model/VLOrganization.h"
+#include "widgets/MessageBoxForm.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QDebug>
@@ -243,7 +244,7 @@ void LoginForm::OnSwitchButtonClicked()
         institution_.clear();
         return;
     }
-    if (!Ask(QStringLiteral("是否放弃注册？"))) {
+    if (!MessageBoxForm::Ask(QStringLiteral("是否放弃注册？"))) {
         return;
     }
     register_forms_widget_->show();

@@ -8,6 +8,7 @@
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -97,7 +98,7 @@ void LoginForm::OnGetCsrftokenRequestFinished()
         if (qrcode_mode_) {
             AbandonQrcodeLogin();
         } else {
-            ShowToast(kLoginFailedText);
+            MessageBoxForm::ShowToast(kLoginFailedText);
         }
         return;
     }
@@ -120,7 +121,7 @@ void LoginForm::AccountLogin()
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            ShowToast(QStringLiteral("请检查网络状态"));
+            MessageBoxForm::ShowToast(QStringLiteral("请检查网络状态"));
             password_line_edit_->clear();
             return;
         }
@@ -142,7 +143,7 @@ void LoginForm::OnAccountLoginRequestFinished()
     const QVariant status_attribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = status_attribute.isValid() ? status_attribute.toInt() : 0;
     if (status == 200) {
-        ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
+        MessageBoxForm::ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
         password_line_edit_->clear();
         return;
     }
@@ -152,7 +153,7 @@ void LoginForm::OnAccountLoginRequestFinished()
         connect(list_reply, &QNetworkReply::finished, this, &LoginForm::OnGetUserInfoRequestFinished);
         return;
     }
-    ShowToast(kLoginFailedText);
+    MessageBoxForm::ShowToast(kLoginFailedText);
 }
 
 void LoginForm::GetUserInfo()
@@ -171,13 +172,13 @@ void LoginForm::OnGetUserInfoRequestFinished()
         if (qrcode_mode_) {
             AbandonQrcodeLogin();
         } else {
-            ShowToast(kLoginFailedText);
+            MessageBoxForm::ShowToast(kLoginFailedText);
         }
         return;
     }
     const QJsonArray organisations = QJsonDocument::fromJson(reply->readAll()).array();
     if (organisations.isEmpty()) {
-        ShowToast(QStringLiteral("非机构用户无法登录使用企业版"));
+        MessageBoxForm::ShowToast(QStringLiteral("非机构用户无法登录使用企业版"));
         if (qrcode_mode_) {
             AbandonQrcodeLogin();
         }

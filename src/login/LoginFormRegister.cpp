@@ -8,6 +8,7 @@
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -412,13 +413,13 @@ void LoginForm::OnRegisteredStateFinished(RegisterCode& code, CodeRequest reques
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         code.button->setEnabled(true);
-        ShowToast(QStringLiteral("加载失败，请重新尝试"));
+        MessageBoxForm::ShowToast(QStringLiteral("加载失败，请重新尝试"));
         return;
     }
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     if (object.value(QStringLiteral("registered")).toBool()) {
         // The button stays disabled until the identifier is edited.
-        ShowToast(QStringLiteral("该账号已存在，请尝试登录"));
+        MessageBoxForm::ShowToast(QStringLiteral("该账号已存在，请尝试登录"));
         return;
     }
     QNetworkReply* code_reply =
@@ -441,7 +442,7 @@ void LoginForm::OnRegisterCodeRequestFinished(RegisterCode& code)
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         code.button->setEnabled(true);
-        ShowToast(QStringLiteral("获取验证码失败，请重新尝试"));
+        MessageBoxForm::ShowToast(QStringLiteral("获取验证码失败，请重新尝试"));
         return;
     }
     if (!code.timer->isActive()) {
@@ -530,7 +531,7 @@ void LoginForm::OnCheckVerifyCodeRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
-        ShowToast(QStringLiteral("验证失败，请重新尝试"));
+        MessageBoxForm::ShowToast(QStringLiteral("验证失败，请重新尝试"));
         return;
     }
     register_forms_widget_->hide();
@@ -559,7 +560,7 @@ void LoginForm::OnShowSecondPasswordButtonClicked()
 void LoginForm::OnReturnButtonClicked()
 {
     qDebug() << "LoginForm::OnReturnButtonClicked";
-    if (!Ask(QStringLiteral("是否重新注册？"))) {
+    if (!MessageBoxForm::Ask(QStringLiteral("是否重新注册？"))) {
         return;
     }
     register_forms_widget_->show();
@@ -588,7 +589,7 @@ void LoginForm::OnUserRegisterRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
-        ShowToast(QStringLiteral("注册失败，请重新尝试"));
+        MessageBoxForm::ShowToast(QStringLiteral("注册失败，请重新尝试"));
         return;
     }
     institution_.clear();

@@ -8,6 +8,7 @@
 #include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -221,7 +222,7 @@ void LoginForm::ForgetPasswordCode()
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
         reset_code_button_->setEnabled(true);
-        ShowToast(kCodeFailedText);
+        MessageBoxForm::ShowToast(kCodeFailedText);
         return;
     }
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
@@ -245,7 +246,7 @@ void LoginForm::OnResetCodeRequestFinished(QNetworkReply* reply)
     const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
         reset_code_button_->setEnabled(true);
-        ShowToast(kCodeFailedText);
+        MessageBoxForm::ShowToast(kCodeFailedText);
         return;
     }
     reset_code_countdown_ = kCountdownSeconds;
@@ -296,7 +297,7 @@ void LoginForm::OnResetVerifyFinished(QNetworkReply* reply, const QString& accou
         if (body.value(QStringLiteral("error_code")).toInt() == kWrongCodeError) {
             MarkField(reset_code_line_edit_, reset_code_error_label_, true);
         } else {
-            ShowToast(QStringLiteral("验证失败，请重新尝试"));
+            MessageBoxForm::ShowToast(QStringLiteral("验证失败，请重新尝试"));
         }
         return;
     }
@@ -311,7 +312,7 @@ void LoginForm::OnResetRequestFinished(QNetworkReply* reply)
 {
     const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
-        ShowToast(QStringLiteral("修改密码失败，请重新尝试"));
+        MessageBoxForm::ShowToast(QStringLiteral("修改密码失败，请重新尝试"));
         return;
     }
     // The body is not logged: a reset reply has no business in the log.

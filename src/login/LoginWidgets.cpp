@@ -1,7 +1,6 @@
 #include "LoginWidgets.h"
 
 #include "common/constants/AppConstants.h"
-#include "widgets/MessageBoxForm.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -124,18 +123,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& object_name, const QStri
         button->setFixedSize(size);
     }
     return button;
-}
-
-void ShowToast(const QString& text)
-{
-    MessageBoxForm box(text, 1);
-    box.exec();
-}
-
-bool Ask(const QString& text)
-{
-    MessageBoxForm box(text, 0);
-    return box.exec() == 1;
 }
 
 bool IsPhoneNumber(const QString& identifier)

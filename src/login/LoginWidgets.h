@@ -36,11 +36,6 @@ QLineEdit* MakeLineEdit(QWidget* parent, const QString& object_name, const QStri
 QPushButton* MakeButton(QWidget* parent, const QString& object_name, const QString& text,
                         const QString& style, const QSize& size = QSize());
 
-// Toast before login: a message box of type 1, which closes itself.
-void ShowToast(const QString& text);
-// Question box; true when confirmed.
-bool Ask(const QString& text);
-
 // True when the identifier ends in eleven digits, the rule by which the
 // password reset tells a phone number from an e-mail address.
 bool IsPhoneNumber(const QString& identifier);

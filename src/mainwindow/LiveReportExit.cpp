@@ -15,8 +15,7 @@ const QString kTextEndLiveFailed = QStringLiteral("结束直播失败，请检�
 
 void ShowEndLiveFailed()
 {
-    MessageBoxForm toast(kTextEndLiveFailed, 1);
-    toast.exec();
+    MessageBoxForm::ShowToast(kTextEndLiveFailed);
 }
 
 }  // namespace

@@ -113,9 +113,7 @@ void MainForm::OnReducePushButtonClicked()
 
 bool MainForm::AskToQuit(bool report_live) const
 {
-    MessageBoxForm box(QString(), 0);
-    box.text_label()->setText(report_live ? kTextQuitDuringReport : kTextQuit);
-    return box.exec() == 1;
+    return MessageBoxForm::Ask(report_live ? kTextQuitDuringReport : kTextQuit);
 }
 
 void MainForm::EndLiveReportAndQuit()

@@ -26,12 +26,6 @@ QString Now()
     return QTime::currentTime().toString(QStringLiteral("mm:ss.zzz"));
 }
 
-void ShowToast(const QString& text)
-{
-    MessageBoxForm toast(text, 1);
-    toast.exec();
-}
-
 // The reply body as an array; anything else counts as an empty array.
 QJsonArray ReplyArray(QNetworkReply* reply)
 {
@@ -67,7 +61,7 @@ void MainFormContentWidget::OnGetMyOrgListRequestFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        ShowToast(QStringLiteral("机构列表加载失败，请检查网络"));
+        MessageBoxForm::ShowToast(QStringLiteral("机构列表加载失败，请检查网络"));
         return;
     }
     const QJsonArray organizations = ReplyArray(reply.get());
@@ -87,7 +81,7 @@ void MainFormContentWidget::OnGetMyFavoListRequestFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        ShowToast(QStringLiteral("圈列表加载失败，请检查网络状况！"));
+        MessageBoxForm::ShowToast(QStringLiteral("圈列表加载失败，请检查网络状况！"));
         return;
     }
     const QJsonArray favos = ReplyArray(reply.get());

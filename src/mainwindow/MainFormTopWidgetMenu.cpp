@@ -128,9 +128,7 @@ void MainFormTopWidget::OnCreateOrganizationActionTriggered()
 void MainFormTopWidget::OnLogoutActionTriggered()
 {
     HideMainMenu();
-    MessageBoxForm box(QString(), 0);
-    box.text_label()->setText(QStringLiteral("是否退出登录？"));
-    if (box.exec() != 1) {
+    if (!MessageBoxForm::Ask(QStringLiteral("是否退出登录？"))) {
         return;
     }
     QNetworkReply* reply = NetworkManager::instance()->Logout();

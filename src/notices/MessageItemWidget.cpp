@@ -301,8 +301,7 @@ void MessageItemWidget::OnGetGroupDetailInfoRequestFinishied()
     if (!reply)
         return;
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm toast(kTextNoticeLoadFailed, 1);
-        toast.exec();
+        MessageBoxForm::ShowToast(kTextNoticeLoadFailed);
         return;
     }
     const VLFavoGroupDetail group(ReplyObject(reply.get()));

@@ -326,8 +326,7 @@ void FileProcessForm::OnRetryButtonClicked()
 
 void FileProcessForm::OnCancelButtonClicked()
 {
-    MessageBoxForm box(finished_ ? kTextAskDelete : kTextAskCancel, 0);
-    if (box.exec() == 1)
+    if (MessageBoxForm::Ask(finished_ ? kTextAskDelete : kTextAskCancel))
         emit CancelFileProcess();
 }
 

@@ -77,6 +77,18 @@ MessageBoxForm::MessageBoxForm(const QString& text, int type, QWidget* parent)
     LayOverCurrentWindow();
 }
 
+bool MessageBoxForm::Ask(const QString& text)
+{
+    MessageBoxForm box(text, 0);
+    return box.exec() == 1;
+}
+
+void MessageBoxForm::ShowToast(const QString& text)
+{
+    MessageBoxForm toast(text, 1);
+    toast.exec();
+}
+
 void MessageBoxForm::BuildBox()
 {
     shadow_widget_->setFixedSize(664, 416);

@@ -30,6 +30,18 @@ public:
 
     MessageBoxForm(const QString& text, int type, QWidget* parent = nullptr);
 
+    // The question and the toast, as every form shows them; both run exec(),
+    // so the test seam answers and records them.
+    //
+    //     if (!MessageBoxForm::Ask(QStringLiteral("是否退出登录？")))
+    //         return;
+    //     MessageBoxForm::ShowToast(QStringLiteral("注册失败，请重新尝试"));
+    //
+    // A question (type 0): true when the user confirmed.
+    static bool Ask(const QString& text);
+    // A toast (type 1), closed by itself after 2000 ms.
+    static void ShowToast(const QString& text);
+
     int exec() override;
 
     int type() const { return type_; }

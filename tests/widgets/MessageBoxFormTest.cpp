@@ -247,6 +247,24 @@ void MessageBoxFormTest::SeamAnswersAndRecords()
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("new"));
 }
 
+void MessageBoxFormTest::QuestionAndToastHelpers()
+{
+    MessageBoxForm::SetNextAnswer(1);
+    QVERIFY(MessageBoxForm::Ask(QStringLiteral("是否退出登录？")));
+    MessageBoxForm::SetNextAnswer(0);
+    QVERIFY(!MessageBoxForm::Ask(QStringLiteral("是否重新注册？")));
+    MessageBoxForm::SetNextAnswer(1);
+    MessageBoxForm::ShowToast(QStringLiteral("注册失败，请重新尝试"));
+
+    const QList<MessageBoxForm::Shown> shown = MessageBoxForm::ShownBoxes();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(0).type, 0);
+    QCOMPARE(shown.at(0).text, QStringLiteral("是否退出登录？"));
+    QCOMPARE(shown.at(1).type, 0);
+    QCOMPARE(shown.at(2).type, 1);
+    QCOMPARE(shown.at(2).text, QStringLiteral("注册失败，请重新尝试"));
+}
+
 void MessageBoxFormTest::ShowsTextAsPlainText()
 {
     const QString text = QStringLiteral("<img src=\"x\"><b>张三</b>");

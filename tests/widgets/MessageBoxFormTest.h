@@ -16,6 +16,7 @@ private slots:
     void LaysItselfOverCurrentWindow_data();
     void LaysItselfOverCurrentWindow();
     void SeamAnswersAndRecords();
+    void QuestionAndToastHelpers();
     void ShowsTextAsPlainText();
     void Screenshots();
 };

@@ -100,9 +100,8 @@ QNetworkReply* VLFileDownloader::DownloadFile(VLFile file, QString download_path
             emit DownloadSuccess(file, download_path);
             return;
         }
-        MessageBoxForm toast(
-            QStringLiteral("\"") + file.name + QStringLiteral("\"下载失败，请检查网络后重试！"), 1);
-        toast.exec();
+        MessageBoxForm::ShowToast(QStringLiteral("\"") + file.name +
+                                  QStringLiteral("\"下载失败，请检查网络后重试！"));
         emit DownloadFailure(file);
     });
 }
