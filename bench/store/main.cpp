@@ -303,7 +303,7 @@ int main(int argc, char** argv)
     RegisterSqlCipherDriver();
     const int stores = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 2000;
     const int page_runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
-    QLoggingCategory::setFilterRules(QStringLiteral("vl.database.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("vl.store.debug=false"));
 
     const QString password = QStringLiteral("Bench-password-of-29-letters!");
     DriverFigures cipher, plain;

@@ -1,8 +1,8 @@
 #include "ScaleFactors.h"
 
+#include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 
-#include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -21,31 +21,31 @@ QStringList GetWinDpiScaleFactorList()
 {
     const QStringList started_with =
         QString::fromUtf8(qgetenv("QT_SCREEN_SCALE_FACTORS")).split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    qDebug() << "-----WinDpiScaleFactorList--logicalDotsPerInchX---begin----------";
+    qCDebug(lcApp) << "-----WinDpiScaleFactorList--logicalDotsPerInchX---begin----------";
     QStringList factors;
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
         const qreal dpi = screens.at(i)->logicalDotsPerInchX();
-        qDebug() << "screens[index]->logicalDotsPerInchX() " << dpi;
+        qCDebug(lcApp) << "screens[index]->logicalDotsPerInchX() " << dpi;
         QString part;
         if (i < started_with.size() && !started_with.at(i).isEmpty()) {
             part = started_with.at(i);
-            qDebug() << "env_value_list" << i << part;
+            qCDebug(lcApp) << "env_value_list" << i << part;
         }
         factors.append(ScaleFactorForScreen(dpi, part));
-        qDebug() << factors.last();
+        qCDebug(lcApp) << factors.last();
     }
-    qDebug() << "----WinDpiScaleFactorList--logicalDotsPerInchX----end----------";
+    qCDebug(lcApp) << "----WinDpiScaleFactorList--logicalDotsPerInchX----end----------";
     return factors;
 }
 
 bool IsScaleFactorListChanged(const QStringList& saved, const QStringList& current)
 {
-    qDebug() << "saved scale factors" << saved << "current scale factors" << current;
+    qCDebug(lcApp) << "saved scale factors" << saved << "current scale factors" << current;
     if (saved.size() < current.size())
         return true;
     for (int i = 0; i < current.size(); ++i) {
-        qDebug() << saved.at(i) << current.at(i);
+        qCDebug(lcApp) << saved.at(i) << current.at(i);
         if (saved.at(i) != current.at(i))
             return true;
     }
@@ -59,7 +59,7 @@ QStringList ReadScaleFactors(QSettings& settings)
     const QStringList keys = settings.childKeys();
     for (const QString& key : keys) {
         factors.append(settings.value(key).toString());
-        qDebug() << key << factors.last();
+        qCDebug(lcApp) << key << factors.last();
     }
     settings.endGroup();
     return factors;
@@ -70,7 +70,7 @@ void WriteScaleFactors(QSettings& settings, const QStringList& factors)
     settings.beginGroup(kScaleFactorGroup);
     for (int i = 0; i < factors.size(); ++i) {
         settings.setValue(kScaleFactorKeyPrefix + QString::number(i), factors.at(i));
-        qDebug() << kScaleFactorKeyPrefix + QString::number(i) << factors.at(i);
+        qCDebug(lcApp) << kScaleFactorKeyPrefix + QString::number(i) << factors.at(i);
     }
     settings.endGroup();
     settings.sync();

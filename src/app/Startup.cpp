@@ -3,12 +3,12 @@
 #include "ScaleFactors.h"
 #include "SingleApplication.h"
 #include "UiFontFallback.h"
+#include "common/Logging.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QProcess>
@@ -44,12 +44,12 @@ int TakeRestartCount()
 QStringList ApplySavedScaleFactors(QSettings& scale_settings)
 {
     TakeRestartCount();  // before anything can hand the variable to a child
-    qDebug() << "-----latest_scale_factor_list-----begin----------";
+    qCDebug(lcApp) << "-----latest_scale_factor_list-----begin----------";
     const QStringList saved = ReadScaleFactors(scale_settings);
-    qDebug() << "-----latest_scale_factor_list-----end----------";
+    qCDebug(lcApp) << "-----latest_scale_factor_list-----end----------";
     if (!saved.isEmpty()) {
         const QString joined = saved.join(QLatin1Char(';'));
-        qDebug() << "target_string" << joined;
+        qCDebug(lcApp) << "target_string" << joined;
         qputenv("QT_SCREEN_SCALE_FACTORS", joined.toUtf8());
     }
     return saved;
@@ -62,7 +62,7 @@ bool RestartForScaleFactors(SingleApplication& app, QSettings& scale_settings, c
         return false;
     const int restarts = TakeRestartCount();
     if (restarts >= kMaxRestarts) {
-        qDebug() << "scale factors did not settle after" << restarts << "restarts; keeping" << saved;
+        qCWarning(lcApp) << "scale factors did not settle after" << restarts << "restarts; keeping" << saved;
         return false;
     }
 
@@ -73,9 +73,9 @@ bool RestartForScaleFactors(SingleApplication& app, QSettings& scale_settings, c
             ones.append(QStringLiteral("1"));
         WriteScaleFactors(scale_settings, ones);
     } else {
-        qDebug() << "-----new_scale_factor_list-----begin----------";
+        qCDebug(lcApp) << "-----new_scale_factor_list-----begin----------";
         WriteScaleFactors(scale_settings, current);
-        qDebug() << "-----new_scale_factor_list-----end----------";
+        qCDebug(lcApp) << "-----new_scale_factor_list-----end----------";
     }
 
     app.CloseLocalServer();

@@ -3,11 +3,11 @@
 #include "app/Startup.h"
 #include "app/crash/CrashHandler.h"
 #include "app/platform/ProcessEnvironment.h"
+#include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
 #include "realtime/store/DatabaseManager.h"
 
-#include <QDebug>
 #include <QSettings>
 #include <QTranslator>
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         return 0;
     if (RestartForScaleFactors(app, scale_settings, saved_factors))
         return 0;
-    qDebug() << "QT_SCREEN_SCALE_FACTORS !!!!!!!!" << qgetenv("QT_SCREEN_SCALE_FACTORS");
+    qCDebug(lcApp) << "QT_SCREEN_SCALE_FACTORS !!!!!!!!" << qgetenv("QT_SCREEN_SCALE_FACTORS");
 
     QTranslator translator;
     ConfigureApplication(app, translator);

@@ -1,11 +1,11 @@
 #include "circles/FavoGroupItemWidget.h"
 
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "widgets/image/ImageLoader.h"
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -102,7 +102,7 @@ void FavoGroupItemWidget::SetGroupMessageCount(int count)
 
 bool FavoGroupItemWidget::IsSelected() const
 {
-    qDebug() << "FavoGroupItemWidget";
+    qCDebug(lcMainWindow) << "FavoGroupItemWidget";
     return selected_;
 }
 

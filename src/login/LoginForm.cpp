@@ -3,6 +3,7 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/AppSettings.h"
@@ -12,7 +13,6 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/image/ImageLoader.h"
 
-#include <QDebug>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -230,7 +230,7 @@ void LoginForm::ShowLoginCard()
 
 void LoginForm::OnSwitchButtonClicked()
 {
-    qDebug() << "LoginForm::OnSwitchButtonClicked";
+    qCDebug(lcLogin) << "LoginForm::OnSwitchButtonClicked";
     if (sender() == register_button_) {
         center_container_->hide();
         register_widget_->show();

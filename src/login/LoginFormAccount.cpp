@@ -4,13 +4,13 @@
 
 #include "LoginWidgets.h"
 #include "app/WindowSwitching.h"
+#include "common/Logging.h"
 #include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -112,8 +112,8 @@ void LoginForm::OnGetCsrftokenRequestFinished()
 
 void LoginForm::AccountLogin()
 {
-    qDebug() << "-------AccountLogin----begin---------------";
-    qDebug() << "account:" << account_;
+    qCDebug(lcLogin) << "-------AccountLogin----begin---------------";
+    qCDebug(lcLogin) << "account:" << account_;
     QNetworkReply* reply = NetworkManager::instance()->GetRealUsername(account_);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() {
         const ReplyRelease release(reply);
@@ -127,8 +127,8 @@ void LoginForm::AccountLogin()
         }
         const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
         account_ = object.value(QStringLiteral("realUsername")).toString();
-        qDebug() << "real username:" << account_;
-        qDebug() << "-----------end---------------";
+        qCDebug(lcLogin) << "real username:" << account_;
+        qCDebug(lcLogin) << "-----------end---------------";
         QNetworkReply* login_reply = NetworkManager::instance()->AccountLogin(account_, password_);
         connect(login_reply, &QNetworkReply::finished, this, &LoginForm::OnAccountLoginRequestFinished);
     });

@@ -3,6 +3,7 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
+#include "common/Logging.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
 #include "common/constants/UiTexts.h"
@@ -10,7 +11,6 @@
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -331,14 +331,14 @@ QWidget* LoginForm::BuildSetPasswordStep()
 
 void LoginForm::OnSwitchEmailRegisterButtonClicked()
 {
-    qDebug() << "OnSwitchEmailRegisterButtonClicked";
+    qCDebug(lcLogin) << "OnSwitchEmailRegisterButtonClicked";
     phone_form_widget_->hide();
     email_form_widget_->show();
 }
 
 void LoginForm::OnSwitchPhoneRegisterButtonClicked()
 {
-    qDebug() << "OnSwitchPhoneRegisterButtonClicked";
+    qCDebug(lcLogin) << "OnSwitchPhoneRegisterButtonClicked";
     email_form_widget_->hide();
     phone_form_widget_->show();
 }
@@ -396,14 +396,14 @@ void LoginForm::OnRegisterCodeButtonClicked(RegisterCode& code,
 
 void LoginForm::OnCheckPhoneRegisteredStateFinished()
 {
-    qDebug() << "LoginForm::OnCheckRegisteredStateFinished";
+    qCDebug(lcLogin) << "LoginForm::OnCheckRegisteredStateFinished";
     OnRegisteredStateFinished(phone_code_, &NetworkManager::GetPhoneVerifyCode,
                               &LoginForm::OnGetPhoneVerifyCodeRequestFinished);
 }
 
 void LoginForm::OnCheckEmailRegisteredStateFinished()
 {
-    qDebug() << "LoginForm::OnCheckEmailRegisteredStateFinished";
+    qCDebug(lcLogin) << "LoginForm::OnCheckEmailRegisteredStateFinished";
     OnRegisteredStateFinished(email_code_, &NetworkManager::GetEmailVerifyCode,
                               &LoginForm::OnGetEmailVerifyCodeRequestFinished);
 }
@@ -452,7 +452,7 @@ void LoginForm::OnRegisterCodeRequestFinished(RegisterCode& code)
 
 void LoginForm::StartCountdown(RegisterCode& code)
 {
-    qDebug() << code.log_name << "true";
+    qCDebug(lcLogin) << code.log_name << "true";
     code.countdown = kCountdownSeconds;
     code.timer->start();
     code.button->setEnabled(false);
@@ -460,7 +460,7 @@ void LoginForm::StartCountdown(RegisterCode& code)
 
 void LoginForm::StopCountdown(RegisterCode& code)
 {
-    qDebug() << code.log_name << "false";
+    qCDebug(lcLogin) << code.log_name << "false";
     code.countdown = 0;
     code.timer->stop();
     code.button->setText(code.idle_text);
@@ -509,7 +509,7 @@ void LoginForm::SetVerifyEmailCodeTimerRunning(bool state)
 
 void LoginForm::OnPhoneRegisterButtonClicked()
 {
-    qDebug() << "LoginForm::OnPhoneRegisterButtonClicked" << phone_line_edit_->text();
+    qCDebug(lcLogin) << "LoginForm::OnPhoneRegisterButtonClicked" << phone_line_edit_->text();
     account_ = phone_line_edit_->text();
     QNetworkReply* reply =
         NetworkManager::instance()->CheckVerifyCode(kRegisterType, account_, phone_code_line_edit_->text());
@@ -518,8 +518,8 @@ void LoginForm::OnPhoneRegisterButtonClicked()
 
 void LoginForm::OnEmailRegisterButtonClicked()
 {
-    qDebug() << "LoginForm::OnEmailRegisterButtonClicked" << email_line_edit_->text()
-             << institution_line_edit_->text();
+    qCDebug(lcLogin) << "LoginForm::OnEmailRegisterButtonClicked" << email_line_edit_->text()
+                     << institution_line_edit_->text();
     account_ = email_line_edit_->text();
     institution_ = institution_line_edit_->text();
     QNetworkReply* reply =
@@ -559,7 +559,7 @@ void LoginForm::OnShowSecondPasswordButtonClicked()
 
 void LoginForm::OnReturnButtonClicked()
 {
-    qDebug() << "LoginForm::OnReturnButtonClicked";
+    qCDebug(lcLogin) << "LoginForm::OnReturnButtonClicked";
     if (!MessageBoxForm::Ask(QStringLiteral("是否重新注册？"))) {
         return;
     }
@@ -594,7 +594,7 @@ void LoginForm::OnUserRegisterRequestFinished()
     }
     institution_.clear();
     password_ = first_password_line_edit_->text();
-    qDebug() << "LoginForm::OnUserRegisterRequestFinished";
+    qCDebug(lcLogin) << "LoginForm::OnUserRegisterRequestFinished";
     GetCsrftoken();
 }
 

@@ -3,6 +3,7 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
+#include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
@@ -10,7 +11,6 @@
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -316,7 +316,7 @@ void LoginForm::OnResetRequestFinished(QNetworkReply* reply)
         return;
     }
     // The body is not logged: a reset reply has no business in the log.
-    qDebug() << "LoginForm: password reset done," << reply->bytesAvailable() << "bytes of reply";
+    qCDebug(lcLogin) << "LoginForm: password reset done," << reply->bytesAvailable() << "bytes of reply";
     reset_account_line_edit_->clear();
     reset_password_line_edit_->clear();
     reset_confirm_line_edit_->clear();

@@ -1,12 +1,12 @@
 #include "mainwindow/LiveReportExit.h"
 
 #include "common/FfmpegAccessHelper.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 
-#include <QDebug>
 #include <QNetworkReply>
 
 namespace {
@@ -28,7 +28,7 @@ void StopLiveReportForExit(QObject* context)
     const qint64 survey_id = FfmpegAccessHelper::instance()->survey_id_;
     QNetworkReply* reply = survey_id != 0 ? NetworkManager::instance()->EndReportLive(survey_id) : nullptr;
     if (!reply) {
-        qDebug() << "MainForm: the live report has no survey id to switch off";
+        qCWarning(lcMainWindow) << "MainForm: the live report has no survey id to switch off";
         ShowEndLiveFailed();
         return;
     }
@@ -39,7 +39,7 @@ void StopLiveReportForExit(QObject* context)
             ShowEndLiveFailed();
             return;
         }
-        qDebug() << "MainForm: the live report has ended";
+        qCDebug(lcMainWindow) << "MainForm: the live report has ended";
         FfmpegAccessHelper* live = FfmpegAccessHelper::instance();
         live->is_live_ = false;
         live->report_id_ = 0;

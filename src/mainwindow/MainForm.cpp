@@ -3,6 +3,7 @@
 #include "app/UiFontFallback.h"
 #include "app/WindowSwitching.h"
 #include "common/FfmpegAccessHelper.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/FramelessWindow.h"
 #include "mainwindow/LiveReportExit.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -211,7 +211,7 @@ void MainForm::mouseMoveEvent(QMouseEvent* event)
         const QSize normal_size = normal_size_;
         showNormal();
         resize(normal_size);
-        qDebug() << "MainForm::mouseMoveEvent   showNormal";
+        qCDebug(lcMainWindow) << "MainForm::mouseMoveEvent   showNormal";
         // A drag that began in the right half keeps the cursor as far from
         // the right edge as it was.
         if (cursor.x() - maximized_position.x() > maximized_size.width() / 2) {
@@ -235,13 +235,13 @@ void MainForm::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    qDebug() << "current screen index is " << QGuiApplication::screens().indexOf(screen);
+    qCDebug(lcMainWindow) << "current screen index is " << QGuiApplication::screens().indexOf(screen);
     if (isMaximized()) {
         RestoreNormal();
-        qDebug() << "MainForm::mouseDoubleClickEvent   showNormal";
+        qCDebug(lcMainWindow) << "MainForm::mouseDoubleClickEvent   showNormal";
     } else {
         MaximizeOnCurrentScreen();
-        qDebug() << "MainForm::mouseDoubleClickEvent  showMaximized";
+        qCDebug(lcMainWindow) << "MainForm::mouseDoubleClickEvent  showMaximized";
     }
 }
 

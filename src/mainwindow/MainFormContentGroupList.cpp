@@ -1,6 +1,7 @@
 // The circle lists of the content area: requests, the reply cache, building
 // the lists and what a current row opens.
 #include "circles/FavoGroupItemWidget.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/OrgGroupListCache.h"
@@ -12,7 +13,6 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/list/ListForm.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -36,7 +36,7 @@ QJsonArray ReplyArray(QNetworkReply* reply)
 
 void MainFormContentWidget::GetMyOrgList()
 {
-    qDebug() << "MainFormContentWidget::GetMyOrgList " << Now();
+    qCDebug(lcMainWindow) << "MainFormContentWidget::GetMyOrgList " << Now();
     QNetworkReply* reply = NetworkManager::instance()->GetMyOrgList();
     if (reply) {
         connect(reply, &QNetworkReply::finished, this, &MainFormContentWidget::OnGetMyOrgListRequestFinished);
@@ -45,7 +45,7 @@ void MainFormContentWidget::GetMyOrgList()
 
 void MainFormContentWidget::GetMyFavoList()
 {
-    qDebug() << "MainFormContentWidget::GetMyFavoList " << Now();
+    qCDebug(lcMainWindow) << "MainFormContentWidget::GetMyFavoList " << Now();
     QNetworkReply* reply = NetworkManager::instance()->GetMyFavoList();
     if (reply) {
         connect(reply, &QNetworkReply::finished, this,
@@ -55,7 +55,7 @@ void MainFormContentWidget::GetMyFavoList()
 
 void MainFormContentWidget::OnGetMyOrgListRequestFinished()
 {
-    qDebug() << "MainFormContentWidget::OnGetMyOrgListRequestFinished " << Now();
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnGetMyOrgListRequestFinished " << Now();
     const ReplyRelease reply = TakeReply(sender());
     if (!reply) {
         return;
@@ -75,7 +75,7 @@ void MainFormContentWidget::OnGetMyOrgListRequestFinished()
 
 void MainFormContentWidget::OnGetMyFavoListRequestFinished()
 {
-    qDebug() << "MainFormContentWidget::OnGetMyFavoListRequestFinished " << Now();
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnGetMyFavoListRequestFinished " << Now();
     const ReplyRelease reply = TakeReply(sender());
     if (!reply) {
         return;
@@ -99,7 +99,7 @@ void MainFormContentWidget::OnGetMyFavoListRequestFinished()
         org_group_list::Write(org_group_list::kGroupListKey, favos);
     }
     UpdateGroupList();
-    qDebug() << "MainFormContentWidget::finish " << Now();
+    qCDebug(lcMainWindow) << "MainFormContentWidget::finish " << Now();
 }
 
 GroupHeaderWidget* MainFormContentWidget::NewHeaderRow(bool is_org_group, const VLOrganization& organization)
@@ -313,7 +313,8 @@ void MainFormContentWidget::OnQuitGroupSuccess(int favo_id)
         for (QVector<VLFavo>& section : all_org_favo_group_list_) {
             for (int i = 0; i < section.size(); ++i) {
                 if (section.at(i).id == favo_id) {
-                    qDebug() << "remove from all_org_favo_group_list_" << section.at(i).entity.name;
+                    qCDebug(lcMainWindow)
+                        << "remove from all_org_favo_group_list_" << section.at(i).entity.name;
                     section.removeAt(i);
                     select_group_id_ = 0;
                     UpdateGroupList();
@@ -331,8 +332,8 @@ void MainFormContentWidget::OnQuitGroupSuccess(int favo_id)
         normal_group_list_form_->RemoveItemWidget(row);
         for (int i = 0; i < normal_group_favo_list_.size(); ++i) {
             if (normal_group_favo_list_.at(i).id == favo_id) {
-                qDebug() << "remove from normal_group_favo_list_"
-                         << normal_group_favo_list_.at(i).entity.name;
+                qCDebug(lcMainWindow)
+                    << "remove from normal_group_favo_list_" << normal_group_favo_list_.at(i).entity.name;
                 normal_group_favo_list_.removeAt(i);
                 break;
             }
@@ -351,7 +352,7 @@ void MainFormContentWidget::OnSwitchCurrentOrganization(VLOrgMember, VLOrganizat
 
 void MainFormContentWidget::OnUpdateOrgInfo(VLOrganization org)
 {
-    qDebug() << "MainFormContentWidget::OnUpdateOrgInfo" << org.id << org.name;
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnUpdateOrgInfo" << org.id << org.name;
     if (current_org_header_widget_->Organization().id == org.id) {
         current_org_header_widget_->SetOrganization(true, org);
     }

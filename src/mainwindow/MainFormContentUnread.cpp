@@ -2,13 +2,13 @@
 // store, shown on the rows, the tabs and the open circle's banner.
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupMessageNoticeWidget.h"
+#include "common/Logging.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/list/ListForm.h"
 
-#include <QDebug>
 #include <QLabel>
 
 void MainFormContentWidget::OnReceiveGroupMessages(QVector<VLGroupMessagePair> pairs)
@@ -65,7 +65,7 @@ void MainFormContentWidget::MoveGroupItemToTop(int group_id)
             }
             const bool was_current = list->latest_selected_widget_ == row;
             if (was_current) {
-                qDebug() << "before move to top" << row;
+                qCDebug(lcMainWindow) << "before move to top" << row;
             }
             // The record outlives the row it came from.
             const VLFavo favo = row->favo_;
@@ -76,7 +76,7 @@ void MainFormContentWidget::MoveGroupItemToTop(int group_id)
             list->InsertItemWidget(top + 1, moved, 0, Qt::AlignTop);
             if (was_current) {
                 list->SetCurrentRow(top + 1);
-                qDebug() << "after move to top" << moved;
+                qCDebug(lcMainWindow) << "after move to top" << moved;
             }
             return;
         }
@@ -115,7 +115,7 @@ void MainFormContentWidget::ResetGroupItemMessageNotice(ListFormItemWidget* item
 {
     auto* row = qobject_cast<FavoGroupItemWidget*>(item);
     if (!row) {
-        qDebug() << "MainFormContentWidget::ResetGroupItemMessageNotice --- error item!";
+        qCWarning(lcMainWindow) << "MainFormContentWidget::ResetGroupItemMessageNotice --- error item!";
         return;
     }
     const int group_id = row->favo_.entity.id;

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFormContentWidget.h"
 
 #include "circles/GroupMessageNoticeWidget.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "notices/MessageForm.h"
@@ -10,7 +11,6 @@
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
 
-#include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -258,7 +258,7 @@ void MainFormContentWidget::QuitPageSearchActivityMode()
 
 void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organization)
 {
-    qDebug() << "MainFormContentWidget::OnShowOrganizationViewForm" << organization.name;
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnShowOrganizationViewForm" << organization.name;
     EmitHideRequests();
     emit OrganizationViewFormShown(organization);
     ShowCirclePage(false);
@@ -275,7 +275,7 @@ void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organizati
 void MainFormContentWidget::OnCreateGroupClicked(bool is_org_group, VLOrganization organization)
 {
     EmitHideRequests();
-    qDebug() << "is org group" << is_org_group << "organization" << organization.name;
+    qCDebug(lcMainWindow) << "is org group" << is_org_group << "organization" << organization.name;
     // The create-circle form comes with its own part: it is told the section
     // here and opened (with SignalForwarder::ShowCreateGroupForm) once it exists.
 }
@@ -284,16 +284,16 @@ void MainFormContentWidget::OnMessageButtonClicked()
 {
     if (is_message_detail_form_shown_) {
         emit SignalForwarder::instance()->HideMessageDetailForm();
-        qDebug() << "OnMessageButtonClicked 2:";
+        qCDebug(lcMainWindow) << "OnMessageButtonClicked 2:";
         return;
     }
     emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(GetCurrentUserInfo().id, 0, 10);
-    qDebug() << "OnMessageButtonClicked 3:";
+    qCDebug(lcMainWindow) << "OnMessageButtonClicked 3:";
 }
 
 void MainFormContentWidget::OnShowMessageDetailForm(QVector<VLNoticeMessage>, VLNoticeMessage notice_message)
 {
-    qDebug() << "MainFormContentWidget::OnShowMessageDetailForm()" << notice_message.id;
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnShowMessageDetailForm()" << notice_message.id;
     // The notice detail panel comes with its own part: it is filled and shown
     // here (and the panel counted as open) once it exists.
 }
@@ -331,7 +331,7 @@ void MainFormContentWidget::OnRefreshButtonClicked()
         return;
     }
     if (is_message_detail_form_shown_) {
-        qDebug() << "refresh notice_message";
+        qCDebug(lcMainWindow) << "refresh notice_message";
         emit SignalForwarder::instance()->RefreshMessageDetail();
         return;
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/MainFormTopWidget.h"
 
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
@@ -10,7 +11,6 @@
 #include "widgets/image/ImageLoader.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -449,14 +449,14 @@ void MainFormTopWidget::OnIncreaseUnreadMessageCount(int message_count)
 
 void MainFormTopWidget::OnShowGroupSearchResultListForm()
 {
-    qDebug() << "MainFormTopWidget::OnShowGroupSearchResultListForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowGroupSearchResultListForm";
     ShowBackButton();
     is_group_search_shown_ = true;
 }
 
 void MainFormTopWidget::OnHideGroupSearchResultListForm()
 {
-    qDebug() << "MainFormTopWidget::OnHideGroupSearchResultListForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideGroupSearchResultListForm";
     if (!is_search_activity_mode_) {
         return_push_button_->hide();
         ClearSearchLineEdit();
@@ -466,7 +466,7 @@ void MainFormTopWidget::OnHideGroupSearchResultListForm()
 
 void MainFormTopWidget::OnMessageFormStateChanged(bool is_visible)
 {
-    qDebug() << "MainFormTopWidget::OnMessageFormStateChanged" << is_visible;
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnMessageFormStateChanged" << is_visible;
     if (is_visible) {
         unread_count_ = 0;
         unread_badge_label_->hide();
@@ -475,56 +475,56 @@ void MainFormTopWidget::OnMessageFormStateChanged(bool is_visible)
 
 void MainFormTopWidget::OnShowMessageDetailForm()
 {
-    qDebug() << "MainFormTopWidget::OnShowMessageDetailForm()";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowMessageDetailForm()";
     ShowBackButton();
     is_message_detail_shown_ = true;
 }
 
 void MainFormTopWidget::OnHideMessageDetailForm()
 {
-    qDebug() << "MainFormTopWidget::OnHideMessageDetailForm()";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideMessageDetailForm()";
     HideBackButtonOnLeave();
     is_message_detail_shown_ = false;
 }
 
 void MainFormTopWidget::OnShowCheckOrgInfoForm()
 {
-    qDebug() << "MainFormTopWidget::OnShowCheckOrgInfoForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowCheckOrgInfoForm";
     ShowBackButton();
     is_org_info_shown_ = true;
 }
 
 void MainFormTopWidget::OnHideCheckOrgInfoForm()
 {
-    qDebug() << "MainFormTopWidget::OnHideCheckOrgInfoForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideCheckOrgInfoForm";
     HideBackButtonOnLeave();
     is_org_info_shown_ = false;
 }
 
 void MainFormTopWidget::OnShowCreateGroupForm()
 {
-    qDebug() << "MainFormTopWidget::OnShowCreateGroupForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowCreateGroupForm";
     ShowBackButton();
     is_create_group_shown_ = true;
 }
 
 void MainFormTopWidget::OnHideCreateGroupForm()
 {
-    qDebug() << "MainFormTopWidget::OnHideCreateGroupForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideCreateGroupForm";
     HideBackButtonOnLeave();
     is_create_group_shown_ = false;
 }
 
 void MainFormTopWidget::OnShowImportMemberForm()
 {
-    qDebug() << "MainFormTopWidget::OnShowImportMemberForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowImportMemberForm";
     ShowBackButton();
     is_import_member_shown_ = true;
 }
 
 void MainFormTopWidget::OnHideImportMemberForm()
 {
-    qDebug() << "MainFormTopWidget::OnHideImportMemberForm";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideImportMemberForm";
     HideBackButtonOnLeave();
     is_import_member_shown_ = false;
 }
@@ -544,7 +544,8 @@ void MainFormTopWidget::OnUpdateOrgInfo(VLOrganization org)
 
 void MainFormTopWidget::OnSwitchCurrentOrganization(VLOrgMember member, VLOrganization organization)
 {
-    qDebug() << "MainFormTopWidget::OnSwitchCurrentOrganization" << member.type << organization.name;
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnSwitchCurrentOrganization" << member.type
+                          << organization.name;
     OnUpdateOrgInfo(organization);
     // The next hover builds the menu again, with the nickname anew.
     delete main_menu_;

@@ -1,5 +1,6 @@
 // The main menu on the user's corner of the top bar and the log-out it offers.
 #include "app/WindowSwitching.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/AppSettings.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -113,14 +113,14 @@ bool MainFormTopWidget::eventFilter(QObject* watched, QEvent* event)
 
 void MainFormTopWidget::OnGetOrgListActionTriggered()
 {
-    qDebug() << "MainFormTopWidget::OnGetOrgListActionTriggered";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnGetOrgListActionTriggered";
     HideMainMenu();
     emit SignalForwarder::instance()->ShowMyOrgListForm();
 }
 
 void MainFormTopWidget::OnCreateOrganizationActionTriggered()
 {
-    qDebug() << "MainFormTopWidget::OnCreateOrganizationActionTriggered";
+    qCDebug(lcMainWindow) << "MainFormTopWidget::OnCreateOrganizationActionTriggered";
     HideMainMenu();
     emit SignalForwarder::instance()->ShowCreateOrganizationForm();
 }

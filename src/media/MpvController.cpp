@@ -1,8 +1,8 @@
 #include "MpvController.h"
 
 #include "MpvNode.h"
+#include "common/Logging.h"
 
-#include <QDebug>
 #include <QMetaObject>
 
 namespace {
@@ -42,7 +42,7 @@ MpvController::~MpvController()
 
 void MpvController::reportSetupFailure(const QString& message)
 {
-    qWarning().noquote() << "MpvController:" << message;
+    qCWarning(lcMedia).noquote() << "MpvController:" << message;
     setup_error_ = message;
     emit setupFailed(message);
 }

@@ -3,8 +3,8 @@
 #include "GlFunctionLookup.h"
 #include "MpvController.h"
 #include "MpvObject.h"
+#include "common/Logging.h"
 
-#include <QDebug>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
@@ -53,7 +53,7 @@ void MpvGlWidget::onUpdate(void* widget)
 void MpvGlWidget::initializeGL()
 {
     if (!QOpenGLContext::currentContext()) {
-        qWarning("MpvGlWidget: no OpenGL context, the video is not shown");
+        qCWarning(lcMedia, "MpvGlWidget: no OpenGL context, the video is not shown");
         return;
     }
     mpv_opengl_init_params gl_init{&MpvGlWidget::getProcAddress, this};

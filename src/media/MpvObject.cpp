@@ -3,9 +3,9 @@
 #include "MpvController.h"
 #include "MpvGlWidget.h"
 #include "MpvNode.h"
+#include "common/Logging.h"
 
 #include <QCursor>
-#include <QDebug>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
@@ -141,7 +141,7 @@ void MpvObject::fileOpen(const QString& file)
 {
     const QString address = PlayableAddress(file);
     if (address.isEmpty()) {
-        qWarning().noquote() << "MpvObject: refused to open" << QUrl(file).scheme() << "address";
+        qCWarning(lcMedia).noquote() << "MpvObject: refused to open" << QUrl(file).scheme() << "address";
         // As mpv does for a file it cannot load: what played stops, and the
         // load ends.
         emit ctrlCommand(QVariant(QStringLiteral("stop")));

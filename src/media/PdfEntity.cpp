@@ -1,6 +1,7 @@
 #include "PdfEntity.h"
 
-#include <QDebug>
+#include "common/Logging.h"
+
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -26,7 +27,7 @@ PdfEntity::PdfEntity(const QString& file_path) : file_path_(file_path)
     // context asked for with any other version text.
     fz_context* context = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
     if (!context) {
-        qDebug("cannot create mupdf context");
+        qCDebug(lcMedia, "cannot create mupdf context");
         return;
     }
     context_.reset(context);
@@ -36,7 +37,7 @@ PdfEntity::PdfEntity(const QString& file_path) : file_path_(file_path)
     }
     fz_catch(context)
     {
-        qDebug("cannot register document handlers: %s", fz_caught_message(context));
+        qCDebug(lcMedia, "cannot register document handlers: %s", fz_caught_message(context));
         context_.reset();
     }
 }
@@ -58,7 +59,7 @@ bool PdfEntity::Open()
     }
     fz_catch(context)
     {
-        qDebug("cannot open document. %s", fz_caught_message(context));
+        qCDebug(lcMedia, "cannot open document. %s", fz_caught_message(context));
         context_.reset();
         return false;
     }
@@ -72,7 +73,7 @@ bool PdfEntity::Open()
     }
     fz_catch(context)
     {
-        qDebug("cannot count number of pages: %s", fz_caught_message(context));
+        qCDebug(lcMedia, "cannot count number of pages: %s", fz_caught_message(context));
         document_.reset();
         context_.reset();
         return false;
@@ -80,7 +81,7 @@ bool PdfEntity::Open()
     // MuPDF repairs what it can of a broken file; what is left without a
     // single page cannot be shown.
     if (count <= 0) {
-        qDebug("cannot open document. %s has no page", path.constData());
+        qCDebug(lcMedia, "cannot open document. %s has no page", path.constData());
         document_.reset();
         context_.reset();
         return false;
@@ -119,7 +120,7 @@ QImage PdfEntity::RenderPage(int page_index, const QSize& box)
     }
     fz_catch(context)
     {
-        qDebug("cannot render page %d: %s", page_index, fz_caught_message(context));
+        qCDebug(lcMedia, "cannot render page %d: %s", page_index, fz_caught_message(context));
         fz_drop_page(context, page);
         return QImage();
     }

@@ -3,11 +3,11 @@
 #include "FormEncoding.h"
 #include "LogSafeUrl.h"
 #include "RefusedReply.h"
+#include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
 #include "model/VLUserInfo.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QNetworkCookieJar>
@@ -156,9 +156,11 @@ void NetworkManager::HandleError(QNetworkReply* reply)
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
     const char* error_name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
-    qDebug().noquote() << "HandleError::----------------------------";
-    qDebug().noquote() << "HandleError::received a reply from" << LogSafeUrl(reply->request().url());
-    qDebug().noquote() << "HandleError::error =" << QString::fromLatin1(error_name ? error_name : "");
-    qDebug().noquote() << "HandleError::error detail:" << LogSafeErrorString(reply);
+    qCDebug(lcNetwork).noquote() << "HandleError::----------------------------";
+    qCDebug(lcNetwork).noquote() << "HandleError::received a reply from"
+                                 << LogSafeUrl(reply->request().url());
+    qCDebug(lcNetwork).noquote() << "HandleError::error ="
+                                 << QString::fromLatin1(error_name ? error_name : "");
+    qCDebug(lcNetwork).noquote() << "HandleError::error detail:" << LogSafeErrorString(reply);
     reply->deleteLater();
 }

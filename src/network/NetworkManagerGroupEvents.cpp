@@ -2,8 +2,8 @@
 #include "ApiEndpoints.h"
 #include "NetworkManager.h"
 #include "RequestPayload.h"
+#include "common/Logging.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <QNetworkReply>
 
@@ -57,7 +57,8 @@ QNetworkReply* NetworkManager::DeleteGroupEventRegisterInfo(int group, QVector<i
 {
     QJsonObject object;
     object.insert(QStringLiteral("id"), payload::IntArray(ids));
-    qDebug().noquote() << "query parameter: " << QJsonDocument(object).toJson(QJsonDocument::Compact);
+    qCDebug(lcNetwork).noquote() << "query parameter: "
+                                 << QJsonDocument(object).toJson(QJsonDocument::Compact);
     return SendRequest(ApiUrl(endpoint::kGroupEventRegisterInfoDelete, GroupQuery(group)), kPost, object,
                        kJson);
 }

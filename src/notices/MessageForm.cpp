@@ -2,6 +2,7 @@
 
 #include "MessageItemWidget.h"
 #include "NoticeTexts.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "realtime/store/DatabaseManager.h"
@@ -12,7 +13,6 @@
 #include "widgets/list/ListFormCustomWidget.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -105,8 +105,8 @@ void MessageForm::OnScrollBarValueChanged(int current_value)
 void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message_list)
 {
     if (pending_clear_markers_ > 0) {
-        qDebug() << this << "drops a page of" << message_list.size()
-                 << "asked for before the list was cleared";
+        qCDebug(lcRealtime) << this << "drops a page of" << message_list.size()
+                            << "asked for before the list was cleared";
         return;
     }
     ++loaded_page_count_;
@@ -117,7 +117,7 @@ void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message
         notice_message_vector_.append(notice);
         connect(row, &MessageItemWidget::ShowMessageDetail, this, &MessageForm::OnShowMessageDetail);
     }
-    qDebug() << this << "page of" << message_list.size();
+    qCDebug(lcRealtime) << this << "page of" << message_list.size();
     if (message_list.size() < kPageSize) {
         is_all_loaded_ = true;
         AppendEndOfListRow();
@@ -154,8 +154,8 @@ void MessageForm::OnNewMessageList(QVector<VLNoticeMessage> new_message_list)
 
 void MessageForm::OnShowMessageDetail(VLNoticeMessage notice_message)
 {
-    qDebug() << "MessageForm::OnShowMessageDetail(const VLNoticeMessage &notice_message)"
-             << notice_message.id;
+    qCDebug(lcRealtime) << "MessageForm::OnShowMessageDetail(const VLNoticeMessage &notice_message)"
+                        << notice_message.id;
     for (VLNoticeMessage& notice : notice_message_vector_) {
         if (notice.id == notice_message.id)
             notice.read = true;
@@ -170,7 +170,7 @@ void MessageForm::OnShowMessageDetail(VLNoticeMessage notice_message)
 
 void MessageForm::closeEvent(QCloseEvent* event)
 {
-    qDebug()
+    qCDebug(lcRealtime)
         << "MessageForm::closeEvent  SignalForwarder::instance().SendMessageFormScrollValue(scroll_value)";
     SignalForwarder* hub = SignalForwarder::instance();
     emit hub->SendMessageFormScrollValue(message_list_form_->verticalScrollBar()->value());

@@ -2,6 +2,7 @@
 
 #include "NoticeDisplayCache.h"
 #include "NoticeTexts.h"
+#include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "model/VLActivity.h"
@@ -14,7 +15,6 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/image/ImageLoader.h"
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -312,7 +312,7 @@ void MessageItemWidget::OnGetGroupDetailInfoRequestFinishied()
 
 void MessageItemWidget::click()
 {
-    qDebug() << "show activty about this message " << this << notice_message_.id;
+    qCDebug(lcRealtime) << "show activty about this message " << this << notice_message_.id;
     emit ShowMessageDetail(notice_message_);
     if (unread_button_->isChecked()) {
         unread_button_->setChecked(false);

@@ -1,13 +1,11 @@
 #include "EnvelopeLog.h"
 
+#include "common/Logging.h"
 #include "realtime/rules/MessageLogText.h"
-
-#include <QDebug>
-#include <QLoggingCategory>
 
 void LogEnvelope(const char* prefix, const google::protobuf::Message& message)
 {
-    if (!QLoggingCategory::defaultCategory()->isDebugEnabled())
-        return;
-    qDebug().noquote() << QString::fromUtf8(prefix) + MessageLogText(message);
+    // The stream is evaluated only when the category's debug level is on, so
+    // the costly text form is built only then.
+    qCDebug(lcRealtime).noquote() << QString::fromUtf8(prefix) + MessageLogText(message);
 }

@@ -1,11 +1,11 @@
 #include "VLSocketClient.h"
 
+#include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "realtime/ConnectionParameters.h"
 #include "realtime/RealtimeConstants.h"
 #include "sio/Client.h"
 
-#include <QDebug>
 #include <QSslCertificate>
 
 namespace {
@@ -49,7 +49,7 @@ void VLSocketClient::ConfigureClient(sio::client* client) const
     if (!ca_file.isEmpty()) {
         const QList<QSslCertificate> cas = QSslCertificate::fromPath(ca_file, QSsl::Pem);
         if (cas.isEmpty())
-            qWarning() << "[socket client] no certificate could be read from the CA setting";
+            qCWarning(lcRealtime) << "[socket client] no certificate could be read from the CA setting";
         client->SetExtraCaCertificates(cas);
     }
 }
@@ -114,69 +114,69 @@ void VLSocketClient::SetEduState(VLSocketClientConnectState state)
 
 void VLSocketClient::OnEduClientOpen()
 {
-    qDebug() << "[edu client connected]";
+    qCDebug(lcRealtime) << "[edu client connected]";
     SetEduState(VLSocketClientConnectState::Connected);
 }
 
 void VLSocketClient::OnEduClientFail()
 {
-    qDebug() << "[edu client failed]";
+    qCDebug(lcRealtime) << "[edu client failed]";
     SetEduState(VLSocketClientConnectState::Disconnected);
 }
 
 void VLSocketClient::OnEduClientReconnecting()
 {
-    qDebug() << "[edu client reconnecting]";
+    qCDebug(lcRealtime) << "[edu client reconnecting]";
     SetEduState(VLSocketClientConnectState::Connecting);
 }
 
 void VLSocketClient::OnEduClientReconnect(unsigned attempt, unsigned delay_ms)
 {
-    qDebug() << "[edu client reconnect]" << attempt << delay_ms;
+    qCDebug(lcRealtime) << "[edu client reconnect]" << attempt << delay_ms;
 }
 
 void VLSocketClient::OnEduClientClose(int reason)
 {
-    qDebug() << "[edu client closed]" << reason;
+    qCDebug(lcRealtime) << "[edu client closed]" << reason;
     SetEduState(VLSocketClientConnectState::Disconnected);
 }
 
 void VLSocketClient::OnEduSocketOpen(const std::string& nsp)
 {
-    qDebug().noquote() << NamespaceLine("[edu socket connected] namespace is ", nsp);
+    qCDebug(lcRealtime).noquote() << NamespaceLine("[edu socket connected] namespace is ", nsp);
 }
 
 void VLSocketClient::OnEduSocketClose(const std::string& nsp)
 {
-    qDebug().noquote() << NamespaceLine("[edu socket closed] namespace is ", nsp);
+    qCDebug(lcRealtime).noquote() << NamespaceLine("[edu socket closed] namespace is ", nsp);
 }
 
 void VLSocketClient::OnChatClientOpen()
 {
-    qDebug() << "[chat client connected]";
+    qCDebug(lcRealtime) << "[chat client connected]";
 }
 
 void VLSocketClient::OnChatClientFail()
 {
-    qDebug() << "[chat client failed]";
+    qCDebug(lcRealtime) << "[chat client failed]";
 }
 
 void VLSocketClient::OnChatClientReconnecting()
 {
-    qDebug() << "[chat client reconnecting]";
+    qCDebug(lcRealtime) << "[chat client reconnecting]";
 }
 
 void VLSocketClient::OnChatClientReconnect(unsigned attempt, unsigned delay_ms)
 {
-    qDebug() << "[chat client reconnect]" << attempt << delay_ms;
+    qCDebug(lcRealtime) << "[chat client reconnect]" << attempt << delay_ms;
 }
 
 void VLSocketClient::OnChatClientClose(int reason)
 {
-    qDebug() << "[chat client closed]" << reason;
+    qCDebug(lcRealtime) << "[chat client closed]" << reason;
 }
 
 void VLSocketClient::OnChatSocketClose(const std::string& nsp)
 {
-    qDebug().noquote() << NamespaceLine("[chat socket closed] namespace is ", nsp);
+    qCDebug(lcRealtime).noquote() << NamespaceLine("[chat socket closed] namespace is ", nsp);
 }

@@ -2,6 +2,7 @@
 // "/chat", and the acknowledgement, counts and notices of every envelope.
 #include "VLSocketClient.h"
 
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/RealtimeConstants.h"
@@ -10,12 +11,11 @@
 #include "sio/Client.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 void VLSocketClient::OnChatSocketOpen(const std::string& nsp)
 {
-    qDebug().noquote() << QStringLiteral("[chat socket connected] namespace is ") +
-                              QString::fromStdString(nsp);
+    qCDebug(lcRealtime).noquote() << QStringLiteral("[chat socket connected] namespace is ") +
+                                         QString::fromStdString(nsp);
     if (nsp != realtime::kChatNamespace)
         return;
     const comproto::ZEPMSG request = BuildPullHistoryRequest(QDateTime::currentMSecsSinceEpoch());
@@ -28,12 +28,12 @@ void VLSocketClient::OnChatSocketEvent(const sio::event& event)
 {
     const sio::message* payload = event.GetMessage();
     if (!payload || !payload->IsBinary()) {
-        qDebug() << "[chat socket event] ignored: the first argument is not binary";
+        qCWarning(lcRealtime) << "[chat socket event] ignored: the first argument is not binary";
         return;
     }
     comproto::ZEPMSG received;
     if (!received.ParseFromString(payload->GetBinary())) {
-        qDebug() << "chat socket消息失败";
+        qCWarning(lcRealtime) << "chat socket消息失败";
         return;
     }
     LogEnvelope("[chat socket event]: ", received);

@@ -2,6 +2,7 @@
 // bullets and audience counts that come back.
 #include "VLSocketClient.h"
 
+#include "common/Logging.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/RealtimeConstants.h"
 #include "realtime/rules/AudienceCount.h"
@@ -12,7 +13,6 @@
 #include "sio/Client.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 #include "veloraedu.pb.h"
 
@@ -23,7 +23,7 @@ void VLSocketClient::SendEduMessage(int kind, const eduproto::CONTEXT& context, 
     std::string bytes;
     if (!envelope.SerializeToString(&bytes))
         return;
-    qDebug() << "serialize to string succeed, prepare to emit";
+    qCDebug(lcRealtime) << "serialize to string succeed, prepare to emit";
     edu_client_->Socket(realtime::kEduNamespace)->Emit(realtime::kEduEvent, {sio::message::Binary(bytes)});
 }
 
@@ -42,12 +42,12 @@ void VLSocketClient::OnEduSocketEvent(const sio::event& event)
 {
     const sio::message* payload = event.GetMessage();
     if (!payload || !payload->IsBinary()) {
-        qDebug() << "[edu socket event] ignored: the first argument is not binary";
+        qCWarning(lcRealtime) << "[edu socket event] ignored: the first argument is not binary";
         return;
     }
     eduproto::VLEDUMSG envelope;
     if (!envelope.ParseFromString(payload->GetBinary())) {
-        qDebug() << "处理edu socket消息失败";
+        qCWarning(lcRealtime) << "处理edu socket消息失败";
         return;
     }
     LogEnvelope("[edu socket event]: ", envelope);

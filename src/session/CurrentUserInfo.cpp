@@ -1,10 +1,10 @@
 #include "CurrentUserInfo.h"
 
+#include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "model/JsonRead.h"
 #include "session/SecretStore.h"
 
-#include <QDebug>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -217,7 +217,7 @@ void UpdateCurrentUserOrganization(const VLOrganization& organization)
     const RecordChange change([&](VLUserInfo& info) { info.SetOrganization(organization); });
     UserInfoSettings settings;
     settings.setValue(kOrganization, QVariant::fromValue(organization));
-    qDebug() << "UpdateCurrentUserOrganization: portrait_qc" << organization.portrait_qc;
+    qCDebug(lcLogin) << "UpdateCurrentUserOrganization: portrait_qc" << organization.portrait_qc;
 }
 
 void ClearCurrentUserInfo()

@@ -1,10 +1,10 @@
 #include "SecretStore.h"
 
+#include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 
 #include <qt5keychain/keychain.h>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +98,8 @@ bool RunBounded(const std::function<QKeychain::Job*()>& make_job, QKeychain::Err
     }
     if (!answered || (outcome->error != QKeychain::NoError && outcome->error != QKeychain::EntryNotFound)) {
         if (!store_failed.exchange(true))
-            qDebug() << "secrets: no secret store answers; keeping them in the private settings file";
+            qCWarning(lcLogin)
+                << "secrets: no secret store answers; keeping them in the private settings file";
     }
     return answered;
 }

@@ -2,6 +2,7 @@
 
 #include "QiniuUploadHelper.h"
 #include "UploadTaskRelay.h"
+#include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
@@ -9,7 +10,6 @@
 #include "widgets/WidgetUtilities.h"
 
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -301,13 +301,13 @@ void FileProcessForm::OnUploadSucceed(QString file_path, QString file_checksum,
 
 void FileProcessForm::OnUploadFailed(QString file_path, QString file_checksum, int error_code)
 {
-    qDebug() << "FileProcessForm::OnUploadFailed" << file_path;
+    qCDebug(lcUpload) << "FileProcessForm::OnUploadFailed" << file_path;
     setStyleSheet(kFailedStyle);
     progress_bar_->hide();
     cancel_button_->setText(kTextDelete);
     const QString text = error_code == Qiniu_Code_File_In_Use ? kTextFileInUse : kTextUploadFailed;
     error_label_->setText(text);
-    qDebug().noquote() << "FileProcessForm::OnUploadFailed" << text;
+    qCDebug(lcUpload).noquote() << "FileProcessForm::OnUploadFailed" << text;
     error_label_->show();
     retry_button_->show();
 }

@@ -1,8 +1,8 @@
 #include "QiniuUploadHelper.h"
 
+#include "common/Logging.h"
 #include "common/ServerSettings.h"
 
-#include <QDebug>
 #include <QFile>
 
 #include <mutex>
@@ -30,7 +30,7 @@ void ConfigureUploadHosts()
         Qiniu_Set_Zone_Host(zone, host.constData());
     const QByteArray ca = QFile::encodeName(configured_ca);
     if (Qiniu_Set_Trusted_CAs(nullptr, ca.isEmpty() ? nullptr : ca.constData()) != 0)
-        qDebug() << "QiniuUploadHelper: a file of trusted certificates could not be read";
+        qCWarning(lcUpload) << "QiniuUploadHelper: a file of trusted certificates could not be read";
 }
 
 // A ticket without a key leaves the key to the token.
@@ -70,11 +70,11 @@ UploadResult KeepResult(const Qiniu_Error& error, const Qiniu_Io_PutRet& ret)
 int LogResult(const UploadResult& result)
 {
     if (result.code == Qiniu_Code_OK)
-        qDebug().noquote() << QStringLiteral("上传文件成功：") << result.hash << result.key;
+        qCDebug(lcUpload).noquote() << QStringLiteral("上传文件成功：") << result.hash << result.key;
     else if (result.code == Qiniu_Code_Exists)
-        qDebug().noquote() << QStringLiteral("文件已存在");
+        qCDebug(lcUpload).noquote() << QStringLiteral("文件已存在");
     else
-        qDebug().noquote() << QStringLiteral("上传文件失败：") << result.code << result.message;
+        qCWarning(lcUpload).noquote() << QStringLiteral("上传文件失败：") << result.code << result.message;
     return result.code;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/Label.h"
 
-#include <QDebug>
+#include "common/Logging.h"
+
 #include <QEvent>
 #include <QScrollBar>
 
@@ -28,7 +29,7 @@ void Label::AdjustHeight()
         return;
     }
     const int height = static_cast<int>(document()->size().height());
-    qDebug() << "document  rheight " << height;
+    qCDebug(lcWidgets) << "document  rheight " << height;
     setFixedHeight(height);
 }
 

@@ -39,7 +39,7 @@ vltest::FakePlatform* Prepare()
     QDir().mkpath(work);
     QDir::setCurrent(work);
     // The statements of every store would drown the test's output.
-    QLoggingCategory::setFilterRules(QStringLiteral("vl.database.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("vl.store.debug=false"));
     storetest::StartStore();
     storetest::WaitForStore();
 

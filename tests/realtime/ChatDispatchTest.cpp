@@ -4,6 +4,7 @@
 #include "common/SignalForwarder.h"
 #include "realtime/VLSocketClient.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -304,4 +305,33 @@ void ChatDispatchTest::MasksSecretsInLogLines()
     QVERIFY(!line.contains(QLatin1String("session-value-2718")));
     for (const QString& l : LogLines())
         QVERIFY2(!l.contains(QLatin1String("session-value-2718")), qPrintable(l));
+}
+
+void ChatDispatchTest::EnvelopeLinesFollowTheirCategory()
+{
+    // An envelope's text form is a debug line of "vl.realtime": with that
+    // level off it is not written, while a payload that does not parse still
+    // warns.
+    {
+        QMutexLocker locker(&log_mutex);
+        log_lines.clear();
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("vl.realtime.debug=false"));
+    previous_handler = qInstallMessageHandler(CaptureLog);
+    const QJsonObject truncated{
+        {QStringLiteral("nsp"), QStringLiteral("/chat")},
+        {QStringLiteral("binary_base64"), QString::fromLatin1(QByteArray("\x0a\xff\x01", 3).toBase64())}};
+    QVERIFY(
+        !platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/push"), truncated).isUndefined());
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope({Block({Activity(5, 8, 80)})})));
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
+    qInstallMessageHandler(previous_handler);
+    QLoggingCategory::setFilterRules(QString());
+
+    const QStringList lines = LogLines();
+    QVERIFY2(lines.contains(QStringLiteral("chat socket消息失败")),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    for (const QString& line : lines)
+        QVERIFY2(!line.startsWith(QLatin1String("[chat socket event]")), qPrintable(line));
 }

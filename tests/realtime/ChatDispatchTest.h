@@ -22,6 +22,7 @@ private slots:
     void OnlyLogsWhatItCannotRead_data();
     void OnlyLogsWhatItCannotRead();
     void MasksSecretsInLogLines();
+    void EnvelopeLinesFollowTheirCategory();
 
 private:
     vltest::FakePlatform platform_;

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         return 2;
     const int user_id = QByteArray(argv[1]).toInt();
     // The statements of every store would drown the test's output.
-    QLoggingCategory::setFilterRules(QStringLiteral("vl.database.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("vl.store.debug=false"));
     storetest::StartStore();
 
     DatabaseManager* manager = DatabaseManager::instance();

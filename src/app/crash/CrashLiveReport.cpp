@@ -2,8 +2,8 @@
 
 #include "EndReportRequest.h"
 #include "common/FfmpegAccessHelper.h"
+#include "common/Logging.h"
 
-#include <QDebug>
 #include <QProcess>
 
 #include <signal.h>
@@ -42,16 +42,16 @@ void EndLiveReportOnCrash()
     // The end-live endpoint takes the report's survey id.
     if (helper->survey_id_ != 0) {
         const int status = SendEndReportLiveNow(helper->survey_id_, kEndRequestTimeoutMs);
-        qDebug() << "end of the live report sent, status:" << status;
+        qCDebug(lcCrash) << "end of the live report sent, status:" << status;
     } else if (helper->report_id_ != 0) {
-        qDebug() << "the live report has no survey id: its end request cannot be sent";
+        qCWarning(lcCrash) << "the live report has no survey id: its end request cannot be sent";
     }
 
     const qint64 pid = helper->ffmpeg_process_ ? helper->ffmpeg_process_->processId() : 0;
     if (pid > 0) {
-        qDebug() << "kill ffmpeg, process id: " << pid;
+        qCDebug(lcCrash) << "kill ffmpeg, process id: " << pid;
         KillProcess(pid);
     } else {
-        qDebug() << "ffmpeg process not found";
+        qCWarning(lcCrash) << "ffmpeg process not found";
     }
 }

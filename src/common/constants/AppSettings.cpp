@@ -1,11 +1,11 @@
 #include "AppSettings.h"
 
 #include "AppConstants.h"
+#include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "session/SecretStore.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -42,7 +42,7 @@ QString InstallationPassword()
     if (!app || QThread::currentThread() != app->thread()) {
         // Off the GUI thread the secret store is not asked: a password made
         // here could differ from the one the store already keeps.
-        qWarning() << "The database password of this installation was not resolved on the GUI thread";
+        qCWarning(lcStore) << "The database password of this installation was not resolved on the GUI thread";
         return QString();
     }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
@@ -56,7 +56,7 @@ QString InstallationPassword()
         settings.sync();
         if (settings.status() != QSettings::NoError ||
             secret_store::Read(settings, kInstallationPasswordKey).toString() != made) {
-            qWarning() << "The database password of this installation cannot be kept";
+            qCWarning(lcStore) << "The database password of this installation cannot be kept";
             return QString();
         }
         password = made;

@@ -3,6 +3,7 @@
 #include "NoticeStatements.h"
 #include "StoreFormat.h"
 #include "StoreTransaction.h"
+#include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/AppSettings.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,8 +20,6 @@
 #include <QVariant>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDatabase, "vl.database")
 
 QString ErrorText(const QSqlError& error)
 {
@@ -149,7 +147,7 @@ bool DatabaseManager::OpenFile()
     if (!reason.isEmpty()) {
         database_.close();
         unusable_reason_ = reason;
-        qCWarning(lcDatabase).noquote() << QStringLiteral("Can not open connection: ") + reason;
+        qCWarning(lcStore).noquote() << QStringLiteral("Can not open connection: ") + reason;
         return false;
     }
     unusable_reason_.clear();
@@ -159,13 +157,13 @@ bool DatabaseManager::OpenFile()
 bool DatabaseManager::OpenConnection()
 {
     if (!unusable_reason_.isEmpty()) {
-        qCWarning(lcDatabase).noquote() << QStringLiteral("Can not open connection: ") + unusable_reason_;
+        qCWarning(lcStore).noquote() << QStringLiteral("Can not open connection: ") + unusable_reason_;
         return false;
     }
     if (database_.isOpen() || database_.open())
         return true;
-    qCWarning(lcDatabase).noquote() << QStringLiteral("Can not open connection: ") +
-                                           ErrorText(database_.lastError());
+    qCWarning(lcStore).noquote() << QStringLiteral("Can not open connection: ") +
+                                        ErrorText(database_.lastError());
     return false;
 }
 
@@ -174,21 +172,21 @@ DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement,
 {
     if (!OpenConnection())
         return Outcome::NoConnection;
-    qCDebug(lcDatabase).noquote() << statement;
+    qCDebug(lcStore).noquote() << statement;
     StoreTransaction transaction(database_);
     if (!transaction.IsActive()) {
-        qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+        qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
         return Outcome::Failed;
     }
     QSqlQuery query(database_);
     if (!query.exec(statement)) {
-        qCWarning(lcDatabase).noquote() << ErrorText(query.lastError());
+        qCWarning(lcStore).noquote() << ErrorText(query.lastError());
         return Outcome::Failed;
     }
     read_rows(query);
     query.finish();
     if (!transaction.Commit()) {
-        qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+        qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -205,8 +203,8 @@ bool DatabaseManager::InitDatabase()
         return false;
     const int format = ReadStoreFormat(database_);
     const auto creation_failed = [](const QString& table) {
-        qCWarning(lcDatabase).noquote()
-            << QStringLiteral("create ") + table + QStringLiteral(" table failed...");
+        qCWarning(lcStore).noquote() << QStringLiteral("create ") + table +
+                                            QStringLiteral(" table failed...");
         return false;
     };
     // Files of every format hold both tables; a missing one is made again.
@@ -215,9 +213,8 @@ bool DatabaseManager::InitDatabase()
     if (!IsTableExist(kGroupMessageTable) && !CreateGroupMessageTable(kGroupMessageTable))
         return creation_failed(kGroupMessageTable);
     if (format < kCurrentStoreFormat && !MigrateStore(database_, format)) {
-        qCWarning(lcDatabase).noquote()
-            << QStringLiteral("cannot bring the database to its current format: ") +
-                   ErrorText(database_.lastError());
+        qCWarning(lcStore).noquote() << QStringLiteral("cannot bring the database to its current format: ") +
+                                            ErrorText(database_.lastError());
         return false;
     }
     return true;
@@ -245,10 +242,10 @@ bool DatabaseManager::IsTableExist(QString table_name)
     if (!IsPlainName(table_name) || !OpenConnection())
         return false;
     const QString statement = QStringLiteral("select * from sqlite_master where name='%1'").arg(table_name);
-    qCDebug(lcDatabase).noquote() << statement;
+    qCDebug(lcStore).noquote() << statement;
     QSqlQuery query(database_);
     if (!query.exec(statement)) {
-        qCWarning(lcDatabase).noquote() << ErrorText(query.lastError());
+        qCWarning(lcStore).noquote() << ErrorText(query.lastError());
         return false;
     }
     return query.next();
@@ -286,7 +283,7 @@ void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_mes
         QSqlQuery query(database_);
         bool stored = transaction.IsActive();
         if (!stored) {
-            qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+            qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
         } else {
             stored = query.prepare(InsertNoticeStatement());
             if (stored) {
@@ -294,17 +291,17 @@ void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_mes
                 stored = query.execBatch();
             }
             if (!stored)
-                qCWarning(lcDatabase).noquote() << ErrorText(query.lastError());
+                qCWarning(lcStore).noquote() << ErrorText(query.lastError());
         }
-        qCDebug(lcDatabase).noquote() << query.lastQuery();
+        qCDebug(lcStore).noquote() << query.lastQuery();
         if (stored)
             id = query.lastInsertId().toInt();
         query.finish();
         if (stored && !transaction.Commit()) {
-            qCWarning(lcDatabase).noquote() << ErrorText(database_.lastError());
+            qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
             id = 0;
         }
-        qCDebug(lcDatabase).noquote() << QStringLiteral("sql_query.lastInsertId()   ") + Number(id);
+        qCDebug(lcStore).noquote() << QStringLiteral("sql_query.lastInsertId()   ") + Number(id);
     }
     notice_message.id = id;
     emit StoreNoticeMessageSucceedSignal(notice_message);

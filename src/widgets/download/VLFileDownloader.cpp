@@ -1,10 +1,10 @@
 #include "widgets/download/VLFileDownloader.h"
 
+#include "common/Logging.h"
 #include "network/LogSafeUrl.h"
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -113,10 +113,11 @@ QNetworkReply* VLFileDownloader::DownloadFileFromUrl(QString file_url, QString d
             return;
         }
         // The query of a storage URL may carry a signature: never log it.
-        qDebug() << "-------failed begin!-----------";
-        qDebug() << "file_url"
-                 << QUrl(file_url, QUrl::TolerantMode).toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-        qDebug() << "download_path" << download_path;
-        qDebug() << "-------failed end!-----------";
+        qCWarning(lcWidgets) << "-------failed begin!-----------";
+        qCWarning(lcWidgets)
+            << "file_url"
+            << QUrl(file_url, QUrl::TolerantMode).toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+        qCWarning(lcWidgets) << "download_path" << download_path;
+        qCWarning(lcWidgets) << "-------failed end!-----------";
     });
 }

@@ -1,8 +1,8 @@
 #include "widgets/list/ListForm.h"
 
+#include "common/Logging.h"
 #include "widgets/list/ListFormItemWidget.h"
 
-#include <QDebug>
 #include <QVBoxLayout>
 
 ListForm::ListForm(QWidget* parent) : QScrollArea(parent)
@@ -87,7 +87,7 @@ void ListForm::Clear()
 
 void ListForm::SetCurrentRow(int row)
 {
-    qDebug() << "set to row " << row;
+    qCDebug(lcWidgets) << "set to row " << row;
     if (row == -1) {
         if (latest_selected_widget_) {
             latest_selected_widget_->SetSelected(false);
@@ -99,11 +99,11 @@ void ListForm::SetCurrentRow(int row)
     }
     ListFormItemWidget* current = item_widget_list_.at(row);
     current->SetSelected(true);
-    qDebug() << "current_widget" << current;
+    qCDebug(lcWidgets) << "current_widget" << current;
     if (latest_selected_widget_) {
-        qDebug() << "latest_selected_widget_" << latest_selected_widget_;
+        qCDebug(lcWidgets) << "latest_selected_widget_" << latest_selected_widget_;
     } else {
-        qDebug() << "latest_selected_widget_: No widget";
+        qCDebug(lcWidgets) << "latest_selected_widget_: No widget";
     }
     ListFormItemWidget* previous = latest_selected_widget_;
     if (current->IsDeselectable() || (previous && previous != current)) {
@@ -151,7 +151,7 @@ void ListForm::OnItemWidgetClicked()
             selected_item_widget_list_.clear();
             emit NoneSelected();
         }
-        qDebug() << "ListForm::OnItemWidgetClicked" << latest_selected_widget_;
+        qCDebug(lcWidgets) << "ListForm::OnItemWidgetClicked" << latest_selected_widget_;
         return;
     }
 
@@ -177,7 +177,7 @@ void ListForm::OnDeletCurrentItem()
     if (!row || !item_widget_list_.contains(row)) {
         return;
     }
-    qDebug() << "ListForm::OnDeletCurrentItem" << row;
+    qCDebug(lcWidgets) << "ListForm::OnDeletCurrentItem" << row;
     DiscardRow(row);
     emit DeleteItemSucceed();
 }
