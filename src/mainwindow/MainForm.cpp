@@ -55,9 +55,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainForm"));
 
     top_widget_ = new MainFormTopWidget;
-    connect(top_widget_->reduce_push_button(), SIGNAL(clicked(bool)), this,
-            SLOT(OnReducePushButtonClicked()));
-    connect(top_widget_->close_push_button(), SIGNAL(clicked(bool)), this, SLOT(OnClosePushButtonClicked()));
+    connect(top_widget_->reduce_push_button(), &QPushButton::clicked, this,
+            &MainForm::OnReducePushButtonClicked);
+    connect(top_widget_->close_push_button(), &QPushButton::clicked, this,
+            &MainForm::OnClosePushButtonClicked);
     content_widget_ = new MainFormContentWidget;
 
     central_widget_ = new QWidget(this);

@@ -143,12 +143,12 @@ void MainFormTopWidget::BuildCentrePart()
     return_push_button_->setObjectName(QStringLiteral("return_push_button_"));
     return_push_button_->setStyleSheet(return_button_style_);
     return_push_button_->hide();
-    connect(return_push_button_, SIGNAL(clicked(bool)), this, SLOT(OnReturnButtonClicked()));
+    connect(return_push_button_, &QPushButton::clicked, this, &MainFormTopWidget::OnReturnButtonClicked);
 
     // The bar keeps its own object name: its style sheet selects by it.
     search_bar_ = new SearchBar(18, 0, 48, 24, QStringLiteral("#F5F5F5"));
     search_bar_->line_edit_->setPlaceholderText(QStringLiteral("搜索圈和动态"));
-    connect(search_bar_, SIGNAL(textChanged(QString)), this, SLOT(OnSearchBarTextChanged(QString)));
+    connect(search_bar_, &SearchBar::textChanged, this, &MainFormTopWidget::OnSearchBarTextChanged);
     connect(search_bar_, &SearchBar::FocusStateChanged, this,
             &MainFormTopWidget::OnSearchBarFocusStateChanged);
 

@@ -133,7 +133,7 @@ void MainFormTopWidget::OnLogoutActionTriggered()
     }
     QNetworkReply* reply = NetworkManager::instance()->Logout();
     if (reply) {
-        connect(reply, SIGNAL(finished()), this, SLOT(OnLogoutRequestFinished()));
+        connect(reply, &QNetworkReply::finished, this, &MainFormTopWidget::OnLogoutRequestFinished);
     }
 }
 

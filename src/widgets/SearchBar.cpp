@@ -53,8 +53,7 @@ SearchBar::SearchBar(int font_pixel_size, int width, int height, int icon_left_m
         QStringLiteral("QLineEdit{background:transparent;padding-top:0px;padding-bottom:0px;padding-left:") +
         QString::number(icon_left_margin_ + 27) +
         QStringLiteral("px;padding-right:19px;color:#333333;text-align: left;border: 0px;}"));
-    connect(line_edit_, SIGNAL(textChanged(const QString&)), this,
-            SLOT(OnSearchLineEditTextChanged(const QString&)));
+    connect(line_edit_, &QLineEdit::textChanged, this, &SearchBar::OnSearchLineEditTextChanged);
     line_edit_->installEventFilter(this);
     line_edit_->setFocusPolicy(Qt::ClickFocus);
 

@@ -1,6 +1,7 @@
 #include "widgets/list/SuspendedScrollBar.h"
 
 #include "common/constants/StyleSheets.h"
+#include "widgets/list/ListForm.h"
 
 #include <QAbstractScrollArea>
 
@@ -22,9 +23,9 @@ SuspendedScrollBar::SuspendedScrollBar(QAbstractScrollArea* area, Qt::Orientatio
 
     rangeChanged(0, 0);
 
-    if (area->inherits("ListForm")) {
-        connect(area, SIGNAL(MouseEnter()), this, SLOT(OnMouseEnter()));
-        connect(area, SIGNAL(MouseLeave()), this, SLOT(OnMouseLeave()));
+    if (auto* list = qobject_cast<ListForm*>(area)) {
+        connect(list, &ListForm::MouseEnter, this, &SuspendedScrollBar::OnMouseEnter);
+        connect(list, &ListForm::MouseLeave, this, &SuspendedScrollBar::OnMouseLeave);
     }
 }
 
