@@ -4,12 +4,11 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "widgets/StyledBackground.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
-#include <QStyleOption>
 
 namespace {
 
@@ -143,8 +142,5 @@ void FavoGroupItemWidget::leaveEvent(QEvent*)
 
 void FavoGroupItemWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

@@ -1,10 +1,9 @@
 #include "circles/GroupMessageNoticeWidget.h"
 
 #include "common/constants/AppConstants.h"
+#include "widgets/StyledBackground.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QStyleOption>
 
 GroupMessageNoticeWidget::GroupMessageNoticeWidget(QWidget* parent) : QWidget(parent)
 {
@@ -54,8 +53,5 @@ void GroupMessageNoticeWidget::OnMessageNoticeCheckButtonClicked()
 
 void GroupMessageNoticeWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

@@ -11,6 +11,7 @@
 #include "common/constants/UiTexts.h"
 #include "model/VLOrganization.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/StyledBackground.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QDesktopServices>
@@ -18,10 +19,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
-#include <QStyleOption>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -267,9 +266,5 @@ void LoginForm::OnDownloadAppButtonClicked()
 
 void LoginForm::paintEvent(QPaintEvent*)
 {
-    // A plain QWidget subclass draws no style-sheet background by itself.
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

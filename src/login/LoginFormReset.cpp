@@ -123,10 +123,8 @@ void LoginForm::BuildResetCard()
         MakeErrorLabel(reset_code_line_edit_, QStringLiteral("验证码错误"), QRect(125, 2, 105, 68));
     reset_code_error_label_->setObjectName(QStringLiteral("reset_code_error_label_"));
 
-    reset_return_button_ = MakeButton(
-        forget_password_widget_, QStringLiteral("reset_return_button_"), QString(),
-        QStringLiteral("QPushButton{border:0px;image:url(") + kImgBlueReturn + QStringLiteral(");}"),
-        QSize(48, 48));
+    reset_return_button_ = MakeButton(forget_password_widget_, QStringLiteral("reset_return_button_"),
+                                      QString(), ImageButtonStyle(kImgBlueReturn), QSize(48, 48));
     reset_return_button_->setFocusPolicy(Qt::NoFocus);
     reset_return_button_->move(30, 30);
     connect(reset_return_button_, &QPushButton::clicked, this, [this]() {

@@ -1,6 +1,5 @@
 #include "mainwindow/MainForm.h"
 
-#include "app/UiFontFallback.h"
 #include "app/WindowSwitching.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
@@ -44,8 +43,6 @@ bool IsReportLive()
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent)
 {
-    InstallUiFontFallback();
-
     // The pre-posted report manager is started here once it exists, with the
     // user's id for its list of reports.
 

@@ -4,6 +4,7 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
 #include "mainwindow/MainMenuFrom.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
@@ -25,13 +26,6 @@ constexpr int kOrgNameMaxWidth = 290;
 
 // Three middle dots: the badge of a count that no longer fits.
 const QString kTextManyUnread = QString(3, QChar(0x00B7));
-
-QString ImageButtonStyle(const QString& normal, const QString& hover, const QString& pressed)
-{
-    return QStringLiteral("QPushButton{border:0px;image:url(") + normal +
-           QStringLiteral(");}QPushButton::hover{image:url(") + hover +
-           QStringLiteral(");}QPushButton::pressed{image:url(") + pressed + QStringLiteral(");}");
-}
 
 QPushButton* NewSquareButton(int side, QWidget* parent)
 {
@@ -147,7 +141,7 @@ void MainFormTopWidget::BuildCentrePart()
 
     // The bar keeps its own object name: its style sheet selects by it.
     search_bar_ = new SearchBar(18, 0, 48, 24, QStringLiteral("#F5F5F5"));
-    search_bar_->line_edit_->setPlaceholderText(QStringLiteral("搜索圈和动态"));
+    search_bar_->line_edit()->setPlaceholderText(QStringLiteral("搜索圈和动态"));
     connect(search_bar_, &SearchBar::textChanged, this, &MainFormTopWidget::OnSearchBarTextChanged);
     connect(search_bar_, &SearchBar::FocusStateChanged, this,
             &MainFormTopWidget::OnSearchBarFocusStateChanged);
@@ -179,9 +173,7 @@ void MainFormTopWidget::BuildRightPart()
 
     message_push_button_ = NewSquareButton(48, right_widget_);
     message_push_button_->setObjectName(QStringLiteral("message_push_button_"));
-    message_push_button_->setStyleSheet(QStringLiteral("QPushButton{border:0px;image:url(") + kImgMessage +
-                                        QStringLiteral(");}QPushButton::hover{image:url(") +
-                                        kImgMessageHover + QStringLiteral(");}"));
+    message_push_button_->setStyleSheet(ImageButtonStyle(kImgMessage, kImgMessageHover));
     connect(message_push_button_, &QPushButton::clicked, this, &MainFormTopWidget::OnMessageButtonClicked);
 
     unread_badge_label_ = new QLabel(message_push_button_);
@@ -316,8 +308,8 @@ void MainFormTopWidget::HideBackButtonOnLeave()
 
 void MainFormTopWidget::ClearSearchLineEdit()
 {
-    search_bar_->line_edit_->clear();
-    search_bar_->line_edit_->clearFocus();
+    search_bar_->line_edit()->clear();
+    search_bar_->line_edit()->clearFocus();
 }
 
 void MainFormTopWidget::OnSearchBarTextChanged(const QString& text)
@@ -327,7 +319,7 @@ void MainFormTopWidget::OnSearchBarTextChanged(const QString& text)
 
 void MainFormTopWidget::OnSearchBarFocusStateChanged(bool is_focused)
 {
-    const QString text = search_bar_->line_edit_->text();
+    const QString text = search_bar_->line_edit()->text();
     if (text.isEmpty()) {
         return;
     }
@@ -419,13 +411,13 @@ void MainFormTopWidget::ShowActivitySearchResults()
     is_search_activity_mode_ = true;
     return_push_button_->show();
     emit SignalForwarder::instance()->ShowBackwardTipForm();
-    search_bar_->line_edit_->clearFocus();
+    search_bar_->line_edit()->clearFocus();
 }
 
 void MainFormTopWidget::OnSelectFavo()
 {
     if (return_push_button_->isHidden()) {
-        search_bar_->line_edit_->clearFocus();
+        search_bar_->line_edit()->clearFocus();
         return;
     }
     // Leaves whatever the back button leads out of.

@@ -13,6 +13,7 @@
 #include "network/ReplyRelease.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/StyledBackground.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QHBoxLayout>
@@ -20,9 +21,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QNetworkReply>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -322,8 +321,5 @@ void MessageItemWidget::click()
 
 void MessageItemWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

@@ -2,11 +2,11 @@
 
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
+#include "widgets/StyledBackground.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 
 namespace {
 
@@ -33,9 +33,7 @@ GroupHeaderWidget::GroupHeaderWidget(QWidget* parent) : ListFormItemWidget(paren
     create_group_button_->setObjectName(QStringLiteral("create_group_button_"));
     create_group_button_->setFixedSize(48, 48);
     create_group_button_->setCursor(Qt::PointingHandCursor);
-    create_group_button_->setStyleSheet(QStringLiteral("QPushButton{border:0px;image:url(") + kImgCreation +
-                                        QStringLiteral(");}QPushButton::hover{image:url(") +
-                                        kImgCreationHover + QStringLiteral(");}"));
+    create_group_button_->setStyleSheet(ImageButtonStyle(kImgCreation, kImgCreationHover));
 
     layout_ = new QHBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -85,8 +83,5 @@ void GroupHeaderWidget::OnCreateGroupButtonClicked()
 
 void GroupHeaderWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

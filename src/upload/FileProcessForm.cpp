@@ -7,6 +7,7 @@
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 
 #include <QCryptographicHash>
@@ -16,10 +17,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkReply>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QThreadPool>
 
 #include <climits>
@@ -340,10 +339,7 @@ void FileProcessForm::OnUpdateFileProcessProgress(int value)
     progress_bar_->setValue(value);
 }
 
-void FileProcessForm::paintEvent(QPaintEvent* event)
+void FileProcessForm::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

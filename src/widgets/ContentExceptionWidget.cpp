@@ -2,11 +2,10 @@
 
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "widgets/StyledBackground.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,8 +65,5 @@ void ContentExceptionWidget::OnReloadButtonClicked()
 
 void ContentExceptionWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }

@@ -2,13 +2,12 @@
 
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
+#include "widgets/StyledBackground.h"
 #include "widgets/WidgetAccessHelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -210,10 +209,7 @@ void MessageBoxForm::OnPushButtonClicked()
 
 void MessageBoxForm::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }
 
 void MessageBoxForm::SetNextAnswer(int answer)

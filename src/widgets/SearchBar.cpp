@@ -2,13 +2,12 @@
 
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "widgets/StyledBackground.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QStyleOption>
 
 namespace {
 
@@ -103,10 +102,7 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event)
 
 void SearchBar::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }
 
 void SearchBar::resizeEvent(QResizeEvent* event)

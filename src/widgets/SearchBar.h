@@ -8,7 +8,7 @@ class QLineEdit;
 
 // The rounded search box: a magnifier at the left and a borderless line edit
 // over the rest. It reports text changes and focus changes and searches
-// nothing itself; users reach `line_edit_` for placeholder, text and focus.
+// nothing itself; users reach the line edit for placeholder, text and focus.
 class SearchBar : public QWidget {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ public:
               const QString& background_color, QWidget* parent = nullptr);
     ~SearchBar() override;
 
-    QLineEdit* line_edit_ = nullptr;
+    QLineEdit* line_edit() const { return line_edit_; }
 
 signals:
     void textChanged(QString text);
@@ -37,6 +37,7 @@ private:
     void SetIcon(const QString& image);
 
     QLabel* icon_ = nullptr;
+    QLineEdit* line_edit_ = nullptr;
     int height_ = 0;
     int width_ = 0;
     int icon_left_margin_ = 0;

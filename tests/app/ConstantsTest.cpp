@@ -96,6 +96,19 @@ void ConstantsTest::StyleSheetsAreComplete_data()
                "none;background: none;}QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical "
                "{background: "
                "none;}");
+    QTest::newRow("image button, three states")
+        << ImageButtonStyle(kImgHome, kImgHomeHover, kImgHomePressed)
+        << QStringLiteral(
+               "QPushButton{border:0px;image:url(:/resources/home.png);}QPushButton::hover{image:url(:/"
+               "resources/home_hover.png);}QPushButton::pressed{image:url(:/resources/home_pressed.png);}");
+    QTest::newRow("image button, two states")
+        << ImageButtonStyle(kImgMessage, kImgMessageHover)
+        << QStringLiteral(
+               "QPushButton{border:0px;image:url(:/resources/message/message.png);}QPushButton::hover{image:"
+               "url(:/resources/message/message_hover.png);}");
+    QTest::newRow("image button, one state")
+        << ImageButtonStyle(kImgBlueReturn)
+        << QStringLiteral("QPushButton{border:0px;image:url(:/resources/blue_return.png);}");
 }
 
 void ConstantsTest::StyleSheetsAreComplete()

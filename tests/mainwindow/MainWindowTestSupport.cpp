@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "TestEnvironment.h"
+#include "app/UiFontFallback.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "common/MetaTypes.h"
 #include "common/ServerSettings.h"
@@ -79,6 +80,7 @@ void StartClientServices()
     // No session bus: secrets take the settings road.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     RegisterMetaTypes();
+    InstallUiFontFallback();
     AppSettings().setValue(QStringLiteral("database/password"), QStringLiteral("main window tests"));
     SignalForwarder::instance();
     emit DatabaseManager::instance()->InitDatabaseSignal();

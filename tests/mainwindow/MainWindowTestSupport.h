@@ -18,8 +18,9 @@ namespace mwtest {
 
 constexpr int kUserId = 42;
 
-// The client's identity, meta types, the database password setting and the
-// local message store on its own thread, as start-up makes them.
+// The client's identity, meta types, the UI font fallback, the database
+// password setting and the local message store on its own thread, as
+// start-up makes them.
 void StartClientServices();
 
 // Starts the local platform (with the demo data set or scripted replies) and

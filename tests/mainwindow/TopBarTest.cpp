@@ -228,7 +228,7 @@ void TopBarTest::SearchSignals()
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
     auto* search = bar.findChild<SearchBar*>();
-    QCOMPARE(search->line_edit_->placeholderText(), QStringLiteral("搜索圈和动态"));
+    QCOMPARE(search->line_edit()->placeholderText(), QStringLiteral("搜索圈和动态"));
     QSignalSpy searched(SignalForwarder::instance(), &SignalForwarder::Search);
     QSignalSpy cancelled(SignalForwarder::instance(), &SignalForwarder::CancelSearch);
 
@@ -236,7 +236,7 @@ void TopBarTest::SearchSignals()
     bar.OnSearchBarFocusStateChanged(false);
     QCOMPARE(cancelled.count(), 0);
 
-    search->line_edit_->setText(QStringLiteral("教研"));
+    search->line_edit()->setText(QStringLiteral("教研"));
     QCOMPARE(searched.count(), 1);
     QCOMPARE(searched.at(0).at(0).toString(), QStringLiteral("教研"));
     QCOMPARE(searched.at(0).at(1).toBool(), true);  // the back button is hidden
@@ -246,7 +246,7 @@ void TopBarTest::SearchSignals()
     QCOMPARE(cancelled.count(), 1);
 
     emit SignalForwarder::instance()->ShowActivitySearchResults(QStringLiteral("教研"));
-    search->line_edit_->setText(QStringLiteral("教研室"));
+    search->line_edit()->setText(QStringLiteral("教研室"));
     QCOMPARE(searched.last().at(1).toBool(), false);
 }
 

@@ -43,7 +43,7 @@ void SearchBarTest::LineEditFollowsBar()
 
     QCOMPARE(bar->height(), height);
     QCOMPARE(bar->width(), width == 0 ? 500 : width);
-    QLineEdit* edit = bar->line_edit_;
+    QLineEdit* edit = bar->line_edit();
     // The line edit covers the bar but for a 2-pixel rim, centred vertically.
     QCOMPARE(edit->geometry(), QRect(2, (height - 24) / 2, bar->width() - 4, 24));
     QCOMPARE(edit->font().pixelSize(), font_px);
@@ -81,12 +81,12 @@ void SearchBarTest::TextAndFocusAreReported()
     // Tab never moves the focus into the bar.
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
-    QVERIFY(!bar->line_edit_->hasFocus());
+    QVERIFY(!bar->line_edit()->hasFocus());
     QCOMPARE(focus.count(), 0);
 
     // A click on the bar focuses it: the focused look and the signal together.
-    QTest::mouseClick(bar->line_edit_, Qt::LeftButton, Qt::NoModifier, QPoint(100, 12));
-    QTRY_VERIFY(bar->line_edit_->hasFocus());
+    QTest::mouseClick(bar->line_edit(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 12));
+    QTRY_VERIFY(bar->line_edit()->hasFocus());
     QCOMPARE(focus.count(), 1);
     QCOMPARE(focus.at(0).at(0).toBool(), true);
     QVERIFY(bar->styleSheet().contains(QLatin1String("#E5E5E5;border: 1px solid #CCCCCC")));
@@ -94,9 +94,9 @@ void SearchBarTest::TextAndFocusAreReported()
     const QString focused = SaveScreenshot(&window, QStringLiteral("search_bar_focused"));
     QVERIFY(!focused.isEmpty());
 
-    bar->line_edit_->insert(QStringLiteral("教研"));
-    QTest::keyClicks(bar->line_edit_, QStringLiteral("ab"));
-    bar->line_edit_->clear();
+    bar->line_edit()->insert(QStringLiteral("教研"));
+    QTest::keyClicks(bar->line_edit(), QStringLiteral("ab"));
+    bar->line_edit()->clear();
     QStringList seen;
     for (const QList<QVariant>& args : texts) {
         seen << args.at(0).toString();
@@ -105,7 +105,7 @@ void SearchBarTest::TextAndFocusAreReported()
     QCOMPARE(seen.last(), QString());
     QVERIFY(seen.contains(QStringLiteral("教研ab")));
 
-    bar->line_edit_->clearFocus();
+    bar->line_edit()->clearFocus();
     QTRY_COMPARE(focus.count(), 2);
     QCOMPARE(focus.at(1).at(0).toBool(), false);
     QVERIFY(bar->styleSheet().contains(QLatin1String("#F5F5F5;border: 1px solid #E5E5E5")));
@@ -120,11 +120,11 @@ void SearchBarTest::Screenshot()
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
     auto* empty = new SearchBar(18, 0, 48, 24, QStringLiteral("#F5F5F5"), &window);
-    empty->line_edit_->setPlaceholderText(QStringLiteral("搜索圈子、成员"));
+    empty->line_edit()->setPlaceholderText(QStringLiteral("搜索圈子、成员"));
     auto* filled = new SearchBar(16, 0, 40, 8, QStringLiteral("#F0F0F0"), &window);
-    filled->line_edit_->setText(QStringLiteral("教研组 2024"));
+    filled->line_edit()->setText(QStringLiteral("教研组 2024"));
     auto* narrow = new SearchBar(16, 162, 40, 8, QStringLiteral("#F5F5F5"), &window);
-    narrow->line_edit_->setPlaceholderText(QStringLiteral("搜索成员"));
+    narrow->line_edit()->setPlaceholderText(QStringLiteral("搜索成员"));
     layout->addWidget(empty);
     layout->addWidget(filled);
     layout->addWidget(narrow);

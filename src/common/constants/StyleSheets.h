@@ -48,3 +48,19 @@ const QString kSuspendedScrollBarStyle = QStringLiteral(
     "QScrollBar::add-line:vertical{border: none;background: none;}"
     "QScrollBar::sub-line:vertical{border: none;background: none;}"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: none;}");
+
+// A borderless button that shows a picture, another while the pointer is
+// over it and another while it is pressed; an empty path leaves that state
+// out: "QPushButton{border:0px;image:url(<normal>);}" then
+// "QPushButton::hover{image:url(<hover>);}" and
+// "QPushButton::pressed{image:url(<pressed>);}".
+inline QString ImageButtonStyle(const QString& normal, const QString& hover = QString(),
+                                const QString& pressed = QString())
+{
+    QString style = QStringLiteral("QPushButton{border:0px;image:url(") + normal + QStringLiteral(");}");
+    if (!hover.isEmpty())
+        style += QStringLiteral("QPushButton::hover{image:url(") + hover + QStringLiteral(");}");
+    if (!pressed.isEmpty())
+        style += QStringLiteral("QPushButton::pressed{image:url(") + pressed + QStringLiteral(");}");
+    return style;
+}

@@ -2,14 +2,13 @@
 
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "widgets/StyledBackground.h"
 #include "widgets/download/VLFileInfoWidget.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStyleOption>
 #include <QUrl>
 
 namespace {
@@ -92,10 +91,7 @@ void VLFileDownloadPopupWidget::OnCloseButtonClicked()
 
 void VLFileDownloadPopupWidget::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    PaintStyledBackground(this);
 }
 
 void VLFileDownloadPopupWidget::resizeEvent(QResizeEvent* event)
