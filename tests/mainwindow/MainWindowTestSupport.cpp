@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "app/UiFontFallback.h"
 #include "circles/FavoGroupItemWidget.h"
+#include "common/GuidanceFlags.h"
 #include "common/MetaTypes.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -124,6 +125,7 @@ bool LogInDemoUser()
     }
     SaveSessionCookies(network->GetCookies());
     SaveCurrentUserInfo(list);
+    DismissGuidance(GetCurrentUserInfo().id);
     return GetCurrentUserInfo().id != 0;
 }
 
@@ -171,6 +173,7 @@ void SaveSession(const QJsonArray& memberships, const QDateTime& expiry)
     QNetworkCookie session("sessionid", "main-window-test-session");
     session.setExpirationDate(expiry);
     SaveSessionCookies({session});
+    DismissGuidance(kUserId);
 }
 
 void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& memberships, const QJsonArray& favos)
@@ -178,6 +181,13 @@ void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& membership
     platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqorg-mine-organization/"), 200,
                            memberships);
     platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqmyfavo-v1.7.0/"), 200, favos);
+}
+
+void DismissGuidance(int user_id)
+{
+    for (const QString& tip : guidance_flags::kTipNames) {
+        guidance_flags::Dismiss(user_id, tip);
+    }
 }
 
 void ClearListCache()

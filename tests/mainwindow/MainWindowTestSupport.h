@@ -49,6 +49,11 @@ void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& membership
 // Removes the reply cache, as an interactive login does.
 void ClearListCache();
 
+// Marks every first-run tip as read for the user, so that no tip lies over
+// a main window a test drives. SaveSession and LogInDemoUser do it for
+// their users.
+void DismissGuidance(int user_id);
+
 // The rows of a circle list: "H<organisation id>" for a header, the circle
 // id for a circle row.
 QStringList RowTexts(const ListForm* list);
