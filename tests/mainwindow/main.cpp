@@ -1,11 +1,13 @@
 #include "CircleListTest.h"
 #include "CircleRowsTest.h"
 #include "FramelessWindowTest.h"
+#include "GuidanceTest.h"
 #include "MainFormTest.h"
 #include "MeetingPageTest.h"
 #include "OverlayHostTest.h"
 #include "ScreenshotTest.h"
 #include "TestEnvironment.h"
+#include "TipFormTest.h"
 #include "TopBarTest.h"
 #include "UnreadCountTest.h"
 #include "app/platform/ProcessEnvironment.h"
@@ -25,5 +27,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
-                            MainFormTest, OverlayHostTest, MeetingPageTest, ScreenshotTest>(argc, argv);
+                            MainFormTest, OverlayHostTest, MeetingPageTest, GuidanceTest, TipFormTest,
+                            ScreenshotTest>(argc, argv);
 }
