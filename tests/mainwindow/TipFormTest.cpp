@@ -93,7 +93,9 @@ void TipFormTest::Layout_data()
         const int core_y = 360 + 3 * qMax(0, h - 763) / 11;
         row("group list", 0, QRect(41, 58, 665, 238), QPoint(297, 330));
         row("organisation management", 1, QRect(4, 64, 473, 206), QPoint(296, 318));
-        row("core functions", 2, QRect(w - 794, core_y, 708, 337), QPoint(w - 700, core_y + 337));
+        // On a veil too short for both the button keeps to the bottom edge.
+        row("core functions", 2, QRect(w - 794, core_y, 708, 337),
+            QPoint(w - 700, qMin(core_y + 337, h - 66)));
         row("circle members", 3, QRect(w - 713, h - 225, 640, 225), QPoint(w - 760, h - 340));
         row("back button", 4, QRect(402, 0, 348, 206), QPoint(690, 267));
         row("download template", 5, QRect(576, h - 206, 450, 192), QPoint(865, h - 304));
