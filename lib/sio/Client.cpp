@@ -5,14 +5,23 @@
 #include "Log.h"
 
 #include <QSslSocket>
-#include <QUrlQuery>
+#include <QStringList>
 
 namespace sio {
 
 namespace {
 
+// One query item, key and value percent-encoded but for the unreserved
+// characters. QUrlQuery would leave "+" alone, which servers read as a space,
+// and take "%2B" in a value for an escape.
+QString QueryItem(const std::string& key, const std::string& value)
+{
+    return QString::fromLatin1(QByteArray::fromStdString(key).toPercentEncoding() + '=' +
+                               QByteArray::fromStdString(value).toPercentEncoding());
+}
+
 // The WebSocket URL of a Socket.IO URI: ws(s) scheme, the Socket.IO path, the
-// caller's query and then the Engine.IO parameters.
+// URI's own query, the caller's query and then the Engine.IO parameters.
 QUrl EngineUrl(const std::string& uri, const std::map<std::string, std::string>& query)
 {
     QUrl url(QString::fromStdString(uri));
@@ -23,12 +32,14 @@ QUrl EngineUrl(const std::string& uri, const std::map<std::string, std::string>&
         url.setScheme(QStringLiteral("ws"));
     if (url.path().isEmpty() || url.path() == QLatin1String("/"))
         url.setPath(QStringLiteral("/socket.io/"));
-    QUrlQuery q(url);
+    QStringList items;
+    if (url.hasQuery())
+        items.append(url.query(QUrl::FullyEncoded));
     for (const auto& item : query)
-        q.addQueryItem(QString::fromStdString(item.first), QString::fromStdString(item.second));
-    q.addQueryItem(QStringLiteral("EIO"), QStringLiteral("4"));
-    q.addQueryItem(QStringLiteral("transport"), QStringLiteral("websocket"));
-    url.setQuery(q);
+        items.append(QueryItem(item.first, item.second));
+    items.append(QStringLiteral("EIO=4"));
+    items.append(QStringLiteral("transport=websocket"));
+    url.setQuery(items.join(QLatin1Char('&')));
     return url;
 }
 

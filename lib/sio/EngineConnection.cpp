@@ -3,7 +3,6 @@
 #include "ClientState.h"
 #include "Log.h"
 
-#include <QJsonObject>
 #include <QNetworkRequest>
 #include <QWebSocket>
 
@@ -225,7 +224,7 @@ void EngineConnection::OnSocketPacket(const QString& text)
             break;
         case packet::SocketType::ConnectError:
             qCWarning(lcSio) << "namespace" << QString::fromStdString(p.nsp)
-                             << "refused:" << p.data.toObject().value(QLatin1String("message")).toString();
+                             << "refused:" << packet::RefusalReason(p.data);
             OnNamespaceRefused(p.nsp);
             break;
         case packet::SocketType::Disconnect:

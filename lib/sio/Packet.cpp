@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <limits>
 
 namespace sio::packet {
@@ -33,13 +34,15 @@ bool ReadNumber(const QString& text, int* pos, qint64* value)
     return *pos > start;
 }
 
+// Any JSON value. QJsonDocument reads only an object or an array at the top,
+// so the text is read as the one element of an array.
 bool ParseJson(const QString& text, QJsonValue* value)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text.toUtf8() + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
         return false;
-    *value = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    *value = doc.array().at(0);
     return true;
 }
 
@@ -52,6 +55,20 @@ QString Compact(const QJsonValue& value)
     return QString();
 }
 
+// A ping time of the open packet in whole milliseconds, which is what a timer
+// takes; a server may send fractions. False when it is no number or out of
+// [min_ms, one hour].
+bool ReadPingTime(const QJsonValue& value, double min_ms, int* ms)
+{
+    if (!value.isDouble())
+        return false;
+    const double rounded = std::round(value.toDouble());
+    if (!(rounded >= min_ms && rounded <= 3600000))
+        return false;
+    *ms = static_cast<int>(rounded);
+    return true;
+}
+
 }  // namespace
 
 bool ParseOpen(const QString& payload, OpenInfo* info)
@@ -61,16 +78,14 @@ bool ParseOpen(const QString& payload, OpenInfo* info)
         return false;
     const QJsonObject object = value.toObject();
     const QJsonValue sid = object.value(QLatin1String("sid"));
-    const QJsonValue interval = object.value(QLatin1String("pingInterval"));
-    const QJsonValue timeout = object.value(QLatin1String("pingTimeout"));
-    if (!sid.isString() || !interval.isDouble() || !timeout.isDouble())
-        return false;
-    if (interval.toDouble() <= 0 || timeout.toDouble() < 0 || interval.toDouble() > 3600000 ||
-        timeout.toDouble() > 3600000)
+    int interval_ms = 0;
+    int timeout_ms = 0;
+    if (!sid.isString() || !ReadPingTime(object.value(QLatin1String("pingInterval")), 1, &interval_ms) ||
+        !ReadPingTime(object.value(QLatin1String("pingTimeout")), 0, &timeout_ms))
         return false;
     info->sid = sid.toString();
-    info->ping_interval_ms = interval.toInt();
-    info->ping_timeout_ms = timeout.toInt();
+    info->ping_interval_ms = interval_ms;
+    info->ping_timeout_ms = timeout_ms;
     return true;
 }
 
@@ -125,7 +140,7 @@ bool ParseSocketPacket(const QString& text, SocketPacket* packet)
                 return false;
             break;
         case SocketType::ConnectError:
-            if (!p.data.isObject())
+            if (!p.data.isObject() && !p.data.isString() && !p.data.isUndefined())
                 return false;
             break;
         case SocketType::Connect:
@@ -134,6 +149,13 @@ bool ParseSocketPacket(const QString& text, SocketPacket* packet)
     }
     *packet = p;
     return true;
+}
+
+QString RefusalReason(const QJsonValue& data)
+{
+    if (data.isString())
+        return data.toString();
+    return data.toObject().value(QLatin1String("message")).toString();
 }
 
 QString EncodeSocketPacket(const SocketPacket& packet)

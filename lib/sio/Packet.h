@@ -43,8 +43,10 @@ struct OpenInfo {
     int ping_timeout_ms = 0;
 };
 
-// Parses the payload that follows the open packet's type character. False
-// when it is not a JSON object with a session id and both ping times.
+// Parses the payload that follows the open packet's type character; the ping
+// times are rounded to whole milliseconds. False when it is not a JSON object
+// with a session id and both ping times as numbers, the interval at least 1 ms,
+// the timeout not negative, neither over an hour.
 bool ParseOpen(const QString& payload, OpenInfo* info);
 
 struct SocketPacket {
@@ -58,6 +60,11 @@ struct SocketPacket {
 // Parses a Socket.IO packet: the text of an Engine.IO message without its
 // leading '4'. False on anything malformed.
 bool ParseSocketPacket(const QString& text, SocketPacket* packet);
+
+// The reason a server gave for refusing a namespace, from the data of its
+// CONNECT_ERROR: a text (python-socketio), an object's "message" (socket.io),
+// or empty when it gave none.
+QString RefusalReason(const QJsonValue& data);
 
 // Encodes a Socket.IO packet as a whole Engine.IO text frame (with the '4').
 QString EncodeSocketPacket(const SocketPacket& packet);

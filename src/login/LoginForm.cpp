@@ -53,7 +53,7 @@ LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
     email_code_.timer = MakeTimer(this, QStringLiteral("email_code_timer_"), kCountdownTickMs);
     email_code_.idle_text = kTextGetEmailCode;
     email_code_.log_name = "VerifyEmailCodeTimerRuning";
-    reset_code_timer_ = MakeTimer(this, QStringLiteral("reset_code_timer_"), kCountdownTickMs);
+    reset_code_.timer = MakeTimer(this, QStringLiteral("reset_code_timer_"), kCountdownTickMs);
 
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(1295, 728);
@@ -106,7 +106,7 @@ LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
     connect(qrcode_renewal_timer_, &QTimer::timeout, this, &LoginForm::GetQrcodeLoginId);
     connect(phone_code_.timer, &QTimer::timeout, this, &LoginForm::UpdateVerifyPhoneCodeTimer);
     connect(email_code_.timer, &QTimer::timeout, this, &LoginForm::UpdateVerifyEmailCodeTimer);
-    connect(reset_code_timer_, &QTimer::timeout, this, &LoginForm::UpdateResetCodeTimer);
+    connect(reset_code_.timer, &QTimer::timeout, this, &LoginForm::UpdateResetCodeTimer);
     connect(SignalForwarder::instance(), &SignalForwarder::LogoutFinished, this, &QObject::deleteLater);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeCountdown.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -80,13 +82,8 @@ protected:
 private:
     // One code button with its countdown: the registration's phone and e-mail
     // buttons behave alike and differ only in these parts.
-    struct RegisterCode {
-        QTimer* timer = nullptr;
-        int countdown = 0;
+    struct RegisterCode : CodeCountdown {
         QLineEdit* field = nullptr;  // the phone number or e-mail address
-        QPushButton* button = nullptr;
-        QString idle_text;
-        const char* log_name = "";
     };
     using CodeRequest = QNetworkReply* (NetworkManager::*)(QString, QString, QString);
     using ReplySlot = void (LoginForm::*)();
@@ -107,14 +104,10 @@ private:
     void StopQrcodeTimers();
     void AbandonQrcodeLogin();
 
-    void StartCountdown(RegisterCode& code);
-    void StopCountdown(RegisterCode& code);
-    void TickCountdown(RegisterCode& code);
     void OnRegisterCodeButtonClicked(RegisterCode& code, QNetworkReply* (NetworkManager::*check)(QString),
                                      ReplySlot reply_slot);
     void OnRegisteredStateFinished(RegisterCode& code, CodeRequest request, ReplySlot reply_slot);
     void OnRegisterCodeRequestFinished(RegisterCode& code);
-    void SetCountdownRunning(RegisterCode& code, bool state);
     void UpdateEmailRegisterButton();
 
     void ApplyResetReadyRule();
@@ -126,7 +119,6 @@ private:
     void OnResetVerifyFinished(QNetworkReply* reply, const QString& account, const QString& password);
     void OnResetRequestFinished(QNetworkReply* reply);
     void UpdateResetCodeTimer();
-    void FinishResetCountdown();
 
     void CompleteLogin(const QJsonArray& organisations);
 
@@ -195,10 +187,9 @@ private:
 
     QTimer* qrcode_renewal_timer_ = nullptr;
     QTimer* qrcode_poll_timer_ = nullptr;
-    QTimer* reset_code_timer_ = nullptr;
     RegisterCode phone_code_;
     RegisterCode email_code_;
-    int reset_code_countdown_ = 0;
+    CodeCountdown reset_code_;
 
     QString qrcode_login_id_;
     QString account_;

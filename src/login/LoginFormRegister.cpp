@@ -27,7 +27,6 @@ using namespace login_ui;
 
 namespace {
 
-constexpr int kCountdownSeconds = 60;
 const QString kApplicationTag = QStringLiteral("Velora");
 const QString kRegisterType = QStringLiteral("register");
 
@@ -163,6 +162,11 @@ void LoginForm::BuildRegisterCard()
     layout->addSpacing(24);
     register_widget_->hide();
 
+    for (RegisterCode* code : {&phone_code_, &email_code_}) {
+        code->count_text = [](int seconds) -> QString {
+            return QString::number(seconds) + QStringLiteral("秒后可重新获取");
+        };
+    }
     phone_code_.field = phone_line_edit_;
     phone_code_.button = phone_code_button_;
     email_code_.field = email_line_edit_;
@@ -345,7 +349,7 @@ void LoginForm::OnSwitchPhoneRegisterButtonClicked()
 
 void LoginForm::OnVerifyPhoneLineEditTextChanged(QString text)
 {
-    phone_code_button_->setEnabled(text.size() == 11 && phone_code_.countdown == 0);
+    phone_code_button_->setEnabled(text.size() == 11 && phone_code_.remaining == 0);
     OnVervifyPhoneCodeLineEditTextChanged(text);
 }
 
@@ -357,7 +361,7 @@ void LoginForm::OnVervifyPhoneCodeLineEditTextChanged(QString)
 
 void LoginForm::OnVerifyEmailLineEditTextChanged(QString text)
 {
-    email_code_button_->setEnabled(!text.isEmpty() && email_code_.countdown == 0);
+    email_code_button_->setEnabled(!text.isEmpty() && email_code_.remaining == 0);
     UpdateEmailRegisterButton();
 }
 
@@ -446,65 +450,28 @@ void LoginForm::OnRegisterCodeRequestFinished(RegisterCode& code)
         return;
     }
     if (!code.timer->isActive()) {
-        StartCountdown(code);
-    }
-}
-
-void LoginForm::StartCountdown(RegisterCode& code)
-{
-    qCDebug(lcLogin) << code.log_name << "true";
-    code.countdown = kCountdownSeconds;
-    code.timer->start();
-    code.button->setEnabled(false);
-}
-
-void LoginForm::StopCountdown(RegisterCode& code)
-{
-    qCDebug(lcLogin) << code.log_name << "false";
-    code.countdown = 0;
-    code.timer->stop();
-    code.button->setText(code.idle_text);
-    code.button->setEnabled(true);
-}
-
-void LoginForm::TickCountdown(RegisterCode& code)
-{
-    if (code.countdown > 0) {
-        code.button->setText(QString::number(code.countdown) + QStringLiteral("秒后可重新获取"));
-        --code.countdown;
-    } else if (code.timer->isActive()) {
-        // Enabled whatever the field holds, as the countdown ends.
-        StopCountdown(code);
-    }
-}
-
-void LoginForm::SetCountdownRunning(RegisterCode& code, bool state)
-{
-    if (!code.timer->isActive() && state) {
-        StartCountdown(code);
-    } else if (code.timer->isActive() && !state) {
-        StopCountdown(code);
+        code.Start();
     }
 }
 
 void LoginForm::UpdateVerifyPhoneCodeTimer()
 {
-    TickCountdown(phone_code_);
+    phone_code_.Tick();
 }
 
 void LoginForm::UpdateVerifyEmailCodeTimer()
 {
-    TickCountdown(email_code_);
+    email_code_.Tick();
 }
 
 void LoginForm::SetVerifyPhoneCodeTimerRunning(bool state)
 {
-    SetCountdownRunning(phone_code_, state);
+    phone_code_.SetRunning(state);
 }
 
 void LoginForm::SetVerifyEmailCodeTimerRunning(bool state)
 {
-    SetCountdownRunning(email_code_, state);
+    email_code_.SetRunning(state);
 }
 
 void LoginForm::OnPhoneRegisterButtonClicked()
@@ -602,7 +569,7 @@ void LoginForm::ResetRegisterPages()
 {
     for (RegisterCode* code : {&phone_code_, &email_code_}) {
         if (code->timer->isActive()) {
-            StopCountdown(*code);
+            code->Stop();
         }
     }
     phone_line_edit_->clear();

@@ -27,7 +27,6 @@ using namespace login_ui;
 
 namespace {
 
-constexpr int kCountdownSeconds = 60;
 constexpr int kWrongCodeError = 3;
 const QString kResetType = QStringLiteral("password_reset");
 const QString kCodeButtonText = QStringLiteral("获取验证码");
@@ -98,6 +97,12 @@ void LoginForm::BuildResetCard()
     code_layout->addWidget(reset_code_line_edit_);
     code_layout->addStretch();
     code_layout->addWidget(reset_code_button_);
+    reset_code_.button = reset_code_button_;
+    reset_code_.idle_text = kCodeButtonText;
+    reset_code_.count_text = [](int seconds) -> QString {
+        return QStringLiteral("再次发送(") + QString::number(seconds) + QStringLiteral(")");
+    };
+    reset_code_.shows_count_at_start = true;
 
     reset_confirm_button_ = MakeButton(forget_password_widget_, QStringLiteral("reset_confirm_button_"),
                                        QStringLiteral("确认修改"), kPrimaryButtonStyle, field_size);
@@ -189,7 +194,7 @@ void LoginForm::OnResetAccountChanged()
 {
     ApplyResetReadyRule();
     reset_code_button_->setEnabled(!reset_account_line_edit_->text().trimmed().isEmpty() &&
-                                   reset_code_countdown_ == 0);
+                                   reset_code_.remaining == 0);
     MarkField(reset_account_line_edit_, reset_account_error_label_, false);
 }
 
@@ -247,29 +252,12 @@ void LoginForm::OnResetCodeRequestFinished(QNetworkReply* reply)
         MessageBoxForm::ShowToast(kCodeFailedText);
         return;
     }
-    reset_code_countdown_ = kCountdownSeconds;
-    reset_code_button_->setText(QStringLiteral("再次发送(") + QString::number(reset_code_countdown_) +
-                                QStringLiteral(")"));
-    reset_code_timer_->start();
+    reset_code_.Start();
 }
 
 void LoginForm::UpdateResetCodeTimer()
 {
-    if (reset_code_countdown_ != 0) {
-        --reset_code_countdown_;
-        reset_code_button_->setText(QStringLiteral("再次发送(") + QString::number(reset_code_countdown_) +
-                                    QStringLiteral(")"));
-        return;
-    }
-    FinishResetCountdown();
-}
-
-void LoginForm::FinishResetCountdown()
-{
-    reset_code_timer_->stop();
-    reset_code_countdown_ = 0;
-    reset_code_button_->setText(kCodeButtonText);
-    reset_code_button_->setEnabled(true);
+    reset_code_.Tick();
 }
 
 void LoginForm::ForgetPasswordProcess()
@@ -319,7 +307,7 @@ void LoginForm::OnResetRequestFinished(QNetworkReply* reply)
     reset_password_line_edit_->clear();
     reset_confirm_line_edit_->clear();
     reset_code_line_edit_->clear();
-    FinishResetCountdown();
+    reset_code_.Stop();
     forget_password_widget_->hide();
     reset_success_widget_->show();
 }

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTime>
 
+#include <optional>
+
 namespace {
 
 QString Now()
@@ -26,9 +28,18 @@ QString Now()
     return QTime::currentTime().toString(QStringLiteral("mm:ss.zzz"));
 }
 
-// The reply body as an array; anything else counts as an empty array.
-QJsonArray ReplyArray(QNetworkReply* reply)
+// The array of a finished list reply (a body that is no array counts as an
+// empty one); none, after the toast, when the request failed.
+std::optional<QJsonArray> ReadListReply(QObject* sender, const QString& failure_text)
 {
+    const ReplyRelease reply = TakeReply(sender);
+    if (!reply) {
+        return std::nullopt;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        MessageBoxForm::ShowToast(failure_text);
+        return std::nullopt;
+    }
     return QJsonDocument::fromJson(reply->readAll()).array();
 }
 
@@ -56,18 +67,14 @@ void MainFormContentWidget::GetMyFavoList()
 void MainFormContentWidget::OnGetMyOrgListRequestFinished()
 {
     qCDebug(lcMainWindow) << "MainFormContentWidget::OnGetMyOrgListRequestFinished " << Now();
-    const ReplyRelease reply = TakeReply(sender());
-    if (!reply) {
+    const std::optional<QJsonArray> organizations =
+        ReadListReply(sender(), QStringLiteral("机构列表加载失败，请检查网络"));
+    if (!organizations) {
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("机构列表加载失败，请检查网络"));
-        return;
-    }
-    const QJsonArray organizations = ReplyArray(reply.get());
     if (!org_group_list::Exists() ||
-        org_group_list::Read(org_group_list::kOrganizationListKey) != organizations) {
-        org_group_list::Write(org_group_list::kOrganizationListKey, organizations);
+        org_group_list::Read(org_group_list::kOrganizationListKey) != *organizations) {
+        org_group_list::Write(org_group_list::kOrganizationListKey, *organizations);
         org_list_changed_ = true;
     }
     GetMyFavoList();
@@ -76,15 +83,12 @@ void MainFormContentWidget::OnGetMyOrgListRequestFinished()
 void MainFormContentWidget::OnGetMyFavoListRequestFinished()
 {
     qCDebug(lcMainWindow) << "MainFormContentWidget::OnGetMyFavoListRequestFinished " << Now();
-    const ReplyRelease reply = TakeReply(sender());
+    const std::optional<QJsonArray> reply =
+        ReadListReply(sender(), QStringLiteral("圈列表加载失败，请检查网络状况！"));
     if (!reply) {
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("圈列表加载失败，请检查网络状况！"));
-        return;
-    }
-    const QJsonArray favos = ReplyArray(reply.get());
+    const QJsonArray& favos = *reply;
     // A missing key is no reply yet, not an empty one: the first reply after
     // a login builds the lists even when the user follows no circle.
     const bool same_favos = org_group_list::Exists() &&
@@ -249,45 +253,38 @@ void MainFormContentWidget::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDe
 
 void MainFormContentWidget::OnGroupListCurrentRowChanged(int row)
 {
-    if (row < 0 || row >= org_group_list_form_->item_widget_list_.size() || is_receiving_group_messages_) {
-        return;
-    }
-    auto* favo_row = qobject_cast<FavoGroupItemWidget*>(org_group_list_form_->item_widget_list_.at(row));
-    if (favo_row) {
-        select_next_after_header_ = false;
-        ShowCirclePage(true);
-        is_org_view_form_shown_ = false;
-        EmitHideRequests();
-        normal_group_list_form_->SetCurrentRow(-1);
-        org_group_list_form_->extra_flag_ = 1;
-        normal_group_list_form_->extra_flag_ = 0;
-        LoadFavoContent(favo_row->favo_);
-        return;
-    }
-    // A header passes the selection on, over headers without circles.
-    if (select_next_after_header_ && row + 1 < org_group_list_form_->item_widget_list_.size()) {
-        org_group_list_form_->SetCurrentRow(row + 1);
-    }
+    OpenCurrentRow(org_group_list_form_, normal_group_list_form_, row);
 }
 
 void MainFormContentWidget::OnNormalGroupListCurrentRowChanged(int row)
 {
-    if (row < 0 || row >= normal_group_list_form_->item_widget_list_.size() || is_receiving_group_messages_) {
+    OpenCurrentRow(normal_group_list_form_, org_group_list_form_, row);
+}
+
+void MainFormContentWidget::OpenCurrentRow(ListForm* list, ListForm* other, int row)
+{
+    if (row < 0 || row >= list->item_widget_list_.size() || is_receiving_group_messages_) {
         return;
     }
-    auto* favo_row = qobject_cast<FavoGroupItemWidget*>(normal_group_list_form_->item_widget_list_.at(row));
+    auto* favo_row = qobject_cast<FavoGroupItemWidget*>(list->item_widget_list_.at(row));
     if (favo_row) {
+        // The pass over headers that a rebuild starts runs on the
+        // organisation list and ends at its first circle.
+        if (list == org_group_list_form_) {
+            select_next_after_header_ = false;
+        }
         ShowCirclePage(true);
         is_org_view_form_shown_ = false;
         EmitHideRequests();
-        org_group_list_form_->SetCurrentRow(-1);
-        org_group_list_form_->extra_flag_ = 0;
-        normal_group_list_form_->extra_flag_ = 1;
+        other->SetCurrentRow(-1);
+        list->extra_flag_ = 1;
+        other->extra_flag_ = 0;
         LoadFavoContent(favo_row->favo_);
         return;
     }
-    if (select_next_after_header_ && row + 1 < normal_group_list_form_->item_widget_list_.size()) {
-        normal_group_list_form_->SetCurrentRow(row + 1);
+    // A header passes the selection on, over headers without circles.
+    if (select_next_after_header_ && row + 1 < list->item_widget_list_.size()) {
+        list->SetCurrentRow(row + 1);
     }
 }
 

@@ -107,6 +107,9 @@ private:
     template <typename Match>
     FavoGroupItemWidget* FindFavoRow(Match match, ListForm** list) const;
     void UpdateUnreadDot(ListForm* list, QLabel* dot, int count);
+    // What a new current row of one circle list opens; `other` is the other
+    // list, whose selection it clears.
+    void OpenCurrentRow(ListForm* list, ListForm* other, int row);
     void ShowCirclePage(bool circle_page);
 
     QWidget* group_list_widget_ = nullptr;

@@ -290,20 +290,23 @@ void MainFormTopWidget::UpdateUnreadBadge(int count)
     unread_badge_label_->show();
 }
 
-void MainFormTopWidget::ShowBackButton()
+void MainFormTopWidget::ShowBackButtonFor(bool& shown, const char* slot_name)
 {
-    if (!is_center_enabled_) {
-        return;
+    qCDebug(lcMainWindow) << slot_name;
+    if (is_center_enabled_) {
+        return_push_button_->show();
+        emit SignalForwarder::instance()->ShowBackwardTipForm();
     }
-    return_push_button_->show();
-    emit SignalForwarder::instance()->ShowBackwardTipForm();
+    shown = true;
 }
 
-void MainFormTopWidget::HideBackButtonOnLeave()
+void MainFormTopWidget::HideBackButtonFor(bool& shown, const char* slot_name)
 {
+    qCDebug(lcMainWindow) << slot_name;
     if (!is_search_activity_mode_) {
         return_push_button_->hide();
     }
+    shown = false;
 }
 
 void MainFormTopWidget::ClearSearchLineEdit()
@@ -330,9 +333,8 @@ void MainFormTopWidget::OnSearchBarFocusStateChanged(bool is_focused)
     }
 }
 
-void MainFormTopWidget::OnHomeButtonClicked()
+void MainFormTopWidget::EnableCentre()
 {
-    home_push_button_->hide();
     is_center_enabled_ = true;
     return_push_button_->setVisible(is_search_activity_mode_);
     if (is_search_activity_mode_) {
@@ -340,6 +342,12 @@ void MainFormTopWidget::OnHomeButtonClicked()
     }
     search_bar_->show();
     refresh_push_button_->show();
+}
+
+void MainFormTopWidget::OnHomeButtonClicked()
+{
+    home_push_button_->hide();
+    EnableCentre();
     emit SignalForwarder::instance()->QuitWebBrowserMode();
 }
 
@@ -394,13 +402,7 @@ void MainFormTopWidget::OnReportBegin()
 
 void MainFormTopWidget::OnReportEnd()
 {
-    is_center_enabled_ = true;
-    return_push_button_->setVisible(is_search_activity_mode_);
-    if (is_search_activity_mode_) {
-        emit SignalForwarder::instance()->ShowBackwardTipForm();
-    }
-    search_bar_->show();
-    refresh_push_button_->show();
+    EnableCentre();
     message_push_button_->show();
     UpdateUnreadBadge(unread_count_);
     drop_down_push_button_->show();
@@ -441,9 +443,7 @@ void MainFormTopWidget::OnIncreaseUnreadMessageCount(int message_count)
 
 void MainFormTopWidget::OnShowGroupSearchResultListForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowGroupSearchResultListForm";
-    ShowBackButton();
-    is_group_search_shown_ = true;
+    ShowBackButtonFor(is_group_search_shown_, "MainFormTopWidget::OnShowGroupSearchResultListForm");
 }
 
 void MainFormTopWidget::OnHideGroupSearchResultListForm()
@@ -467,58 +467,42 @@ void MainFormTopWidget::OnMessageFormStateChanged(bool is_visible)
 
 void MainFormTopWidget::OnShowMessageDetailForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowMessageDetailForm()";
-    ShowBackButton();
-    is_message_detail_shown_ = true;
+    ShowBackButtonFor(is_message_detail_shown_, "MainFormTopWidget::OnShowMessageDetailForm()");
 }
 
 void MainFormTopWidget::OnHideMessageDetailForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideMessageDetailForm()";
-    HideBackButtonOnLeave();
-    is_message_detail_shown_ = false;
+    HideBackButtonFor(is_message_detail_shown_, "MainFormTopWidget::OnHideMessageDetailForm()");
 }
 
 void MainFormTopWidget::OnShowCheckOrgInfoForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowCheckOrgInfoForm";
-    ShowBackButton();
-    is_org_info_shown_ = true;
+    ShowBackButtonFor(is_org_info_shown_, "MainFormTopWidget::OnShowCheckOrgInfoForm");
 }
 
 void MainFormTopWidget::OnHideCheckOrgInfoForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideCheckOrgInfoForm";
-    HideBackButtonOnLeave();
-    is_org_info_shown_ = false;
+    HideBackButtonFor(is_org_info_shown_, "MainFormTopWidget::OnHideCheckOrgInfoForm");
 }
 
 void MainFormTopWidget::OnShowCreateGroupForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowCreateGroupForm";
-    ShowBackButton();
-    is_create_group_shown_ = true;
+    ShowBackButtonFor(is_create_group_shown_, "MainFormTopWidget::OnShowCreateGroupForm");
 }
 
 void MainFormTopWidget::OnHideCreateGroupForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideCreateGroupForm";
-    HideBackButtonOnLeave();
-    is_create_group_shown_ = false;
+    HideBackButtonFor(is_create_group_shown_, "MainFormTopWidget::OnHideCreateGroupForm");
 }
 
 void MainFormTopWidget::OnShowImportMemberForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnShowImportMemberForm";
-    ShowBackButton();
-    is_import_member_shown_ = true;
+    ShowBackButtonFor(is_import_member_shown_, "MainFormTopWidget::OnShowImportMemberForm");
 }
 
 void MainFormTopWidget::OnHideImportMemberForm()
 {
-    qCDebug(lcMainWindow) << "MainFormTopWidget::OnHideImportMemberForm";
-    HideBackButtonOnLeave();
-    is_import_member_shown_ = false;
+    HideBackButtonFor(is_import_member_shown_, "MainFormTopWidget::OnHideImportMemberForm");
 }
 
 void MainFormTopWidget::OnUpdateOrgInfo(VLOrganization org)

@@ -73,8 +73,14 @@ private:
     void BuildRightPart();
     void ConnectSignalHub();
     void SetOrganizationName(const QString& name);
-    void ShowBackButton();
-    void HideBackButtonOnLeave();
+    // The centre usable again (after a web page or a live report): search,
+    // refresh and, in an activity search, the back button.
+    void EnableCentre();
+    // A form the back button leads out of opened or closed (the slot's name
+    // is its log line): the button shows unless the centre is disabled, and
+    // hides unless the activity search keeps it.
+    void ShowBackButtonFor(bool& shown, const char* slot_name);
+    void HideBackButtonFor(bool& shown, const char* slot_name);
     void ClearSearchLineEdit();
     void ShowMainMenu();
     void HideMainMenu();

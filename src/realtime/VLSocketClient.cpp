@@ -58,52 +58,61 @@ void VLSocketClient::Connect(int user_id, const std::string& session_id)
 {
     chat_user_id_ = user_id;
 
-    edu_client_->SetOpenListener([this] { OnEduClientOpen(); });
-    edu_client_->SetFailListener([this] { OnEduClientFail(); });
-    edu_client_->SetReconnectingListener([this] { OnEduClientReconnecting(); });
-    edu_client_->SetReconnectListener(
-        [this](unsigned attempt, unsigned delay) { OnEduClientReconnect(attempt, delay); });
-    edu_client_->SetCloseListener([this](sio::CloseReason reason) { OnEduClientClose(reason); });
-    edu_client_->SetSocketOpenListener([this](const std::string& nsp) { OnEduSocketOpen(nsp); });
-    edu_client_->SetSocketCloseListener([this](const std::string& nsp) { OnEduSocketClose(nsp); });
-    edu_client_->Socket(realtime::kEduNamespace)->On(realtime::kEduEvent, [this](const sio::event& e) {
-        OnEduSocketEvent(e);
-    });
-    ConnectionParameters parameters = EduConnectionParameters(user_id, session_id);
-    std::string cookie = ConnectionCookie(parameters);
-    ConfigureClient(edu_client_.get());
-    edu_client_->Connect(ServerSettings::instance().EduOrigin().toStdString() + realtime::kEduSocketPath, {},
-                         {{"cookie", cookie}});
+    Wire(edu_client_.get(), {&VLSocketClient::OnEduClientOpen, &VLSocketClient::OnEduClientFail,
+                             &VLSocketClient::OnEduClientReconnecting, &VLSocketClient::OnEduClientReconnect,
+                             &VLSocketClient::OnEduClientClose, &VLSocketClient::OnEduSocketOpen,
+                             &VLSocketClient::OnEduSocketClose, &VLSocketClient::OnEduSocketEvent,
+                             realtime::kEduNamespace, realtime::kEduEvent});
+    Open(edu_client_.get(), ServerSettings::instance().EduOrigin().toStdString() + realtime::kEduSocketPath,
+         ConnectionCookie(EduConnectionParameters(user_id, session_id)));
 
-    chat_client_->SetOpenListener([this] { OnChatClientOpen(); });
-    chat_client_->SetFailListener([this] { OnChatClientFail(); });
-    chat_client_->SetReconnectingListener([this] { OnChatClientReconnecting(); });
-    chat_client_->SetReconnectListener(
-        [this](unsigned attempt, unsigned delay) { OnChatClientReconnect(attempt, delay); });
-    chat_client_->SetCloseListener([this](sio::CloseReason reason) { OnChatClientClose(reason); });
-    chat_client_->SetSocketOpenListener([this](const std::string& nsp) { OnChatSocketOpen(nsp); });
-    chat_client_->SetSocketCloseListener([this](const std::string& nsp) { OnChatSocketClose(nsp); });
-    chat_client_->Socket(realtime::kChatNamespace)->On(realtime::kChatEvent, [this](const sio::event& e) {
-        OnChatSocketEvent(e);
-    });
-    parameters = ChatConnectionParameters(user_id, session_id);
-    cookie = ConnectionCookie(parameters);
-    ConfigureClient(chat_client_.get());
-    chat_client_->Connect(ServerSettings::instance().ChatOrigin().toStdString() + "/socket.io/", {},
-                          {{"cookie", cookie}});
+    Wire(chat_client_.get(),
+         {&VLSocketClient::OnChatClientOpen, &VLSocketClient::OnChatClientFail,
+          &VLSocketClient::OnChatClientReconnecting, &VLSocketClient::OnChatClientReconnect,
+          &VLSocketClient::OnChatClientClose, &VLSocketClient::OnChatSocketOpen,
+          &VLSocketClient::OnChatSocketClose, &VLSocketClient::OnChatSocketEvent, realtime::kChatNamespace,
+          realtime::kChatEvent});
+    Open(chat_client_.get(), ServerSettings::instance().ChatOrigin().toStdString() + "/socket.io/",
+         ConnectionCookie(ChatConnectionParameters(user_id, session_id)));
 }
 
 void VLSocketClient::Disconnect()
 {
-    edu_client_->ClearConnectionListeners();
-    edu_client_->ClearSocketListeners();
-    edu_client_->Socket(realtime::kEduNamespace)->OffAll();
-    edu_client_->Close();
+    Unwire(edu_client_.get(), realtime::kEduNamespace);
+    Unwire(chat_client_.get(), realtime::kChatNamespace);
+}
 
-    chat_client_->ClearConnectionListeners();
-    chat_client_->ClearSocketListeners();
-    chat_client_->Socket(realtime::kChatNamespace)->OffAll();
-    chat_client_->Close();
+void VLSocketClient::Wire(sio::client* client, const Wiring& wiring)
+{
+    client->SetOpenListener([this, open = wiring.open] { (this->*open)(); });
+    client->SetFailListener([this, fail = wiring.fail] { (this->*fail)(); });
+    client->SetReconnectingListener([this, reconnecting = wiring.reconnecting] { (this->*reconnecting)(); });
+    client->SetReconnectListener([this, reconnect = wiring.reconnect](unsigned attempt, unsigned delay) {
+        (this->*reconnect)(attempt, delay);
+    });
+    client->SetCloseListener(
+        [this, close = wiring.close](sio::CloseReason reason) { (this->*close)(reason); });
+    client->SetSocketOpenListener(
+        [this, socket_open = wiring.socket_open](const std::string& nsp) { (this->*socket_open)(nsp); });
+    client->SetSocketCloseListener(
+        [this, socket_close = wiring.socket_close](const std::string& nsp) { (this->*socket_close)(nsp); });
+    client->Socket(wiring.nsp)->On(wiring.event_name, [this, event = wiring.event](const sio::event& e) {
+        (this->*event)(e);
+    });
+}
+
+void VLSocketClient::Unwire(sio::client* client, const std::string& nsp)
+{
+    client->ClearConnectionListeners();
+    client->ClearSocketListeners();
+    client->Socket(nsp)->OffAll();
+    client->Close();
+}
+
+void VLSocketClient::Open(sio::client* client, const std::string& url, const std::string& cookie) const
+{
+    ConfigureClient(client);
+    client->Connect(url, {}, {{"cookie", cookie}});
 }
 
 void VLSocketClient::SetEduState(VLSocketClientConnectState state)

@@ -56,6 +56,24 @@ signals:
 private:
     VLSocketClient();
 
+    // One connection's listeners and event handler, all bound to this object.
+    struct Wiring {
+        void (VLSocketClient::*open)();
+        void (VLSocketClient::*fail)();
+        void (VLSocketClient::*reconnecting)();
+        void (VLSocketClient::*reconnect)(unsigned attempt, unsigned delay_ms);
+        void (VLSocketClient::*close)(int reason);
+        void (VLSocketClient::*socket_open)(const std::string& nsp);
+        void (VLSocketClient::*socket_close)(const std::string& nsp);
+        void (VLSocketClient::*event)(const sio::event& event);
+        const std::string& nsp;
+        const std::string& event_name;
+    };
+
+    void Wire(sio::client* client, const Wiring& wiring);
+    // Removes every listener and handler Wire set, then closes the connection.
+    static void Unwire(sio::client* client, const std::string& nsp);
+    void Open(sio::client* client, const std::string& url, const std::string& cookie) const;
     void ConfigureClient(sio::client* client) const;
     void SetEduState(VLSocketClientConnectState state);
 

@@ -26,17 +26,9 @@ void VLSocketClient::OnChatSocketOpen(const std::string& nsp)
 
 void VLSocketClient::OnChatSocketEvent(const sio::event& event)
 {
-    const sio::message* payload = event.GetMessage();
-    if (!payload || !payload->IsBinary()) {
-        qCWarning(lcRealtime) << "[chat socket event] ignored: the first argument is not binary";
-        return;
-    }
     comproto::ZEPMSG received;
-    if (!received.ParseFromString(payload->GetBinary())) {
-        qCWarning(lcRealtime) << "chat socket消息失败";
+    if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
         return;
-    }
-    LogEnvelope("[chat socket event]: ", received);
 
     const comproto::ZEPMSG reply = BuildChatAcknowledgement(received, QDateTime::currentMSecsSinceEpoch());
     const QVector<VLGroupMessagePair> counts = ExtractCircleCounts(received, chat_user_id_);

@@ -40,17 +40,9 @@ void VLSocketClient::SendSlideJump(int page_index, const eduproto::CONTEXT& cont
 
 void VLSocketClient::OnEduSocketEvent(const sio::event& event)
 {
-    const sio::message* payload = event.GetMessage();
-    if (!payload || !payload->IsBinary()) {
-        qCWarning(lcRealtime) << "[edu socket event] ignored: the first argument is not binary";
-        return;
-    }
     eduproto::VLEDUMSG envelope;
-    if (!envelope.ParseFromString(payload->GetBinary())) {
-        qCWarning(lcRealtime) << "处理edu socket消息失败";
+    if (!ReadEventEnvelope(event, "[edu socket event]", "处理edu socket消息失败", &envelope))
         return;
-    }
-    LogEnvelope("[edu socket event]: ", envelope);
 
     ClassroomContentHandlers handlers;
     handlers.on_system = [this](const eduproto::MSGSYS& message) { OnEduSysMessage(message); };

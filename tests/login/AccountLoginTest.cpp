@@ -12,6 +12,7 @@
 #include <QTest>
 
 using namespace logintest;
+using namespace vltest;
 
 namespace {
 
@@ -19,22 +20,12 @@ const QString kLoginPath = QStringLiteral("/api-auth/login/");
 const QString kRealUsernamePath = QStringLiteral("/kqget-real-username/");
 const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
 
-QLineEdit* Edit(QWidget* window, const char* name)
-{
-    return window->findChild<QLineEdit*>(QLatin1String(name));
-}
-
-QPushButton* Button(QWidget* window, const char* name)
-{
-    return window->findChild<QPushButton*>(QLatin1String(name));
-}
-
 }  // namespace
 
 void AccountLoginTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -263,7 +254,9 @@ void AccountLoginTest::RepeatedClicksCompleteOnce()
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
     // The other chains end without a second window or connection (given the
     // time their replies take on this machine, several times over).
-    QTest::qWait(1000);
+    QVERIFY(!QTest::qWaitFor(
+        [&] { return platform_->Handshakes(QStringLiteral("/chat")).size() > 1 || MainForms().size() > 1; },
+        1000));
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);
     QCOMPARE(MainForms().size(), 1);
     QVERIFY(ShownTexts(1).isEmpty());

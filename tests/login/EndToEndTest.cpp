@@ -17,11 +17,12 @@
 #include <QTest>
 
 using namespace logintest;
+using namespace vltest;
 
 void EndToEndTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
     ResetClient(platform_.get());
 }
@@ -37,12 +38,12 @@ void EndToEndTest::LoginMainWindowLogoutAndBack()
     ShowFirstWindow();
     QPointer<LoginForm> login = qobject_cast<LoginForm*>(WidgetAccessHelper::instance()->GetLoginForm());
     QVERIFY(login);
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(login, "qrcode_logo_label_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QLabel>(login, "qrcode_logo_label_")->isVisible(), 20000);
 
-    QTest::mouseClick(Find<QPushButton>(login, "switch_button_"), Qt::LeftButton);
-    Type(Find<QLineEdit>(login, "account_line_edit_"), QStringLiteral("demo"));
-    Type(Find<QLineEdit>(login, "password_line_edit_"), QStringLiteral("demo123456"));
-    QTest::mouseClick(Find<QPushButton>(login, "login_button_"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(login, "switch_button_"), Qt::LeftButton);
+    Type(Child<QLineEdit>(login, "account_line_edit_"), QStringLiteral("demo"));
+    Type(Child<QLineEdit>(login, "password_line_edit_"), QStringLiteral("demo123456"));
+    QTest::mouseClick(Child<QPushButton>(login, "login_button_"), Qt::LeftButton);
 
     // The main window, maximised, for the demo user and their organisation.
     QTRY_VERIFY_WITH_TIMEOUT(WidgetAccessHelper::instance()->GetMainForm() != nullptr, 20000);
@@ -52,17 +53,17 @@ void EndToEndTest::LoginMainWindowLogoutAndBack()
     QVERIFY(main_form->isMaximized());
     QTRY_VERIFY_WITH_TIMEOUT(!login, 20000);
     QVERIFY(LoginForms().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(Find<QLabel>(main_form, "org_name_label_")->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(Child<QLabel>(main_form, "org_name_label_")->text(),
                               QStringLiteral("青禾教育研究院"), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 1, 20000);
     main_form->setGeometry(main_form->screen()->availableGeometry());
     QVERIFY(!SaveScreenshot(main_form, QStringLiteral("end_to_end_main_window")).isEmpty());
 
     // Log-out: the portrait opens the menu, its last row asks, "确定" confirms.
-    QWidget* user_widget = Find<QWidget>(main_form, "user_widget_");
+    QWidget* user_widget = Child<QWidget>(main_form, "user_widget_");
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(user_widget, &enter);
-    QWidget* menu = Find<QWidget>(main_form, "main_menu_");
+    QWidget* menu = Child<QWidget>(main_form, "main_menu_");
     QVERIFY(menu && menu->isVisible());
     QPushButton* logout = nullptr;
     for (QPushButton* row : menu->findChildren<QPushButton*>()) {
@@ -85,9 +86,9 @@ void EndToEndTest::LoginMainWindowLogoutAndBack()
     QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/api-auth/logout/")), 1);
     QCOMPARE(SavedUserInfo().keys(), QStringList{QStringLiteral("organization")});
     // The header shows the organisation of the last session.
-    QCOMPARE(Find<QLabel>(again, "title_label_")->text(), QStringLiteral("青禾教育研究院"));
+    QCOMPARE(Child<QLabel>(again, "title_label_")->text(), QStringLiteral("青禾教育研究院"));
     QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(again, "qrcode_logo_label_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QLabel>(again, "qrcode_logo_label_")->isVisible(), 20000);
     again->setGeometry(again->screen()->availableGeometry());
     QVERIFY(!SaveScreenshot(again, QStringLiteral("end_to_end_after_logout")).isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "LogSafetyTest.h"
 
+#include "LogCapture.h"
 #include "LoginTestSupport.h"
 #include "login/LoginForm.h"
 
@@ -12,17 +13,13 @@
 #include <QTimer>
 
 using namespace logintest;
+using namespace vltest;
 
 namespace {
 
-void Click(QObject* window, const char* name)
-{
-    QTest::mouseClick(Find<QPushButton>(window, name), Qt::LeftButton);
-}
-
 void TypeInto(QObject* window, const char* name, const QString& text)
 {
-    Type(Find<QLineEdit>(window, name), text);
+    Type(Child<QLineEdit>(window, name), text);
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ void TypeInto(QObject* window, const char* name, const QString& text)
 void LogSafetyTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -47,7 +44,7 @@ void LogSafetyTest::init()
 
 void LogSafetyTest::AccountRoad()
 {
-    LogCapture log;
+    vltest::LogCapture log;
     // A wrong password first, then the right one.
     QPointer<LoginForm> form = OpenLoginWindow();
     QVERIFY(form);
@@ -78,7 +75,7 @@ void LogSafetyTest::QrcodeRoad()
     // Failed polls are logged by the API client: the id travels in their query.
     platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/kqqrcode-login-state/"), 404,
                         R"({"detail":"二维码已失效。"})");
-    LogCapture log;
+    vltest::LogCapture log;
     QPointer<LoginForm> form = OpenLoginWindow();
     QVERIFY(form);
     Timer(form, "qrcode_poll_timer_")->setInterval(50);
@@ -96,22 +93,22 @@ void LogSafetyTest::QrcodeRoad()
 
 void LogSafetyTest::RegistrationAndReset()
 {
-    LogCapture log;
+    vltest::LogCapture log;
     LoginForm* form = OpenLoginWindow();
     QVERIFY(form);
     Click(form, "register_button_");
     TypeInto(form, "phone_line_edit_", QStringLiteral("13977770001"));
     TypeInto(form, "phone_code_line_edit_", QStringLiteral("123456"));
     Click(form, "phone_register_button_");
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QWidget>(form, "set_password_widget_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(form, "set_password_widget_")->isVisible(), 20000);
     TypeInto(form, "first_password_line_edit_", QStringLiteral("reg-secret-1"));
     TypeInto(form, "second_password_line_edit_", QStringLiteral("reg-secret-1"));
     Click(form, "start_app_button_");
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1).size(), 1, 20000);
 
-    Find<QWidget>(form, "set_password_widget_")->hide();
-    Find<QWidget>(form, "register_widget_")->hide();
-    Find<QWidget>(form, "forget_password_widget_")->show();
+    Child<QWidget>(form, "set_password_widget_")->hide();
+    Child<QWidget>(form, "register_widget_")->hide();
+    Child<QWidget>(form, "forget_password_widget_")->show();
     QTimer* timer = Timer(form, "reset_code_timer_");
     timer->setInterval(3600000);
     TypeInto(form, "reset_account_line_edit_", QStringLiteral("13800138004"));
@@ -121,7 +118,7 @@ void LogSafetyTest::RegistrationAndReset()
     TypeInto(form, "reset_confirm_line_edit_", QStringLiteral("reset-secret-2"));
     TypeInto(form, "reset_code_line_edit_", QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QWidget>(form, "reset_success_widget_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(form, "reset_success_widget_")->isVisible(), 20000);
 
     QCOMPARE(log.LinesContaining({QStringLiteral("reg-secret-1"), QStringLiteral("reset-secret-2")}),
              QStringList());

@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -29,21 +28,6 @@
 #include <QTranslator>
 
 namespace logintest {
-
-namespace {
-
-QMutex log_lock;
-QStringList* log_lines = nullptr;
-
-void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker locker(&log_lock);
-    if (log_lines) {
-        log_lines->append(message);
-    }
-}
-
-}  // namespace
 
 void PrepareApplication()
 {
@@ -57,13 +41,6 @@ void PrepareApplication()
     QApplication::setQuitOnLastWindowClosed(false);
     static QTranslator translator;
     ConfigureApplication(*qApp, translator);
-}
-
-std::unique_ptr<vltest::FakePlatform> StartDemoPlatform()
-{
-    vltest::FakePlatform::Options options;
-    options.demo = true;
-    return vltest::StartClientPlatform(options);
 }
 
 QList<LoginForm*> LoginForms()
@@ -158,17 +135,6 @@ QTimer* Timer(QWidget* window, const char* name)
     return window->findChild<QTimer*>(QLatin1String(name));
 }
 
-void Type(QLineEdit* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(edit, c.toLatin1());
-        } else {
-            edit->insert(QString(c));
-        }
-    }
-}
-
 QStringList ShownTexts(int type)
 {
     QStringList texts;
@@ -254,41 +220,6 @@ QString SaveScreenshot(QWidget* widget, const QString& name)
     }
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget->grab().save(path) ? path : QString();
-}
-
-LogCapture::LogCapture()
-{
-    QMutexLocker locker(&log_lock);
-    log_lines = new QStringList;
-    previous_ = qInstallMessageHandler(CaptureMessage);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(previous_);
-    QMutexLocker locker(&log_lock);
-    delete log_lines;
-    log_lines = nullptr;
-}
-
-QStringList LogCapture::Lines() const
-{
-    QMutexLocker locker(&log_lock);
-    return *log_lines;
-}
-
-QStringList LogCapture::LinesContaining(const QStringList& texts) const
-{
-    QStringList found;
-    for (const QString& line : Lines()) {
-        for (const QString& text : texts) {
-            if (!text.isEmpty() && line.contains(text)) {
-                found.append(line);
-                break;
-            }
-        }
-    }
-    return found;
 }
 
 }  // namespace logintest

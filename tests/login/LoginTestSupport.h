@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ClientPlatform.h"
 #include "FakePlatform.h"
+#include "WidgetHelpers.h"
 
 #include <QList>
 #include <QObject>
@@ -27,10 +29,6 @@ namespace logintest {
 // store to ask here. Idempotent.
 void PrepareApplication();
 
-// The local platform with its demo data, pointed at by the client's settings.
-// Null (with a warning) when it cannot start.
-std::unique_ptr<vltest::FakePlatform> StartDemoPlatform();
-
 // Deletes every login and main window, forgets the session and the saved
 // settings groups, and clears the message-box seam and the platform's
 // requests and replies.
@@ -44,21 +42,6 @@ QList<LoginForm*> LoginForms();
 LoginForm* OpenLoginWindow();
 
 QTimer* Timer(QWidget* window, const char* name);
-
-// The window's child of that object name (a warning when there is none).
-template <typename T>
-T* Find(QObject* window, const char* name)
-{
-    T* child = window->findChild<T*>(QLatin1String(name));
-    if (!child) {
-        qWarning("no child %s", name);
-    }
-    return child;
-}
-
-// Types the text into the field as a user would (validator and length limit
-// apply); text outside ASCII, which QTest cannot type, is inserted.
-void Type(QLineEdit* edit, const QString& text);
 
 // The texts of the toasts (type 1) and questions (type 0) shown since the
 // last ResetClient, in order.
@@ -101,19 +84,6 @@ protected:
 private:
     std::function<void()> action_;
     bool fired_ = false;
-};
-
-// Collects every log line while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    QStringList Lines() const;
-    // The lines that contain any of the texts.
-    QStringList LinesContaining(const QStringList& texts) const;
-
-private:
-    QtMessageHandler previous_ = nullptr;
 };
 
 }  // namespace logintest

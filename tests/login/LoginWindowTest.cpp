@@ -9,6 +9,7 @@
 #include "login/LoginForm.h"
 #include "model/VLOrganization.h"
 #include "widgets/WidgetAccessHelper.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -23,18 +24,9 @@
 #include <QTimer>
 
 using namespace logintest;
+using namespace vltest;
 
 namespace {
-
-template <typename T>
-T* Child(QWidget* window, const char* name)
-{
-    T* child = window->findChild<T*>(QLatin1String(name));
-    if (!child) {
-        qWarning("no child %s", name);
-    }
-    return child;
-}
 
 QByteArray Png(const QColor& colour)
 {
@@ -58,7 +50,7 @@ bool SameImage(const QPixmap& pixmap, const QString& path)
 void LoginWindowTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OnUrlOpened");
 }
@@ -152,8 +144,8 @@ void LoginWindowTest::SavedOrganizationInTheHeader()
     auto* logo = Child<QLabel>(form, "logo_label_");
     QCOMPARE(Child<QLabel>(form, "title_label_")->text(), title);
     if (product_logo) {
-        // Nothing else can arrive: the image host would have answered by now.
-        QTest::qWait(200);
+        // Nothing else can arrive: no image was asked for.
+        QCOMPARE(ImageLoader::instance()->PendingRequestCount(), 0);
         QVERIFY(SameImage(logo->pixmap(), kImgLogo));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!SameImage(logo->pixmap(), kImgLogo), 20000);

@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 
 using namespace logintest;
+using namespace vltest;
 
 namespace {
 
@@ -22,21 +23,6 @@ const QString kEmailCodePath = QStringLiteral("/kqemailverify-gen/");
 const QString kVerifyPath = QStringLiteral("/kqverify/");
 const QString kErrorBorder = QStringLiteral("border: 1px solid #F67474;");
 const QString kNormalBorder = QStringLiteral("border: 1px solid #CCCCCC;");
-
-QLineEdit* Edit(QObject* window, const char* name)
-{
-    return Find<QLineEdit>(window, name);
-}
-
-QPushButton* Button(QObject* window, const char* name)
-{
-    return Find<QPushButton>(window, name);
-}
-
-void Click(QObject* window, const char* name)
-{
-    QTest::mouseClick(Button(window, name), Qt::LeftButton);
-}
 
 QString FormValue(const QByteArray& body, const QString& key)
 {
@@ -50,7 +36,7 @@ QString FormValue(const QByteArray& body, const QString& key)
 void PasswordResetTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -140,7 +126,7 @@ void PasswordResetTest::UnregisteredAccountIsMarkedInline()
     LoginForm* form = ResetCard();
     QVERIFY(form);
     QLineEdit* account = Edit(form, "reset_account_line_edit_");
-    QLabel* error = Find<QLabel>(form, "reset_account_error_label_");
+    QLabel* error = Child<QLabel>(form, "reset_account_error_label_");
     QVERIFY(error->isHidden());
     Type(account, QStringLiteral("nobody@velora.test"));
     Click(form, "reset_code_button_");
@@ -212,6 +198,25 @@ void PasswordResetTest::CodeButtonCountsDown()
     QVERIFY(!timer->isActive());
 }
 
+void PasswordResetTest::CountdownStartsDisabledAfterAnEdit()
+{
+    // An account edited while the code is on its way enables the button
+    // (no countdown runs yet); the countdown that starts then disables it.
+    platform_->SetReply(QStringLiteral("POST"), kPhoneCodePath, 200, "{}", {}, 1500);
+    LoginForm* form = ResetCard();
+    QVERIFY(form);
+    QPushButton* code_button = Button(form, "reset_code_button_");
+    QLineEdit* account = Edit(form, "reset_account_line_edit_");
+    Type(account, QStringLiteral("13800138001"));
+    Click(form, "reset_code_button_");
+    QVERIFY(WaitForRequests(platform_.get(), kPhoneCodePath));
+    QVERIFY(!code_button->isEnabled());
+    Type(account, QStringLiteral("2"));
+    QVERIFY(code_button->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(code_button->text(), QStringLiteral("再次发送(60)"), 20000);
+    QVERIFY(!code_button->isEnabled());
+}
+
 void PasswordResetTest::ConfirmButtonNeedsEveryField_data()
 {
     QTest::addColumn<QString>("account");
@@ -268,12 +273,12 @@ void PasswordResetTest::DifferentPasswordsAreMarkedInline()
     Fill(form, QStringLiteral("13800138001"), QStringLiteral("abc123 "), QStringLiteral("abc123"),
          QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
-    QLabel* error = Find<QLabel>(form, "reset_password_error_label_");
+    QLabel* error = Child<QLabel>(form, "reset_password_error_label_");
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(), QStringLiteral("两次密码不匹配"));
     QCOMPARE(Edit(form, "reset_password_line_edit_")->styleSheet(), kErrorBorder);
-    QTest::qWait(200);
-    QCOMPARE(RequestCount(platform_.get(), kVerifyPath), 0);
+    // No code check goes out (bounded wait on the requests the platform saw).
+    QVERIFY(!QTest::qWaitFor([&] { return RequestCount(platform_.get(), kVerifyPath) > 0; }, 200));
 
     Type(Edit(form, "reset_confirm_line_edit_"), QStringLiteral(" "));
     QVERIFY(error->isHidden());
@@ -307,7 +312,7 @@ void PasswordResetTest::CodeCheckFailures()
     QCOMPARE(FormValue(sent, QStringLiteral("type")), QStringLiteral("password_reset"));
     QCOMPARE(FormValue(sent, QStringLiteral("identifier")), QStringLiteral("13800138001"));
     QCOMPARE(FormValue(sent, QStringLiteral("code")), QStringLiteral("654321"));
-    QLabel* error = Find<QLabel>(form, "reset_code_error_label_");
+    QLabel* error = Child<QLabel>(form, "reset_code_error_label_");
     if (inline_error) {
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 20000);
         QCOMPARE(error->text(), QStringLiteral("验证码错误"));
@@ -331,7 +336,7 @@ void PasswordResetTest::FailedResetKeepsTheFields()
          QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("修改密码失败，请重新尝试")}, 20000);
-    QVERIFY(Find<QWidget>(form, "forget_password_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "forget_password_widget_")->isVisible());
     QCOMPARE(Edit(form, "reset_account_line_edit_")->text(), QStringLiteral("13800138001"));
     QCOMPARE(Edit(form, "reset_password_line_edit_")->text(), QStringLiteral("abc123"));
     QCOMPARE(Edit(form, "reset_code_line_edit_")->text(), QStringLiteral("123456"));
@@ -368,15 +373,15 @@ void PasswordResetTest::ResetThenLoginWithTheNewPassword()
     QTRY_VERIFY_WITH_TIMEOUT(timer->isActive(), 20000);
     Fill(form, QString(), password, password, QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QWidget>(form, "reset_success_widget_")->isVisible(), 20000);
-    QVERIFY(Find<QWidget>(form, "forget_password_widget_")->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(form, "reset_success_widget_")->isVisible(), 20000);
+    QVERIFY(Child<QWidget>(form, "forget_password_widget_")->isHidden());
     const QByteArray body = platform_->Requests(path).value(0).body;
     QCOMPARE(FormValue(body, key), account);
     QCOMPARE(FormValue(body, QStringLiteral("password")), password);
     QVERIFY(!timer->isActive());
 
     Click(form, "go_login_button_");
-    QVERIFY(Find<QWidget>(form, "center_container")->isVisible());
+    QVERIFY(Child<QWidget>(form, "center_container")->isVisible());
     Click(form, "forget_password_button_");
     for (const char* field : {"reset_account_line_edit_", "reset_password_line_edit_",
                               "reset_confirm_line_edit_", "reset_code_line_edit_"}) {

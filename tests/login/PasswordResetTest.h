@@ -23,6 +23,7 @@ private slots:
     void CodeRequestFailures_data();
     void CodeRequestFailures();
     void CodeButtonCountsDown();
+    void CountdownStartsDisabledAfterAnEdit();
     void ConfirmButtonNeedsEveryField_data();
     void ConfirmButtonNeedsEveryField();
     void DifferentPasswordsAreMarkedInline();

@@ -31,7 +31,7 @@ QPixmap ShownCode(QWidget* window)
 void QrcodeLoginTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -123,12 +123,10 @@ void QrcodeLoginTest::PollsOnlyWhileTheCodeIsShown()
     QPushButton* switch_button = form->findChild<QPushButton*>(QStringLiteral("switch_button_"));
     QTest::mouseClick(switch_button, Qt::LeftButton);
     const int polls = RequestCount(platform_.get(), kStatePath);
-    QTest::qWait(400);
     // At most a poll that was under way when the page changed.
-    QVERIFY(RequestCount(platform_.get(), kStatePath) <= polls + 1);
+    QVERIFY(!QTest::qWaitFor([&] { return RequestCount(platform_.get(), kStatePath) > polls + 1; }, 400));
     const int stopped_at = RequestCount(platform_.get(), kStatePath);
-    QTest::qWait(300);
-    QCOMPARE(RequestCount(platform_.get(), kStatePath), stopped_at);
+    QVERIFY(!QTest::qWaitFor([&] { return RequestCount(platform_.get(), kStatePath) > stopped_at; }, 300));
 
     QTest::mouseClick(switch_button, Qt::LeftButton);
     QVERIFY(WaitForRequests(platform_.get(), kIdPath, 2));
@@ -200,8 +198,13 @@ void QrcodeLoginTest::OverlappingStateRepliesCompleteOnce()
     QVERIFY(WaitForRequests(platform_.get(), kStatePath, 5));
     QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
-    // Give the replies still under way time to arrive.
-    QTest::qWait(800);
+    // The replies still under way arrive without a second completion.
+    QVERIFY(!QTest::qWaitFor(
+        [&] {
+            return RequestCount(platform_.get(), kCsrfPath) > 1 || MainForms().size() > 1 ||
+                   platform_->Handshakes(QStringLiteral("/chat")).size() > 1;
+        },
+        800));
     QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);
     QCOMPARE(MainForms().size(), 1);
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);

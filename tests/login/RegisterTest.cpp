@@ -13,6 +13,7 @@
 #include <QUrlQuery>
 
 using namespace logintest;
+using namespace vltest;
 
 namespace {
 
@@ -22,21 +23,6 @@ const QString kPhoneCodePath = QStringLiteral("/kqverify-gen/");
 const QString kEmailCodePath = QStringLiteral("/kqemailverify-gen/");
 const QString kVerifyPath = QStringLiteral("/kqverify/");
 const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
-
-QLineEdit* Edit(QObject* window, const char* name)
-{
-    return Find<QLineEdit>(window, name);
-}
-
-QPushButton* Button(QObject* window, const char* name)
-{
-    return Find<QPushButton>(window, name);
-}
-
-void Click(QObject* window, const char* name)
-{
-    QTest::mouseClick(Button(window, name), Qt::LeftButton);
-}
 
 // The pairs of a form body, decoded.
 QUrlQuery Form(const QByteArray& body)
@@ -63,7 +49,7 @@ QString NewPhone()
 void RegisterTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -100,7 +86,7 @@ LoginForm* RegisterTest::PasswordStep(const QString& phone)
     Type(Edit(form, "phone_line_edit_"), phone);
     Type(Edit(form, "phone_code_line_edit_"), QStringLiteral("123456"));
     Click(form, "phone_register_button_");
-    QWidget* step = Find<QWidget>(form, "set_password_widget_");
+    QWidget* step = Child<QWidget>(form, "set_password_widget_");
     if (!QTest::qWaitFor([&]() { return step->isVisible(); }, 20000)) {
         qWarning("the password step did not show");
         return nullptr;
@@ -378,8 +364,8 @@ void RegisterTest::WrongCodeKeepsTheForms()
     QCOMPARE(FormValue(body, QStringLiteral("type")), QStringLiteral("register"));
     QCOMPARE(FormValue(body, QStringLiteral("identifier")), phone);
     QCOMPARE(FormValue(body, QStringLiteral("code")), QStringLiteral("654321"));
-    QVERIFY(Find<QWidget>(form, "register_forms_widget_")->isVisible());
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isHidden());
+    QVERIFY(Child<QWidget>(form, "register_forms_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isHidden());
     QCOMPARE(Edit(form, "phone_line_edit_")->text(), phone);
     QCOMPARE(Edit(form, "phone_code_line_edit_")->text(), QStringLiteral("654321"));
 }
@@ -410,7 +396,7 @@ void RegisterTest::StartButtonNeedsTwoEqualPasswords()
     QVERIFY(form);
     // A passed code check leaves the forms cleared behind the step.
     QVERIFY(Edit(form, "phone_line_edit_")->text().isEmpty());
-    QVERIFY(Find<QWidget>(form, "register_forms_widget_")->isHidden());
+    QVERIFY(Child<QWidget>(form, "register_forms_widget_")->isHidden());
     Type(Edit(form, "first_password_line_edit_"), first);
     Type(Edit(form, "second_password_line_edit_"), second);
     QCOMPARE(Button(form, "start_app_button_")->isEnabled(), enabled);
@@ -439,13 +425,13 @@ void RegisterTest::ReturnButtonAsksFirst()
     MessageBoxForm::SetNextAnswer(0);
     Click(form, "return_button_");
     QCOMPARE(ShownTexts(0), QStringList{QStringLiteral("是否重新注册？")});
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isVisible());
     QCOMPARE(Edit(form, "first_password_line_edit_")->text(), QStringLiteral("secret1"));
 
     MessageBoxForm::SetNextAnswer(1);
     Click(form, "return_button_");
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isHidden());
-    QVERIFY(Find<QWidget>(form, "register_forms_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isHidden());
+    QVERIFY(Child<QWidget>(form, "register_forms_widget_")->isVisible());
     QVERIFY(Edit(form, "first_password_line_edit_")->text().isEmpty());
 }
 
@@ -459,7 +445,7 @@ void RegisterTest::LeavingTheFormsClearsThemAndStopsTheCountdown()
     QTRY_VERIFY_WITH_TIMEOUT(Timer(form, "phone_code_timer_")->isActive(), 20000);
     Click(form, "login_switch_button_");
     QVERIFY(ShownTexts(0).isEmpty());
-    QVERIFY(Find<QWidget>(form, "center_container")->isVisible());
+    QVERIFY(Child<QWidget>(form, "center_container")->isVisible());
     QVERIFY(!Timer(form, "phone_code_timer_")->isActive());
     QVERIFY(Edit(form, "phone_line_edit_")->text().isEmpty());
     QVERIFY(Edit(form, "phone_code_line_edit_")->text().isEmpty());
@@ -479,19 +465,19 @@ void RegisterTest::LeavingThePasswordStepAsksFirst()
     MessageBoxForm::SetNextAnswer(0);
     Click(form, "login_switch_button_");
     QCOMPARE(ShownTexts(0), QStringList{QStringLiteral("是否放弃注册？")});
-    QVERIFY(Find<QWidget>(form, "register_widget_")->isVisible());
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "register_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isVisible());
     QCOMPARE(Edit(form, "first_password_line_edit_")->text(), QStringLiteral("secret1"));
 
     MessageBoxForm::SetNextAnswer(1);
     Click(form, "login_switch_button_");
-    QVERIFY(Find<QWidget>(form, "center_container")->isVisible());
-    QVERIFY(Find<QWidget>(form, "register_widget_")->isHidden());
+    QVERIFY(Child<QWidget>(form, "center_container")->isVisible());
+    QVERIFY(Child<QWidget>(form, "register_widget_")->isHidden());
     QVERIFY(Edit(form, "first_password_line_edit_")->text().isEmpty());
     // Registration opens on its forms again.
     Click(form, "register_button_");
-    QVERIFY(Find<QWidget>(form, "register_forms_widget_")->isVisible());
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isHidden());
+    QVERIFY(Child<QWidget>(form, "register_forms_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isHidden());
 }
 
 void RegisterTest::PhoneRegistrationLogsInOnTheAccountRoad()
@@ -519,7 +505,7 @@ void RegisterTest::PhoneRegistrationLogsInOnTheAccountRoad()
     QCOMPARE(FormValue(logins[1].body, QStringLiteral("username")), phone);
     QCOMPARE(FormValue(logins[1].body, QStringLiteral("password")), QStringLiteral("secret12"));
     QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 1);
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isVisible());
     QVERIFY(SavedUserInfo().isEmpty());
 }
 
@@ -541,13 +527,13 @@ void RegisterTest::RetriedEmailRegistrationSendsTheInstitution()
     Type(Edit(form, "email_code_line_edit_"), QStringLiteral("123456"));
     Type(Edit(form, "institution_line_edit_"), QStringLiteral("青禾教育研究院"));
     Click(form, "email_register_button_");
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QWidget>(form, "set_password_widget_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(form, "set_password_widget_")->isVisible(), 20000);
     Type(Edit(form, "first_password_line_edit_"), QStringLiteral("secret12"));
     Type(Edit(form, "second_password_line_edit_"), QStringLiteral("secret12"));
     MessageBoxForm::SetNextAnswer(1);
     Click(form, "start_app_button_");
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("注册失败，请重新尝试")}, 20000);
-    QVERIFY(Find<QWidget>(form, "set_password_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "set_password_widget_")->isVisible());
 
     Click(form, "start_app_button_");
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1).size(), 2, 20000);

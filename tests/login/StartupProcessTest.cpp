@@ -24,6 +24,7 @@
 #include <QTest>
 
 using namespace logintest;
+using namespace vltest;
 
 namespace {
 
@@ -220,11 +221,11 @@ StartupProcessTest::LogoutTargets StartupProcessTest::FindLogoutTargets()
     if (!QTest::qWaitForWindowExposed(&replica)) {
         qWarning("the main window of this process was not shown");
     }
-    QWidget* portrait = Find<QWidget>(&replica, "user_widget_");
+    QWidget* portrait = Child<QWidget>(&replica, "user_widget_");
     targets.portrait = GlobalCentre(portrait);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(portrait, &enter);
-    QWidget* menu = Find<QWidget>(&replica, "main_menu_");
+    QWidget* menu = Child<QWidget>(&replica, "main_menu_");
     for (QPushButton* row : menu->findChildren<QPushButton*>()) {
         if (row->text() == QStringLiteral("退出登录")) {
             targets.logout_row = GlobalCentre(row);
@@ -235,7 +236,7 @@ StartupProcessTest::LogoutTargets StartupProcessTest::FindLogoutTargets()
     if (!QTest::qWaitForWindowExposed(&box)) {
         qWarning("the question box of this process was not shown");
     }
-    targets.confirm_button = GlobalCentre(Find<QPushButton>(&box, "first_button_"));
+    targets.confirm_button = GlobalCentre(Child<QPushButton>(&box, "first_button_"));
     box.hide();
     replica.hide();
     return targets;

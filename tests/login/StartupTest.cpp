@@ -39,7 +39,7 @@ void SaveSession(int id, const QString& sessionid, const QDateTime& expiry)
 void StartupTest::initTestCase()
 {
     PrepareApplication();
-    platform_ = StartDemoPlatform();
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
 }
 

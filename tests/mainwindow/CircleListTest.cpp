@@ -1,5 +1,7 @@
 #include "CircleListTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "common/SignalForwarder.h"
@@ -68,7 +70,7 @@ FavoGroupItemWidget* RowOf(const ListForm* list, int group_id)
 void CircleListTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(false);
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -121,7 +123,7 @@ void CircleListTest::ListsFollowTheReplies()
     mwtest::SaveSession(mwtest::Memberships({current}));
     const QJsonArray memberships = mwtest::Memberships(Ids(listed));
     mwtest::SetListReplies(platform_.get(), memberships, Favos(favos));
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     QSignalSpy loads(DatabaseManager::instance(), &DatabaseManager::LoadAllGroupMessageSignal);
 
     // After an interactive login there is no cache: the lists wait for the replies.
@@ -169,7 +171,7 @@ void CircleListTest::CacheDecidesTheRebuild()
     const QJsonArray first_memberships = mwtest::Memberships({7, 8});
     mwtest::SetListReplies(platform_.get(), first_memberships, Favos("101:71:7 102:72:8"));
     {
-        mwtest::LogWatch log;
+        vltest::LogCapture log;
         MainFormContentWidget earlier_run;
         QVERIFY(log.WaitFor(kFinish));
     }
@@ -179,7 +181,7 @@ void CircleListTest::CacheDecidesTheRebuild()
         memberships[1] = mwtest::Membership(5008, 8, org_name);
     }
     mwtest::SetListReplies(platform_.get(), memberships, Favos(favos));
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     // The cached lists show at once, before any reply.
     QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList({"H7", "71", "H8", "72"}));
@@ -212,7 +214,7 @@ void CircleListTest::FailedRequestsKeepTheLists()
     QFETCH(int, circle_requests);
     mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7, 8}), Favos("101:71:7"));
     {
-        mwtest::LogWatch log;
+        vltest::LogCapture log;
         MainFormContentWidget earlier_run;
         QVERIFY(log.WaitFor(kFinish));
     }
@@ -235,7 +237,7 @@ void CircleListTest::SelectingCirclesAndOrganizations()
 {
     mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7, 8}),
                            Favos("101:71:7 103:73:7 102:72:8 104:74:0"));
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     content.resize(1500, 900);
     content.show();
@@ -301,7 +303,7 @@ void CircleListTest::SelectingCirclesAndOrganizations()
 void CircleListTest::CreatedCircleBecomesCurrent()
 {
     mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), Favos("101:71:7 103:73:7"));
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     QVERIFY(log.WaitFor(kFinish));
     QCOMPARE(content.OpenFavo().entity.id, 71);
@@ -316,7 +318,7 @@ void CircleListTest::CreatedCircleBecomesCurrent()
 void CircleListTest::UnfollowedCircleLeavesCacheAndList()
 {
     mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), Favos("101:71:7 103:73:7 104:74:0"));
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     QVERIFY(log.WaitFor(kFinish));
     emit SignalForwarder::instance()->SelectFavo(RowOf(OrgList(&content), 73)->favo_);
@@ -338,7 +340,7 @@ void CircleListTest::FloatingHeaderNamesTheTopSection()
         favos += QStringLiteral("%1:%2:7 %3:%4:8 ").arg(100 + i).arg(70 + i).arg(200 + i).arg(80 + i);
     }
     mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7, 8}), Favos(favos));
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     content.resize(1500, 700);
     content.show();

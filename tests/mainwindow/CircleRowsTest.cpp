@@ -1,6 +1,7 @@
 #include "CircleRowsTest.h"
 
 #include "MainWindowTestSupport.h"
+#include "WidgetHelpers.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupMessageNoticeWidget.h"
 #include "common/SignalForwarder.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using vltest::Child;
+
 namespace {
 
 VLFavo MakeFavo(int favo_id, int group_id, const QString& name, const QString& description)
@@ -22,11 +25,6 @@ VLFavo MakeFavo(int favo_id, int group_id, const QString& name, const QString& d
     entity.insert(QStringLiteral("description"), description);
     json.insert(QStringLiteral("entity"), entity);
     return VLFavo(json);
-}
-
-QLabel* Label(const QWidget* row, const char* name)
-{
-    return row->findChild<QLabel*>(QLatin1String(name));
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ void CircleRowsTest::UnreadBadge()
     QSignalSpy updated(&row, &FavoGroupItemWidget::GroupMessageCountUpdated);
 
     row.SetGroupMessageCount(count);
-    QLabel* badge = Label(&row, "badge_label_");
+    QLabel* badge = Child<QLabel>(&row, "badge_label_");
     QCOMPARE(badge->isVisible(), shown);
     if (shown) {
         QCOMPARE(badge->text(), text);
@@ -92,8 +90,8 @@ void CircleRowsTest::RowTexts()
     QFETCH(QString, shown_description);
     FavoGroupItemWidget row(MakeFavo(1, 11, name, description));
     row.SetFavoGroup(row.favo_.entity);
-    QLabel* name_label = Label(&row, "name_label_");
-    QLabel* introduction = Label(&row, "introduction_label_");
+    QLabel* name_label = Child<QLabel>(&row, "name_label_");
+    QLabel* introduction = Child<QLabel>(&row, "introduction_label_");
     QCOMPARE(name_label->textFormat(), Qt::PlainText);
     QCOMPARE(introduction->text(), shown_description);
     const QFontMetrics metrics(name_label->font());
@@ -141,7 +139,7 @@ void CircleRowsTest::SelectionIsStickyAndAnnounced()
     QVERIFY(!second->IsSelected());
     QCOMPARE(second->styleSheet(), QStringLiteral("background: #FFFFFF"));
     QCOMPARE(first->styleSheet(), QStringLiteral("background: #F9F9F9"));
-    QVERIFY(Label(first, "name_label_")->styleSheet().contains(QStringLiteral("#216AE9")));
+    QVERIFY(Child<QLabel>(first, "name_label_")->styleSheet().contains(QStringLiteral("#216AE9")));
 
     // The pointer leaving the selected row keeps its look.
     QEvent leave(QEvent::Leave);

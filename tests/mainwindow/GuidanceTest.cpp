@@ -1,5 +1,7 @@
 #include "GuidanceTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "common/GuidanceFlags.h"
 #include "common/SignalForwarder.h"
@@ -103,7 +105,7 @@ constexpr int kSecondUser = 4302;
 void GuidanceTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(false);
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -157,7 +159,7 @@ void GuidanceTest::NewUserIsGuidedOnce()
 
     // A second start shows none of them.
     {
-        mwtest::LogWatch log;
+        vltest::LogCapture log;
         const std::unique_ptr<MainForm> window = OpenWindow();
         QVERIFY(window);
         QVERIFY(!window->user_guidance_form()->isVisible());

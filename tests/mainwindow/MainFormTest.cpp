@@ -1,5 +1,6 @@
 #include "MainFormTest.h"
 
+#include "ClientPlatform.h"
 #include "MainWindowTestSupport.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/SignalForwarder.h"
@@ -67,7 +68,7 @@ QPoint FreeTopBarPoint(const MainForm* window)
 void MainFormTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(false);
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 

@@ -5,7 +5,6 @@
 #include "circles/FavoGroupItemWidget.h"
 #include "common/GuidanceFlags.h"
 #include "common/MetaTypes.h"
-#include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "mainwindow/OrgGroupListCache.h"
@@ -53,24 +52,6 @@ bool WaitFinished(QNetworkReply* reply)
     return reply->error() == QNetworkReply::NoError;
 }
 
-QMutex log_lock;
-QStringList* log_lines = nullptr;
-QtMessageHandler forward_to = nullptr;
-
-void CaptureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    {
-        QMutexLocker locker(&log_lock);
-        if (log_lines) {
-            log_lines->append(message);
-        }
-    }
-    // VL_TEST_VERBOSE keeps the captured lines in the test's output.
-    if (forward_to) {
-        forward_to(type, context, message);
-    }
-}
-
 }  // namespace
 
 void StartClientServices()
@@ -86,23 +67,6 @@ void StartClientServices()
     SignalForwarder::instance();
     emit DatabaseManager::instance()->InitDatabaseSignal();
     WaitForStore();
-}
-
-std::unique_ptr<vltest::FakePlatform> StartPlatform(bool demo)
-{
-    vltest::FakePlatform::Options options;
-    options.demo = demo;
-    auto platform = std::make_unique<vltest::FakePlatform>(options);
-    if (!platform->Start()) {
-        qWarning("the local platform did not start");
-        return nullptr;
-    }
-    ServerSettings::Reload();
-    if (!ServerSettings::instance().InstallCaCertificates()) {
-        qWarning("the CA of the local platform cannot be read");
-        return nullptr;
-    }
-    return platform;
 }
 
 bool LogInDemoUser()
@@ -245,44 +209,6 @@ void WaitForStore()
     QMetaObject::invokeMethod(
         DatabaseManager::instance(), [] {}, Qt::BlockingQueuedConnection);
     QCoreApplication::sendPostedEvents();
-}
-
-LogWatch::LogWatch()
-{
-    QMutexLocker locker(&log_lock);
-    log_lines = new QStringList;
-    previous_ = qInstallMessageHandler(CaptureMessage);
-    forward_to = qEnvironmentVariableIsSet("VL_TEST_VERBOSE") ? previous_ : nullptr;
-}
-
-LogWatch::~LogWatch()
-{
-    qInstallMessageHandler(previous_);
-    QMutexLocker locker(&log_lock);
-    delete log_lines;
-    log_lines = nullptr;
-}
-
-int LogWatch::Count(const QString& text) const
-{
-    QMutexLocker locker(&log_lock);
-    int count = 0;
-    for (const QString& line : *log_lines) {
-        count += line.contains(text) ? 1 : 0;
-    }
-    return count;
-}
-
-bool LogWatch::WaitFor(const QString& text, int times, int timeout_ms) const
-{
-    QDeadlineTimer deadline(timeout_ms);
-    while (Count(text) < times) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 }  // namespace mwtest

@@ -23,10 +23,6 @@ constexpr int kUserId = 42;
 // start-up makes them.
 void StartClientServices();
 
-// Starts the local platform (with the demo data set or scripted replies) and
-// points the client at it. Null, with a warning, when it cannot start.
-std::unique_ptr<vltest::FakePlatform> StartPlatform(bool demo);
-
 // Logs the demo account in on the login road and saves the session the way
 // the login window does. False when a step failed.
 bool LogInDemoUser();
@@ -70,21 +66,5 @@ QString ScreenshotFolder();
 // Returns once the local message store has run every operation emitted
 // before, with its answers delivered here.
 void WaitForStore();
-
-// Waits (bounded) until a log line containing `text` was written after the
-// capture began.
-class LogWatch {
-public:
-    LogWatch();
-    ~LogWatch();
-    LogWatch(const LogWatch&) = delete;
-    LogWatch& operator=(const LogWatch&) = delete;
-
-    int Count(const QString& text) const;
-    bool WaitFor(const QString& text, int times = 1, int timeout_ms = 20000) const;
-
-private:
-    QtMessageHandler previous_;
-};
 
 }  // namespace mwtest

@@ -1,5 +1,7 @@
 #include "MeetingPageTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "TestEnvironment.h"
 #include "common/ServerSettings.h"
@@ -79,7 +81,7 @@ QStringList CookieFilesOnDisk()
 void MeetingPageTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(true);
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
     QVERIFY(mwtest::LogInDemoUser());
 }
@@ -164,7 +166,7 @@ void MeetingPageTest::RefusesOtherAddresses()
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
     QSignalSpy web_links(SignalForwarder::instance(), &SignalForwarder::OpenWebLink);
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MessageBoxForm::SetNextAnswer(1);
     emit SignalForwarder::instance()->OpenVideoMeeting(address + QStringLiteral("?token=secret-token"),
                                                        VLActivity());
@@ -202,7 +204,7 @@ void MeetingPageTest::RefusesAnUntrustedCertificate()
 
     const std::unique_ptr<MainForm> window = OpenWindow();
     QVERIFY(window);
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     emit SignalForwarder::instance()->OpenVideoMeeting(
         untrusted.Origin() + QStringLiteral("/meeting/room.html"), VLActivity());
     QWebEngineView* view = window->stress_form()->web_view();

@@ -1,5 +1,7 @@
 #include "OverlayHostTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "guidance/UserGuidancceForm.h"
@@ -90,7 +92,7 @@ QPushButton* TopBarButton(MainForm* window, const char* name)
 void OverlayHostTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(false);
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 

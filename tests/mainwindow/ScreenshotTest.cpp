@@ -1,5 +1,6 @@
 #include "ScreenshotTest.h"
 
+#include "ClientPlatform.h"
 #include "DemoScene.h"
 #include "MainWindowTestSupport.h"
 #include "common/constants/AppConstants.h"
@@ -32,7 +33,7 @@
 void ScreenshotTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(true);
+    platform_ = vltest::StartDemoClientPlatform();
     QVERIFY(platform_);
     mwtest::ClearListCache();
     QVERIFY(mwtest::LogInDemoUser());

@@ -1,5 +1,7 @@
 #include "TipFormTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "common/GuidanceFlags.h"
 #include "common/SignalForwarder.h"
@@ -64,7 +66,7 @@ void TipFormTest::KnowButtonEmitsItsOwnHideSignal()
         for (const TipKind& kind : Kinds()) {
             spies.append(std::make_shared<QSignalSpy>(hub, kind.hide));
         }
-        mwtest::LogWatch log;
+        vltest::LogCapture log;
         tip->resize(1600, 900);
         tip->show();
         QVERIFY(QTest::qWaitForWindowExposed(tip.get()));

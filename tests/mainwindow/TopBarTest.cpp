@@ -1,6 +1,9 @@
 #include "TopBarTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
+#include "WidgetHelpers.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "mainwindow/MainForm.h"
@@ -24,17 +27,9 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
+using namespace vltest;
 
-template <typename T>
-T* Child(const QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child) {
-        qWarning("no child %s", name);
-    }
-    return child;
-}
+namespace {
 
 // Receives the URLs the program asks the desktop to open.
 class UrlCatcher : public QObject {
@@ -79,7 +74,7 @@ QStringList UserInfoKeys()
 void TopBarTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(false);
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
@@ -426,7 +421,7 @@ void TopBarTest::Logout()
     VLSocketClient::instance()->Connect(mwtest::kUserId, "main-window-test-session");
     QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 1, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/edu")), 1, 20000);
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     QSignalSpy finished(SignalForwarder::instance(), &SignalForwarder::LogoutFinished);
     platform_->ClearRequests();
     MessageBoxForm::SetNextAnswer(answer);

@@ -1,5 +1,7 @@
 #include "UnreadCountTest.h"
 
+#include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupMessageNoticeWidget.h"
@@ -94,7 +96,7 @@ QVector<QVector<VLGroupMessagePair>> Batches(const QString& entries)
 void UnreadCountTest::initTestCase()
 {
     mwtest::StartClientServices();
-    platform_ = mwtest::StartPlatform(false);
+    platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
 }
 
@@ -151,7 +153,7 @@ void UnreadCountTest::CountsMoveAndShow()
     QFETCH(bool, org_dot);
     QFETCH(bool, normal_dot);
     QFETCH(QString, stored);
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     content.resize(1500, 900);
     content.show();
@@ -193,7 +195,7 @@ void UnreadCountTest::CountsMoveAndShow()
 
 void UnreadCountTest::OpenCircleBanner()
 {
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     content.resize(1500, 900);
     content.show();
@@ -225,7 +227,7 @@ void UnreadCountTest::OpenCircleBanner()
 
 void UnreadCountTest::MovedCurrentRowStaysCurrent()
 {
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     content.resize(1500, 900);
     content.show();
@@ -253,7 +255,7 @@ void UnreadCountTest::MovedCurrentRowStaysCurrent()
 
 void UnreadCountTest::ReadFeedClearsTheCount()
 {
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     content.resize(1500, 900);
     content.show();
@@ -287,7 +289,7 @@ void UnreadCountTest::ReadFeedClearsTheCount()
 void UnreadCountTest::CountsSurviveARestart()
 {
     {
-        mwtest::LogWatch log;
+        vltest::LogCapture log;
         MainFormContentWidget earlier_run;
         QVERIFY(log.WaitFor(kFinish));
         mwtest::WaitForStore();
@@ -296,7 +298,7 @@ void UnreadCountTest::CountsSurviveARestart()
         mwtest::WaitForStore();
     }
     // The next start builds the lists from the cache and the store answers.
-    mwtest::LogWatch log;
+    vltest::LogCapture log;
     MainFormContentWidget content;
     mwtest::WaitForStore();
     QCoreApplication::sendPostedEvents();

@@ -1,25 +1,10 @@
 #include "NetworkTestSupport.h"
 
-#include <QMutex>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace nettest {
-
-namespace {
-
-QMutex log_lock;
-QStringList* log_lines = nullptr;
-
-void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker locker(&log_lock);
-    if (log_lines)
-        log_lines->append(message);
-}
-
-}  // namespace
 
 bool WaitFinished(QNetworkReply* reply)
 {
@@ -48,44 +33,6 @@ QList<QPair<QString, QString>> FormDecode(const QByteArray& body)
                       QString::fromUtf8(QByteArray::fromPercentEncoding(pair.mid(equals + 1)))});
     }
     return pairs;
-}
-
-LogCapture::LogCapture()
-{
-    QMutexLocker locker(&log_lock);
-    log_lines = new QStringList;
-    previous_ = qInstallMessageHandler(CaptureMessage);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(previous_);
-    QMutexLocker locker(&log_lock);
-    delete log_lines;
-    log_lines = nullptr;
-}
-
-QStringList LogCapture::Lines() const
-{
-    QMutexLocker locker(&log_lock);
-    return *log_lines;
-}
-
-int LogCapture::Count(const QString& prefix) const
-{
-    int count = 0;
-    for (const QString& line : Lines())
-        count += line.startsWith(prefix) ? 1 : 0;
-    return count;
-}
-
-bool LogCapture::Contains(const QString& text) const
-{
-    for (const QString& line : Lines()) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace nettest

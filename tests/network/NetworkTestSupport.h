@@ -18,17 +18,4 @@ QByteArray FormEncode(const QString& text);
 // Decodes a form body into its pairs, in order.
 QList<QPair<QString, QString>> FormDecode(const QByteArray& body);
 
-// Collects debug output while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    QStringList Lines() const;
-    int Count(const QString& prefix) const;  // lines that start with prefix
-    bool Contains(const QString& text) const;
-
-private:
-    QtMessageHandler previous_;
-};
-
 }  // namespace nettest

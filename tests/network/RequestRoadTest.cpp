@@ -1,6 +1,7 @@
 #include "RequestRoadTest.h"
 
 #include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "NetworkTestSupport.h"
 #include "common/ServerSettings.h"
 #include "model/VLUserInfo.h"
@@ -140,7 +141,7 @@ void RequestRoadTest::FollowUpOnlyToApiHost()
     url.replace(QLatin1String("<origin>"), platform_->Origin());
     url.replace(QLatin1String("<port>"), QString::number(platform_->Port()));
 
-    nettest::LogCapture log;
+    vltest::LogCapture log;
     QNetworkReply* reply = Manager()->GetUrl(QUrl(url));
     QVERIFY(reply);
     // A failed reply lives until its slot has run, as for every caller.
@@ -150,7 +151,7 @@ void RequestRoadTest::FollowUpOnlyToApiHost()
     QCOMPARE(platform_->Requests().size(), sent ? 1 : 0);
     if (!sent) {
         QCOMPARE(error, QNetworkReply::ContentAccessDenied);
-        QCOMPARE(log.Count(QStringLiteral("HandleError::")), 4);
+        QCOMPARE(log.CountStartingWith(QStringLiteral("HandleError::")), 4);
     }
 }
 
@@ -246,7 +247,7 @@ void RequestRoadTest::FailedReplyLogsOnceAndStaysReadable()
     const QString login_id = QStringLiteral("qr-login-id-7f3a");
     platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/kqqrcode-login-state/"), 500,
                         R"({"detail":"boom"})");
-    nettest::LogCapture log;
+    vltest::LogCapture log;
     QNetworkReply* reply = Manager()->CheckLoginState(login_id);
     QPointer<QNetworkReply> alive(reply);
 
@@ -255,7 +256,7 @@ void RequestRoadTest::FailedReplyLogsOnceAndStaysReadable()
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     connect(reply, &QNetworkReply::finished, this, [&] {
         // The manager's handler has run and released it, deferred.
-        QCOMPARE(log.Count(QStringLiteral("HandleError::")), 4);
+        QCOMPARE(log.CountStartingWith(QStringLiteral("HandleError::")), 4);
         error = reply->error();
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         body = reply->readAll();
@@ -275,19 +276,19 @@ void RequestRoadTest::FailedReplyLogsOnceAndStaysReadable()
     QVERIFY2(!log.Contains(login_id), qPrintable(log.Lines().join(QLatin1Char('\n'))));
 
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
-    QCOMPARE(log.Count(QStringLiteral("HandleError::")), 4);
+    QCOMPARE(log.CountStartingWith(QStringLiteral("HandleError::")), 4);
 }
 
 void RequestRoadTest::SuccessfulReplyIsLeftToCaller()
 {
     platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqfriend-mine/"), 200, QJsonArray{1, 2});
-    nettest::LogCapture log;
+    vltest::LogCapture log;
     QPointer<QNetworkReply> reply(Manager()->GetMyFriendList());
     QVERIFY(nettest::WaitFinished(reply));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!reply.isNull());
     QCOMPARE(reply->readAll(), QByteArray("[1,2]"));
-    QCOMPARE(log.Count(QStringLiteral("HandleError::")), 0);
+    QCOMPARE(log.CountStartingWith(QStringLiteral("HandleError::")), 0);
     delete reply;
 }
 

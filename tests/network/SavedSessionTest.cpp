@@ -1,5 +1,6 @@
 #include "SavedSessionTest.h"
 
+#include "LogCapture.h"
 #include "NetworkTestSupport.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
@@ -214,7 +215,7 @@ void SavedSessionTest::ClearKeepsOrganisation()
 
 void SavedSessionTest::SecretsStayPrivate()
 {
-    nettest::LogCapture log;
+    vltest::LogCapture log;
     SaveCurrentUserInfo(OrganisationList());
     SaveSessionCookies(
         {Cookie("csrftoken", "csrf-secret-9", kExpiry), Cookie("sessionid", "sid-secret-9", kExpiry)});
@@ -257,7 +258,7 @@ void SavedSessionTest::SwitchAndUpdateOrganisation()
     QCOMPARE(GetCurrentUserInfo().org_member.id, 32);
     QCOMPARE(Stored(QStringLiteral("org_member")).value<VLOrgMember>().id, 32);
 
-    nettest::LogCapture log;
+    vltest::LogCapture log;
     organization.portrait_qc = QStringLiteral("https://img/new.png");
     UpdateCurrentUserOrganization(organization);
     QCOMPARE(GetCurrentUserInfo().organization.portrait_qc, QStringLiteral("https://img/new.png"));

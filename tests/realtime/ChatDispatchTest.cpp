@@ -1,17 +1,18 @@
 #include "ChatDispatchTest.h"
 
+#include "LogCapture.h"
 #include "RealtimeTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "realtime/VLSocketClient.h"
 
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 using namespace realtimetest;
 
@@ -258,44 +259,22 @@ void ChatDispatchTest::OnlyLogsWhatItCannotRead()
     QCOMPARE(platform_.Handshakes(QStringLiteral("/chat")).size(), 1);
 }
 
-namespace {
-
-QMutex log_mutex;
-QStringList log_lines;
-QtMessageHandler previous_handler = nullptr;
-
-void CaptureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    {
-        QMutexLocker locker(&log_mutex);
-        log_lines.append(message);
-    }
-    previous_handler(type, context, message);
-}
-
-QStringList LogLines()
-{
-    QMutexLocker locker(&log_mutex);
-    return log_lines;
-}
-
-}  // namespace
-
 void ChatDispatchTest::MasksSecretsInLogLines()
 {
     QJsonObject logout{{QStringLiteral("type"), QStringLiteral("PULLHISTORY")},
                        {QStringLiteral("logoutContent"),
                         QJsonObject{{QStringLiteral("deviceToken"), QStringLiteral("device-token-3141")},
                                     {QStringLiteral("session"), QStringLiteral("session-value-2718")}}}};
-    previous_handler = qInstallMessageHandler(CaptureLog);
+    auto capture = std::make_unique<vltest::LogCapture>();
     QVERIFY(platform_.PushMessage(
         QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
         ChatEnvelope({QJsonObject{{QStringLiteral("msgSysList"), QJsonArray{logout}}}})));
     QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
-    qInstallMessageHandler(previous_handler);
+    const QStringList lines = capture->Lines();
+    capture.reset();
 
     QString line;
-    for (const QString& l : LogLines()) {
+    for (const QString& l : lines) {
         if (l.startsWith(QLatin1String("[chat socket event]: ")))
             line = l;
     }
@@ -303,7 +282,7 @@ void ChatDispatchTest::MasksSecretsInLogLines()
     QVERIFY2(line.contains(QLatin1String("***")), qPrintable(line));
     QVERIFY(!line.contains(QLatin1String("device-token-3141")));
     QVERIFY(!line.contains(QLatin1String("session-value-2718")));
-    for (const QString& l : LogLines())
+    for (const QString& l : lines)
         QVERIFY2(!l.contains(QLatin1String("session-value-2718")), qPrintable(l));
 }
 
@@ -312,12 +291,8 @@ void ChatDispatchTest::EnvelopeLinesFollowTheirCategory()
     // An envelope's text form is a debug line of "vl.realtime": with that
     // level off it is not written, while a payload that does not parse still
     // warns.
-    {
-        QMutexLocker locker(&log_mutex);
-        log_lines.clear();
-    }
     QLoggingCategory::setFilterRules(QStringLiteral("vl.realtime.debug=false"));
-    previous_handler = qInstallMessageHandler(CaptureLog);
+    auto capture = std::make_unique<vltest::LogCapture>();
     const QJsonObject truncated{
         {QStringLiteral("nsp"), QStringLiteral("/chat")},
         {QStringLiteral("binary_base64"), QString::fromLatin1(QByteArray("\x0a\xff\x01", 3).toBase64())}};
@@ -326,10 +301,10 @@ void ChatDispatchTest::EnvelopeLinesFollowTheirCategory()
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope({Block({Activity(5, 8, 80)})})));
     QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
-    qInstallMessageHandler(previous_handler);
+    const QStringList lines = capture->Lines();
+    capture.reset();
     QLoggingCategory::setFilterRules(QString());
 
-    const QStringList lines = LogLines();
     QVERIFY2(lines.contains(QStringLiteral("chat socket消息失败")),
              qPrintable(lines.join(QLatin1Char('\n'))));
     for (const QString& line : lines)

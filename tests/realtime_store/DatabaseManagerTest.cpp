@@ -1,5 +1,6 @@
 #include "DatabaseManagerTest.h"
 
+#include "LogCapture.h"
 #include "StoreTestSupport.h"
 #include "realtime/store/DatabaseManager.h"
 
@@ -112,7 +113,7 @@ void DatabaseManagerTest::PagesNoticesNewestFirst()
                 2, MakeNotice(500 + message_id, kFirstDay.addSecs(60 * message_id + 30)));
     }
 
-    LogCapture log;
+    vltest::LogCapture log;
     const auto page = LoadPage(1, page_index, entry_count);
     QVERIFY(page);
     QCOMPARE(MessageIds(*page), message_ids);
@@ -210,7 +211,7 @@ void DatabaseManagerTest::SecondInitialisationKeepsEverything()
     QVERIFY(stored);
     emit DatabaseManager::instance()->InsertGroupMessageSignal(4, 77, 2);
 
-    LogCapture log;
+    vltest::LogCapture log;
     QVERIFY(InitStore());
     emit DatabaseManager::instance()->InitDatabaseSignal();
     WaitForStore();
@@ -235,7 +236,7 @@ void DatabaseManagerTest::FailedStatementLeavesLaterOperationsWorking()
 
     // A failing read still answers, with an empty list; a failing write
     // leaves no transaction open behind it.
-    LogCapture log;
+    vltest::LogCapture log;
     const auto counts = LoadCircleCounts(3);
     QVERIFY(counts);
     QVERIFY(counts->isEmpty());

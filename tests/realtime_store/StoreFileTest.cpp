@@ -1,5 +1,6 @@
 #include "StoreFileTest.h"
 
+#include "LogCapture.h"
 #include "StoreTestSupport.h"
 #include "common/constants/AppSettings.h"
 #include "realtime/store/DatabaseManager.h"
@@ -106,7 +107,7 @@ void StoreFileTest::BadPasswordChangesNothing()
 
     SetPasswordSetting(password);
     {
-        LogCapture log;
+        vltest::LogCapture log;
         QVERIFY(!InitStore());
         QCOMPARE(ResultsOfEveryOperation(), 0);
         QVERIFY2(log.Contains(logged), qPrintable(log.Lines().join(QLatin1Char('\n'))));
@@ -222,7 +223,7 @@ void StoreFileTest::NewerFormatIsRefusedUntouched()
     }
     const QByteArray before = FileBytes(StoreFilePath());
 
-    LogCapture log;
+    vltest::LogCapture log;
     QVERIFY(!InitStore());
     QCOMPARE(ResultsOfEveryOperation(), 0);
     QVERIFY2(log.Contains(QStringLiteral("newer than format %1 of this program").arg(kCurrentStoreFormat)),

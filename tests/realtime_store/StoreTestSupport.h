@@ -66,20 +66,4 @@ private:
     QString name_;
 };
 
-// Collects every log line of the process while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList Lines() const;
-    bool Contains(const QString& text) const;
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    QtMessageHandler previous_ = nullptr;
-};
-
 }  // namespace storetest

@@ -1,6 +1,9 @@
 #include "ClientTest.h"
 
 #include "ListenerLog.h"
+#include "RandomBytes.h"
+#include "TestCertificates.h"
+#include "TestClient.h"
 #include "TestEnvironment.h"
 #include "sio/Client.h"
 
@@ -8,8 +11,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -19,21 +20,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-constexpr unsigned kFirstDelayMs = 50;
-constexpr unsigned kMaxDelayMs = 400;
-
 const std::string kChatPath = "/socket.io/";
-const std::string kChat = "/chat";
-const std::string kChatEvent = "kqComProto";
-
-QByteArray RandomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(QRandomGenerator::global()->bounded(256));
-    return bytes;
-}
 
 // A TLS server whose certificate names another host, issued by a CA the
 // client trusts: only the host-name check can refuse it.
@@ -41,38 +28,8 @@ class WrongNameTlsServer : public QTcpServer {
 public:
     bool Prepare(const QString& dir)
     {
-        const QString ext = dir + QStringLiteral("/server.ext");
-        QFile file(ext);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!MakeServerCertificate(dir, QStringLiteral("DNS:wrong.example")))
             return false;
-        file.write(
-            "basicConstraints=critical,CA:FALSE\nextendedKeyUsage=serverAuth\n"
-            "subjectAltName=DNS:wrong.example\n");
-        file.close();
-        const QList<QStringList> steps = {
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-             QStringLiteral("2"), QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-             QStringLiteral("ca.pem"), QStringLiteral("-subj"), QStringLiteral("/CN=Other Test CA"),
-             QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-             QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-            {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("server.key"),
-             QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=wrong.example")},
-            {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-             QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-             QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext,
-             QStringLiteral("-out"), QStringLiteral("server.pem")},
-        };
-        for (const QStringList& args : steps) {
-            QProcess openssl;
-            openssl.setWorkingDirectory(dir);
-            openssl.start(QStringLiteral("openssl"), args);
-            if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-                return false;
-        }
         ca_ = QSslCertificate::fromPath(dir + QStringLiteral("/ca.pem"));
         cert_ = QSslCertificate::fromPath(dir + QStringLiteral("/server.pem"));
         QFile key_file(dir + QStringLiteral("/server.key"));
@@ -128,11 +85,7 @@ void ClientTest::cleanupTestCase()
 
 std::unique_ptr<sio::client> ClientTest::MakeClient(ListenerLog* log) const
 {
-    auto client = std::make_unique<sio::client>();
-    client->SetReconnectDelay(kFirstDelayMs, kMaxDelayMs);
-    client->SetExtraCaCertificates(QSslCertificate::fromPath(platform_.CaFile()));
-    log->Attach(*client);
-    return client;
+    return MakeTestClient(log, platform_.CaFile());
 }
 
 void ClientTest::ConnectsAndLeavesNamespace_data()
@@ -230,10 +183,30 @@ void ClientTest::HandsOverJsonArguments()
     QCOMPARE(log.PayloadKinds(), QList<bool>{false});
 }
 
+void ClientTest::AnswersPings_data()
+{
+    QTest::addColumn<double>("interval_ms");
+    QTest::addColumn<double>("timeout_ms");
+    QTest::newRow("whole milliseconds") << 100.0 << 150.0;
+    // The client must not make an empty ping window of them.
+    QTest::newRow("fractional milliseconds") << 100.5 << 150.5;
+}
+
 void ClientTest::AnswersPings()
 {
-    // The server closes a connection whose ping goes unanswered for 150 ms.
-    platform_.SetPing(100, 150);
+    QFETCH(double, interval_ms);
+    QFETCH(double, timeout_ms);
+
+    // The server closes a connection whose ping goes unanswered for the timeout.
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/sockets/ping"),
+                      QJsonObject{{QStringLiteral("interval_ms"), interval_ms},
+                                  {QStringLiteral("timeout_ms"), timeout_ms}});
+    // The open packet carries the times as the server was given them.
+    QCOMPARE(platform_.Control(QStringLiteral("GET"), QStringLiteral("/sockets/ping?nsp=/chat"))
+                 .toObject()
+                 .value(QStringLiteral("interval"))
+                 .toDouble(),
+             interval_ms);
     ListenerLog log;
     auto client = MakeClient(&log);
     client->Socket(kChat);
@@ -274,21 +247,7 @@ void ClientTest::DropsSilentServer()
 
 void ClientTest::FollowsServerDisconnect_data()
 {
-    QTest::addColumn<bool>("close_transport");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("transport closed: reconnects")
-        << true << QStringList{QStringLiteral("opened"),
-                               QStringLiteral("socket opened /chat"),
-                               QStringLiteral("socket closed /chat"),
-                               QStringLiteral("closed 1"),
-                               QStringLiteral("reconnect 1 50"),
-                               QStringLiteral("reconnecting"),
-                               QStringLiteral("opened"),
-                               QStringLiteral("socket opened /chat")};
-    QTest::newRow("namespace left: stays out")
-        << false
-        << QStringList{QStringLiteral("opened"), QStringLiteral("socket opened /chat"),
-                       QStringLiteral("socket closed /chat")};
+    AddServerDisconnectRows();
 }
 
 void ClientTest::FollowsServerDisconnect()

@@ -25,6 +25,7 @@ private slots:
     void CarriesBinaryEventsBothWays_data();
     void CarriesBinaryEventsBothWays();
     void HandsOverJsonArguments();
+    void AnswersPings_data();
     void AnswersPings();
     void DropsSilentServer();
     void FollowsServerDisconnect_data();

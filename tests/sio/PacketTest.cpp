@@ -16,13 +16,13 @@ Q_DECLARE_METATYPE(SocketType)
 
 namespace {
 
+// Any value, as the server would write it; empty when there is none.
 QString CompactJson(const QJsonValue& value)
 {
-    if (value.isArray())
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    if (value.isObject())
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    return QString();
+    if (value.isUndefined())
+        return QString();
+    const QString array = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    return array.mid(1, array.size() - 2);
 }
 
 QJsonValue JsonOf(const char* text)
@@ -59,6 +59,11 @@ void PacketTest::ParsesSocketPackets_data()
         << "512-/edu,7[\"e\"]" << SocketType::BinaryEvent << "/edu" << 12 << qint64(7) << "[\"e\"]";
     QTest::newRow("namespace refused") << "4/edu,{\"message\":\"refused\"}" << SocketType::ConnectError
                                        << "/edu" << 0 << qint64(-1) << "{\"message\":\"refused\"}";
+    QTest::newRow("namespace refused with a text")
+        << "4/edu,\"Unable to connect\"" << SocketType::ConnectError << "/edu" << 0 << qint64(-1)
+        << "\"Unable to connect\"";
+    QTest::newRow("namespace refused without a reason")
+        << "4/edu," << SocketType::ConnectError << "/edu" << 0 << qint64(-1) << "";
     QTest::newRow("ack") << "31[\"ok\"]" << SocketType::Ack << "/" << 0 << qint64(1) << "[\"ok\"]";
     QTest::newRow("non-ASCII text") << QString::fromUtf8("2/chat,[\"弹幕\",\"你好\"]") << SocketType::Event
                                     << "/chat" << 0 << qint64(-1) << QString::fromUtf8("[\"弹幕\",\"你好\"]");
@@ -93,7 +98,9 @@ void PacketTest::RejectsMalformedPackets_data()
     QTest::newRow("truncated JSON") << "2/chat,[\"kqComProto\"";
     QTest::newRow("event that is not an array") << "2/chat,{\"a\":1}";
     QTest::newRow("event without data") << "2/chat,";
-    QTest::newRow("refusal that is not an object") << "4/chat,[\"no\"]";
+    QTest::newRow("refusal that is an array") << "4/chat,[\"no\"]";
+    QTest::newRow("refusal that is a boolean") << "4/chat,true";
+    QTest::newRow("refusal text not closed") << "4/chat,\"no";
     QTest::newRow("ack without an id") << "3/chat,[\"ok\"]";
     QTest::newRow("ack id that overflows") << "3/chat,99999999999999999999999[\"ok\"]";
     QTest::newRow("garbage after the JSON") << "2[\"a\"]x";
@@ -104,6 +111,29 @@ void PacketTest::RejectsMalformedPackets()
     QFETCH(QString, text);
     SocketPacket p;
     QVERIFY(!sio::packet::ParseSocketPacket(text, &p));
+}
+
+void PacketTest::ReadsRefusalReason_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("object with a message") << "4/edu,{\"message\":\"not allowed\",\"data\":{\"code\":3}}"
+                                           << "not allowed";
+    QTest::newRow("text") << QString::fromUtf8("4/edu,\"Unable to connect 拒绝\"")
+                          << QString::fromUtf8("Unable to connect 拒绝");
+    QTest::newRow("object without a message") << "4/edu,{\"data\":1}"
+                                              << "";
+    QTest::newRow("no data") << "4/edu,"
+                             << "";
+}
+
+void PacketTest::ReadsRefusalReason()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    SocketPacket p;
+    QVERIFY(sio::packet::ParseSocketPacket(text, &p));
+    QCOMPARE(sio::packet::RefusalReason(p.data), reason);
 }
 
 void PacketTest::EncodesPackets_data()
@@ -239,6 +269,18 @@ void PacketTest::ParsesOpenPacket_data()
                                    << 0;
     QTest::newRow("not JSON") << "sid=a" << false << 0 << 0;
     QTest::newRow("array") << "[25000,20000]" << false << 0 << 0;
+    QTest::newRow("fractional times round to whole milliseconds")
+        << "{\"sid\":\"a\",\"pingInterval\":25000.5,\"pingTimeout\":19999.4}" << true << 25001 << 19999;
+    QTest::newRow("interval that rounds to zero")
+        << "{\"sid\":\"a\",\"pingInterval\":0.4,\"pingTimeout\":20000}" << false << 0 << 0;
+    QTest::newRow("negative timeout") << "{\"sid\":\"a\",\"pingInterval\":25000,\"pingTimeout\":-1}" << false
+                                      << 0 << 0;
+    QTest::newRow("interval as text") << "{\"sid\":\"a\",\"pingInterval\":\"25000\",\"pingTimeout\":20000}"
+                                      << false << 0 << 0;
+    QTest::newRow("interval over an hour")
+        << "{\"sid\":\"a\",\"pingInterval\":3600001,\"pingTimeout\":20000}" << false << 0 << 0;
+    QTest::newRow("timeout too large for a timer")
+        << "{\"sid\":\"a\",\"pingInterval\":25000,\"pingTimeout\":1e300}" << false << 0 << 0;
 }
 
 void PacketTest::ParsesOpenPacket()

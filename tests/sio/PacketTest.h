@@ -11,6 +11,8 @@ private slots:
     void ParsesSocketPackets();
     void RejectsMalformedPackets_data();
     void RejectsMalformedPackets();
+    void ReadsRefusalReason_data();
+    void ReadsRefusalReason();
     void EncodesPackets_data();
     void EncodesPackets();
     void DecodesEventArguments();

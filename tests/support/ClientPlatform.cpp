@@ -19,4 +19,11 @@ std::unique_ptr<FakePlatform> StartClientPlatform(const FakePlatform::Options& o
     return platform;
 }
 
+std::unique_ptr<FakePlatform> StartDemoClientPlatform()
+{
+    FakePlatform::Options options;
+    options.demo = true;
+    return StartClientPlatform(options);
+}
+
 }  // namespace vltest

@@ -11,4 +11,8 @@ namespace vltest {
 std::unique_ptr<FakePlatform> StartClientPlatform(
     const FakePlatform::Options& options = FakePlatform::Options());
 
+// The same with the platform's demo data set (the account "demo" with its
+// organisations and circles).
+std::unique_ptr<FakePlatform> StartDemoClientPlatform();
+
 }  // namespace vltest

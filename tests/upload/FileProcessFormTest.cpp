@@ -3,6 +3,7 @@
 #include "ClientPlatform.h"
 #include "TestFiles.h"
 #include "UploadSupport.h"
+#include "WidgetHelpers.h"
 #include "upload/FileProcessForm.h"
 #include "upload/UploadTaskRelay.h"
 #include "widgets/MessageBoxForm.h"
@@ -64,15 +65,11 @@ private:
     QVBoxLayout* layout_;
 };
 
+using namespace vltest;
+
 namespace {
 
 const int kWaitMs = 20000;
-
-template <typename T>
-T* Child(FileProcessForm* card, const char* name)
-{
-    return card->findChild<T*>(QLatin1String(name));
-}
 
 QString Md5(const QByteArray& bytes)
 {

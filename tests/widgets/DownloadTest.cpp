@@ -1,6 +1,7 @@
 #include "DownloadTest.h"
 
 #include "FakePlatform.h"
+#include "LogCapture.h"
 #include "Screenshots.h"
 #include "common/ServerSettings.h"
 #include "widgets/MessageBoxForm.h"
@@ -25,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -85,13 +88,6 @@ VLFile MakeFile(const QString& name, const QString& url)
     file.name = name;
     file.url = url;
     return file;
-}
-
-QStringList g_log;
-
-void CaptureLog(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_log.append(message);
 }
 
 }  // namespace
@@ -287,8 +283,7 @@ void DownloadTest::DownloadByUrlFailsQuietly()
     QTRY_COMPARE(ReadFile(path), pdf);
 
     // A failure shows nothing and logs the address without its signature.
-    g_log.clear();
-    QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
+    auto capture = std::make_unique<vltest::LogCapture>();
     const QString signed_url =
         platform_->Origin() + QStringLiteral("/files/docs/none.pdf?e=1700000000&token=SECRET-SIGNATURE");
     reply = VLFileDownloader::instance()->DownloadFileFromUrl(signed_url,
@@ -296,11 +291,11 @@ void DownloadTest::DownloadByUrlFailsQuietly()
     QSignalSpy failed(reply, &QNetworkReply::finished);
     const bool done = failed.wait(30000);
     QCoreApplication::processEvents();
-    qInstallMessageHandler(previous);
+    const QString log = capture->Lines().join(QLatin1Char('\n'));
+    capture.reset();
     QVERIFY(done);
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 0);
     QVERIFY(!QFile::exists(Documents() + QStringLiteral("/none.pdf")));
-    const QString log = g_log.join(QLatin1Char('\n'));
     QVERIFY2(log.contains(QLatin1String("failed begin")), qPrintable(log));
     QVERIFY2(log.contains(QLatin1String("/files/docs/none.pdf")), qPrintable(log));
     QVERIFY2(!log.contains(QLatin1String("SECRET-SIGNATURE")), qPrintable(log));

@@ -1,6 +1,7 @@
 #include "MessageBoxFormTest.h"
 
 #include "Screenshots.h"
+#include "WidgetHelpers.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
 
@@ -16,12 +17,9 @@
 
 #include <memory>
 
-namespace {
+using namespace vltest;
 
-QPushButton* Button(MessageBoxForm* box, const char* name)
-{
-    return box->findChild<QPushButton*>(QLatin1String(name));
-}
+namespace {
 
 // A stand-in for the window the box lies over: a white page with a caption.
 std::unique_ptr<QWidget> MakeWindow(const QRect& geometry, const QString& caption)

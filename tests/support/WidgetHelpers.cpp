@@ -1,0 +1,35 @@
+#include "WidgetHelpers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace vltest {
+
+QLineEdit* Edit(const QObject* parent, const char* name)
+{
+    return Child<QLineEdit>(parent, name);
+}
+
+QPushButton* Button(const QObject* parent, const char* name)
+{
+    return Child<QPushButton>(parent, name);
+}
+
+void Click(const QObject* parent, const char* name)
+{
+    QTest::mouseClick(Button(parent, name), Qt::LeftButton);
+}
+
+void Type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            edit->insert(QString(c));
+        }
+    }
+}
+
+}  // namespace vltest

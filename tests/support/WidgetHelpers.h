@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+// Finding and driving the widgets of a real form by their object names, as a
+// user would.
+namespace vltest {
+
+// The child of that object name, at any depth; null, with a warning, when
+// there is none.
+template <typename T>
+T* Child(const QObject* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child) {
+        qWarning("no child %s", name);
+    }
+    return child;
+}
+
+QLineEdit* Edit(const QObject* parent, const char* name);
+QPushButton* Button(const QObject* parent, const char* name);
+
+// A left click on the middle of the named push button.
+void Click(const QObject* parent, const char* name);
+
+// Types the text into the field as a user would (validator and length limit
+// apply); text outside ASCII, which QTest cannot type, is inserted.
+void Type(QLineEdit* edit, const QString& text);
+
+}  // namespace vltest
