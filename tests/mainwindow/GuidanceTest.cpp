@@ -62,16 +62,6 @@ void SaveSessionOf(int user_id)
     SaveSessionCookies({session});
 }
 
-std::unique_ptr<MainForm> OpenWindow()
-{
-    auto window = std::make_unique<MainForm>();
-    WidgetAccessHelper::instance()->SetMainForm(window.get());
-    if (!mwtest::ShowMaximizedOnScreen(window.get())) {
-        return nullptr;
-    }
-    return window;
-}
-
 QString CurrentTipName(const UserGuidancceForm* guidance)
 {
     return QString::fromLatin1(guidance->currentWidget()->metaObject()->className());
@@ -128,7 +118,7 @@ void GuidanceTest::NewUserIsGuidedOnce()
     ForgetFlags(kSecondUser);
     SaveSessionOf(kNewUser);
     {
-        const std::unique_ptr<MainForm> window = OpenWindow();
+        const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
         QVERIFY(window);
         UserGuidancceForm* guidance = window->user_guidance_form();
         // Every tip starts at 1; the five start-up tips wait in the order asked.
@@ -160,7 +150,7 @@ void GuidanceTest::NewUserIsGuidedOnce()
     // A second start shows none of them.
     {
         vltest::LogCapture log;
-        const std::unique_ptr<MainForm> window = OpenWindow();
+        const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
         QVERIFY(window);
         QVERIFY(!window->user_guidance_form()->isVisible());
         QCOMPARE(log.Count(QStringLiteral("skip user guidance")), 5);
@@ -171,7 +161,7 @@ void GuidanceTest::NewUserIsGuidedOnce()
     const QMap<QString, int> first_user = Flags(kNewUser);
     SaveSessionOf(kSecondUser);
     {
-        const std::unique_ptr<MainForm> window = OpenWindow();
+        const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
         QVERIFY(window);
         QVERIFY(window->user_guidance_form()->isVisible());
         QCOMPARE(WaitingNames(window->user_guidance_form()), kStartupTips);

@@ -7,11 +7,13 @@
 #include "common/MetaTypes.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "network/NetworkManager.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>
@@ -188,6 +190,16 @@ bool ShowMaximizedOnScreen(QWidget* window)
         QTest::qWait(10);
     }
     return window->isMaximized() && window->geometry() == target;
+}
+
+std::unique_ptr<MainForm> OpenMainWindow()
+{
+    auto window = std::make_unique<MainForm>();
+    WidgetAccessHelper::instance()->SetMainForm(window.get());
+    if (!ShowMaximizedOnScreen(window.get())) {
+        return nullptr;
+    }
+    return window;
 }
 
 QString ScreenshotFolder()

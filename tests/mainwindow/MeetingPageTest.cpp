@@ -28,16 +28,6 @@
 
 namespace {
 
-std::unique_ptr<MainForm> OpenWindow()
-{
-    auto window = std::make_unique<MainForm>();
-    WidgetAccessHelper::instance()->SetMainForm(window.get());
-    if (!mwtest::ShowMaximizedOnScreen(window.get())) {
-        return nullptr;
-    }
-    return window;
-}
-
 // The value of one cookie in a Cookie header; null when absent.
 QString CookieValue(const QString& header, const QString& name)
 {
@@ -100,7 +90,7 @@ void MeetingPageTest::cleanup()
 
 void MeetingPageTest::PageGetsTheSessionCookies()
 {
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
     QSignalSpy web_links(SignalForwarder::instance(), &SignalForwarder::OpenWebLink);
@@ -130,7 +120,7 @@ void MeetingPageTest::PageGetsTheSessionCookies()
 
 void MeetingPageTest::DevicesOnlyForThePagesOwnOrigin()
 {
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     emit SignalForwarder::instance()->OpenVideoMeeting(
         platform_->Origin() + QStringLiteral("/meeting/devices.html"), VLActivity());
@@ -162,7 +152,7 @@ void MeetingPageTest::RefusesOtherAddresses()
 {
     QFETCH(QString, address);
     address.replace(QStringLiteral("PORT"), QString::number(platform_->Port()));
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
     QSignalSpy web_links(SignalForwarder::instance(), &SignalForwarder::OpenWebLink);
@@ -202,7 +192,7 @@ void MeetingPageTest::RefusesAnUntrustedCertificate()
         ServerSettings::Reload();
     });
 
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     vltest::LogCapture log;
     emit SignalForwarder::instance()->OpenVideoMeeting(

@@ -53,17 +53,6 @@ class UnknownCaller : public TakerStandIn {
 
 namespace {
 
-// The main window as the login window opens it, filling the screen.
-std::unique_ptr<MainForm> OpenWindow()
-{
-    auto window = std::make_unique<MainForm>();
-    WidgetAccessHelper::instance()->SetMainForm(window.get());
-    if (!mwtest::ShowMaximizedOnScreen(window.get())) {
-        return nullptr;
-    }
-    return window;
-}
-
 QRect WholeWindow(const QWidget* window)
 {
     return QRect(QPoint(0, 0), window->size());
@@ -112,7 +101,7 @@ void OverlayHostTest::cleanup()
 
 void OverlayHostTest::PageStack()
 {
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
     QVERIFY(!overlay->isVisible());
@@ -162,7 +151,7 @@ void OverlayHostTest::Geometry_data()
 void OverlayHostTest::Geometry()
 {
     QFETCH(QString, mode);
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
     SignalForwarder* hub = SignalForwarder::instance();
@@ -250,7 +239,7 @@ void OverlayHostTest::MentionDispatch()
     QFETCH(QStringList, open_pages);
     QFETCH(QString, caller);
     QFETCH(QString, taker);
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
 
@@ -298,7 +287,7 @@ void OverlayHostTest::MentionDispatch()
 
 void OverlayHostTest::MeetingNeedsAnOrganisationCircle()
 {
-    const std::unique_ptr<MainForm> window = OpenWindow();
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
     VLFavo favo;
