@@ -79,10 +79,8 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
     message_form_ = new MessageForm(this);
     // Over the middle column, placed by resizeEvent.
     check_org_info_form_ = new CheckOrgInfoForm(this);
-    check_org_info_form_->setObjectName(QStringLiteral("check_org_info_form_"));
     check_org_info_form_->hide();
     import_member_form_ = new ImportMemberForm(this);
-    import_member_form_->setObjectName(QStringLiteral("import_member_form_"));
     import_member_form_->hide();
 
     ConnectSignalHub();

@@ -39,6 +39,7 @@ ListForm* NewMemberList(QWidget* parent)
     list->setFrameShape(QFrame::NoFrame);
     list->list_form_layout_->setSpacing(0);
     list->list_form_layout_->setContentsMargins(0, 0, 0, 0);
+    list->list_form_widget_->setStyleSheet(QStringLiteral("#list_form_widget_{background: #F5F5F5;}"));
     list->setAttribute(Qt::WA_MacShowFocusRect, false);
     SetSuspendedScrollBar(list);
     return list;

@@ -22,11 +22,7 @@ ImportMemberItemWidget::ImportMemberItemWidget(const VLOrgMember& member, bool e
     name_label_ = new ElidedLabel(this);
     name_label_->setObjectName(QStringLiteral("name_label_"));
     name_label_->SetFullText(member.name);
-    phone_label_ = new QLabel(this);
-    phone_label_->setObjectName(QStringLiteral("phone_label_"));
-    phone_label_->setTextFormat(Qt::PlainText);
-    phone_label_->setFixedWidth(108);
-    phone_label_->setText(member.phone);
+    phone_label_ = import_row::NewPhoneLabel(member.phone, 108, this);
 
     check_box_ = new QCheckBox(this);
     check_box_->setObjectName(QStringLiteral("check_box_"));

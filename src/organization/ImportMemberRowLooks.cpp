@@ -4,6 +4,7 @@
 #include "organization/OrgFormLooks.h"
 #include "widgets/image/ImageLoader.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace import_row {
@@ -23,6 +24,18 @@ void ShowPortrait(QLabel* label, const QString& portrait_qc)
     if (!portrait_qc.isEmpty()) {
         ImageLoader::instance()->LoadRoundedImage(label, portrait_qc, 8, label->size());
     }
+}
+
+QLabel* NewPhoneLabel(const QString& phone, int width, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("phone_label_"));
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(TextStyle(kNormalColour));
+    label->ensurePolished();
+    label->setFixedWidth(qMax(width, label->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 4));
+    label->setText(phone);
+    return label;
 }
 
 QString TextStyle(const QString& colour)

@@ -12,6 +12,9 @@ namespace import_row {
 // with rounded corners when there is one.
 QLabel* NewPortraitLabel(QWidget* parent);
 void ShowPortrait(QLabel* label, const QString& portrait_qc);
+// A phone label at least `width` wide and wide enough for an 11-digit number
+// in its sheet's font.
+QLabel* NewPhoneLabel(const QString& phone, int width, QWidget* parent);
 // The sheet of a row's name and phone: #333333, #216AE9 while chosen, and
 // #738DBA for a person who already belongs to the organisation.
 QString TextStyle(const QString& colour);

@@ -27,11 +27,7 @@ MemberItemWidget::MemberItemWidget(const VLOrgMember& member, bool selected, QWi
     name_label_ = new ElidedLabel(this);
     name_label_->setObjectName(QStringLiteral("name_label_"));
     name_label_->SetFullText(member.name);
-    phone_label_ = new QLabel(this);
-    phone_label_->setObjectName(QStringLiteral("phone_label_"));
-    phone_label_->setTextFormat(Qt::PlainText);
-    phone_label_->setFixedWidth(100);
-    phone_label_->setText(member.phone);
+    phone_label_ = import_row::NewPhoneLabel(member.phone, 100, this);
     phone_label_->hide();
 
     auto* layout = new QHBoxLayout(this);

@@ -59,6 +59,7 @@ MyOrgListForm::MyOrgListForm(QWidget* parent) : QWidget(parent)
     org_list_form_->setFrameShape(QFrame::NoFrame);
     org_list_form_->list_form_layout_->setContentsMargins(0, 0, 0, 0);
     org_list_form_->list_form_layout_->setSpacing(0);
+    org_list_form_->list_form_widget_->setStyleSheet(QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
     org_list_form_->setAttribute(Qt::WA_MacShowFocusRect, false);
     SetSuspendedScrollBar(org_list_form_);
     auto* list_layout = new QVBoxLayout(list_widget);

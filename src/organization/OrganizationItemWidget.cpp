@@ -49,6 +49,8 @@ OrganizationItemWidget::OrganizationItemWidget(const VLOrganization& organizatio
     name_label_->setTextFormat(Qt::PlainText);
     name_label_->setMaximumWidth(kNameMaxWidth);
     name_label_->setStyleSheet(NameStyle(false));
+    // Measured in the sheet's font.
+    name_label_->ensurePolished();
     name_label_->setText(
         QFontMetrics(name_label_->font()).elidedText(organization.name, Qt::ElideRight, kNameMaxWidth));
 

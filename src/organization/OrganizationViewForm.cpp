@@ -72,6 +72,8 @@ OrganizationViewForm::OrganizationViewForm(QWidget* parent) : QWidget(parent)
     member_list_widget_->verticalScrollBar()->setSingleStep(qMax(1, height() / 20));
     member_list_widget_->list_form_layout_->setSpacing(0);
     member_list_widget_->list_form_layout_->setContentsMargins(0, 0, 0, 0);
+    member_list_widget_->list_form_widget_->setStyleSheet(
+        QStringLiteral("#list_form_widget_{background: #F5F5F5;}"));
     SetSuspendedScrollBar(member_list_widget_);
     member_list_widget_->AddItemWidget(org_info_item_widget_, 0, Qt::AlignTop);
     connect(member_list_widget_->verticalScrollBar(), &QScrollBar::valueChanged, this,
