@@ -95,24 +95,8 @@ CheckOrgInfoForm::CheckOrgInfoForm(QWidget* parent) : QWidget(parent)
     auto* icon_row = new QWidget(this);
     auto* icon_box = new QWidget(icon_row);
     SetFieldWidth(icon_box, 96);
-    icon_label_ = new QLabel(icon_box);
-    icon_label_->setObjectName(QStringLiteral("icon_label_"));
-    icon_label_->setFixedSize(96, 96);
-    icon_label_->setScaledContents(true);
-    upload_icon_button_ = org_form::NewUploadIconButton(icon_box);
-    auto* upload_column = new QVBoxLayout;
-    upload_column->setContentsMargins(0, 0, 0, 0);
-    upload_column->setSpacing(0);
-    upload_column->addStretch();
-    upload_column->addSpacing(32);
-    upload_column->addWidget(upload_icon_button_);
-    upload_column->addSpacing(12);
-    upload_column->addWidget(org_form::NewUploadHintLabel(icon_box), 0, Qt::AlignLeft);
-    QHBoxLayout* icon_layout = NewRowLayout(icon_box);
-    icon_layout->addStretch(3);
-    icon_layout->addWidget(icon_label_);
-    icon_layout->addSpacing(16);
-    icon_layout->addLayout(upload_column);
+    QHBoxLayout* icon_layout = org_form::FillIconBox(icon_box, &icon_label_, &upload_icon_button_);
+    icon_layout->insertStretch(0, 3);
     icon_layout->addStretch(1);
     NewRowLayout(icon_row)->addLayout(
         NewFieldLine(org_form::NewCaptionLabel(kTextOrgIconCaption, icon_row), icon_box));
@@ -152,32 +136,8 @@ CheckOrgInfoForm::CheckOrgInfoForm(QWidget* parent) : QWidget(parent)
     name_abbr_line->addStretch(1);
     NewRowLayout(name_abbr_row)->addLayout(name_abbr_line);
 
-    auto* url_row = new QWidget(this);
-    url_row->setFixedHeight(110);
-    name_abbr_en_line_edit_ = org_form::NewLineEdit(
-        16, QStringLiteral("可选填，请使用字母、数字或下划线，不超过16个字符"), url_row);
-    name_abbr_en_line_edit_->setObjectName(QStringLiteral("name_abbr_en_line_edit_"));
-    name_abbr_en_line_edit_->setFixedSize(464, 64);
-    url_preview_label_ = org_form::NewUrlPreviewLabel(url_row);
-    url_error_label_ = org_form::NewUrlErrorLabel(url_row);
-    auto* url_edit_line = new QHBoxLayout;
-    url_edit_line->setSpacing(0);
-    url_edit_line->addStretch();
-    url_edit_line->addWidget(org_form::NewCaptionLabel(kTextOrgUrlCaption, url_row));
-    url_edit_line->addSpacing(24);
-    url_edit_line->addWidget(name_abbr_en_line_edit_);
-    url_edit_line->addStretch();
-    auto* url_label_line = new QHBoxLayout;
-    url_label_line->setSpacing(0);
-    url_label_line->addSpacing(410);
-    url_label_line->addWidget(url_preview_label_);
-    url_label_line->addWidget(url_error_label_);
-    url_label_line->addStretch();
-    auto* url_layout = new QVBoxLayout(url_row);
-    url_layout->setContentsMargins(0, 0, 0, 0);
-    url_layout->setSpacing(0);
-    url_layout->addLayout(url_edit_line);
-    url_layout->addLayout(url_label_line);
+    QWidget* url_row =
+        org_form::NewUrlRow(410, &name_abbr_en_line_edit_, &url_preview_label_, &url_error_label_, this);
 
     auto* button_row = new QWidget(this);
     save_button_ = new QPushButton(QStringLiteral("保存"), button_row);
@@ -385,17 +345,12 @@ void CheckOrgInfoForm::SendInfo()
 
 void CheckOrgInfoForm::OnUpdateOrgPortrait()
 {
-    const ReplyRelease reply = TakeReply(sender());
-    if (!reply) {
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
-        EndSaveStep(false);
+    QByteArray body;
+    if (!ReadSaveReply(sender(), &body)) {
         return;
     }
     const QString url =
-        QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("url")).toString();
+        QJsonDocument::fromJson(body).object().value(QLatin1String("url")).toString();
     qCDebug(lcOrganization) << "portrait_url" << url;
     // The icon is saved: a later save leaves it out.
     icon_changed_ = false;
@@ -407,16 +362,11 @@ void CheckOrgInfoForm::OnUpdateOrgPortrait()
 
 void CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished()
 {
-    const ReplyRelease reply = TakeReply(sender());
-    if (!reply) {
+    QByteArray body;
+    if (!ReadSaveReply(sender(), &body)) {
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
-        EndSaveStep(false);
-        return;
-    }
-    VLOrganization record(QJsonDocument::fromJson(reply->readAll()).object());
+    VLOrganization record(QJsonDocument::fromJson(body).object());
     qCDebug(lcOrganization) << "CheckOrgInfoForm" << record.portrait_qc;
     qCDebug(lcOrganization) << "CheckOrgInfoForm" << organization_.portrait_qc;
     // An icon saved by this save's other request stays, whichever answered first.
@@ -430,6 +380,21 @@ void CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished()
     url_name_field_->SetOwnName(saved_name_abbr_en_);
     Announce(saved_record_);
     EndSaveStep(true);
+}
+
+bool CheckOrgInfoForm::ReadSaveReply(QObject* sender, QByteArray* body)
+{
+    const ReplyRelease reply = TakeReply(sender);
+    if (!reply) {
+        return false;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
+        EndSaveStep(false);
+        return false;
+    }
+    *body = reply->readAll();
+    return true;
 }
 
 void CheckOrgInfoForm::Announce(const VLOrganization& organization)

@@ -53,6 +53,9 @@ private:
     // One request of the save ended; the last one to end closes the form
     // when none failed.
     void EndSaveStep(bool succeeded);
+    // The body of a save request's reply; false, after the toast and the
+    // end of that step, for a failed one.
+    bool ReadSaveReply(QObject* sender, QByteArray* body);
     void Announce(const VLOrganization& organization);
 
     QLabel* title_label_ = nullptr;

@@ -12,6 +12,7 @@
 #include "organization/OrgUrlNameField.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/PanelTitleBar.h"
 #include "widgets/StyledBackground.h"
 
 #include <QHBoxLayout>
@@ -60,49 +61,16 @@ CreateOrganizationForm::CreateOrganizationForm(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("CreateGroupForm"));
     setStyleSheet(QStringLiteral("#CreateGroupForm{background:#FFFFFF;border-radius: 8px;}"));
 
-    auto* title_widget = new QWidget(this);
+    auto* title_widget = new PanelTitleBar(kTextCreateOrganization, this);
     title_widget->setFixedHeight(40);
-    title_label_ = new QLabel(kTextCreateOrganization, title_widget);
-    title_label_->setObjectName(QStringLiteral("title_label_"));
-    title_label_->setAlignment(Qt::AlignCenter);
-    title_label_->setStyleSheet(FontSheet(QStringLiteral(";font-size: 22px;color: #333333;")));
-    close_button_ = new QPushButton(title_widget);
-    close_button_->setObjectName(QStringLiteral("close_button_"));
-    close_button_->setFixedSize(24, 24);
-    close_button_->setCursor(Qt::PointingHandCursor);
-    close_button_->setFocusPolicy(Qt::NoFocus);
-    close_button_->setIcon(QIcon(kImgClose));
-    close_button_->setIconSize(close_button_->size());
-    close_button_->setStyleSheet(QStringLiteral("border: 0px;"));
-    QHBoxLayout* title_layout = NewRowLayout(title_widget);
-    title_layout->setContentsMargins(104, 0, 104, 0);
-    title_layout->addSpacing(close_button_->width());
-    title_layout->addStretch();
-    title_layout->addWidget(title_label_);
-    title_layout->addStretch();
-    title_layout->addWidget(close_button_);
+    title_widget->row_layout()->setContentsMargins(104, 0, 104, 0);
+    close_button_ = title_widget->close_button();
 
     // The icon, its upload button and the advice, in a 464 by 96 box.
     auto* icon_box = new QWidget(this);
     icon_box->setFixedSize(464, 96);
-    icon_label_ = new QLabel(icon_box);
-    icon_label_->setObjectName(QStringLiteral("icon_label_"));
-    icon_label_->setFixedSize(96, 96);
-    icon_label_->setScaledContents(true);
-    upload_icon_button_ = org_form::NewUploadIconButton(icon_box);
-    auto* upload_column = new QVBoxLayout;
-    upload_column->setContentsMargins(0, 0, 0, 0);
-    upload_column->setSpacing(0);
-    upload_column->addStretch();
-    upload_column->addSpacing(32);
-    upload_column->addWidget(upload_icon_button_);
-    upload_column->addSpacing(12);
-    upload_column->addWidget(org_form::NewUploadHintLabel(icon_box), 0, Qt::AlignLeft);
-    QHBoxLayout* icon_layout = NewRowLayout(icon_box);
-    icon_layout->addSpacing(119);
-    icon_layout->addWidget(icon_label_);
-    icon_layout->addSpacing(16);
-    icon_layout->addLayout(upload_column);
+    QHBoxLayout* icon_layout = org_form::FillIconBox(icon_box, &icon_label_, &upload_icon_button_);
+    icon_layout->insertSpacing(0, 119);
     icon_layout->addStretch();
     QWidget* icon_row = NewFieldRow(kTextOrgIconCaption, icon_box, 96, this);
 
@@ -116,32 +84,8 @@ CreateOrganizationForm::CreateOrganizationForm(QWidget* parent) : QWidget(parent
     name_abbr_line_edit_->setFixedSize(464, 64);
     QWidget* name_abbr_row = NewFieldRow(kTextOrgIntroCaption, name_abbr_line_edit_, 88, this);
 
-    auto* url_row = new QWidget(this);
-    url_row->setFixedHeight(110);
-    name_abbr_en_line_edit_ = org_form::NewLineEdit(
-        16, QStringLiteral("可选填，请使用字母、数字或下划线，不超过16个字符"), url_row);
-    name_abbr_en_line_edit_->setObjectName(QStringLiteral("name_abbr_en_line_edit_"));
-    name_abbr_en_line_edit_->setFixedSize(464, 64);
-    url_preview_label_ = org_form::NewUrlPreviewLabel(url_row);
-    url_error_label_ = org_form::NewUrlErrorLabel(url_row);
-    auto* url_edit_line = new QHBoxLayout;
-    url_edit_line->setSpacing(0);
-    url_edit_line->addStretch();
-    url_edit_line->addWidget(org_form::NewCaptionLabel(kTextOrgUrlCaption, url_row));
-    url_edit_line->addSpacing(24);
-    url_edit_line->addWidget(name_abbr_en_line_edit_);
-    url_edit_line->addStretch();
-    auto* url_label_line = new QHBoxLayout;
-    url_label_line->setSpacing(0);
-    url_label_line->addSpacing(215);
-    url_label_line->addWidget(url_preview_label_);
-    url_label_line->addWidget(url_error_label_);
-    url_label_line->addStretch();
-    auto* url_layout = new QVBoxLayout(url_row);
-    url_layout->setContentsMargins(0, 0, 0, 0);
-    url_layout->setSpacing(0);
-    url_layout->addLayout(url_edit_line);
-    url_layout->addLayout(url_label_line);
+    QWidget* url_row =
+        org_form::NewUrlRow(215, &name_abbr_en_line_edit_, &url_preview_label_, &url_error_label_, this);
 
     auto* button_row = new QWidget(this);
     button_row->setFixedHeight(72);
@@ -259,47 +203,42 @@ void CreateOrganizationForm::SendStep(QNetworkReply* reply, void (CreateOrganiza
     connect(reply, &QNetworkReply::finished, this, slot);
 }
 
-QNetworkReply* CreateOrganizationForm::TakeStepReply(QObject* sender)
+bool CreateOrganizationForm::ReadStepReply(QObject* sender, QByteArray* body)
 {
-    auto* reply = qobject_cast<QNetworkReply*>(sender);
-    if (!reply || reply != step_reply_) {
-        return nullptr;
+    const ReplyRelease reply = TakeReply(sender);
+    if (!reply || reply.get() != step_reply_) {
+        return false;
     }
     step_reply_ = nullptr;
-    return reply;
+    if (reply->error() != QNetworkReply::NoError) {
+        // The chain ends here; what was created stays created on the server.
+        creating_ = false;
+        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
+        return false;
+    }
+    *body = reply->readAll();
+    return true;
 }
 
 void CreateOrganizationForm::OnCreateOrganizationRequestFinished()
 {
-    const ReplyRelease release = TakeReply(sender());
-    QNetworkReply* reply = TakeStepReply(sender());
-    if (!reply) {
+    QByteArray body;
+    if (!ReadStepReply(sender(), &body)) {
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        creating_ = false;
-        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
-        return;
-    }
-    new_organization_ = VLOrganization(QJsonDocument::fromJson(reply->readAll()).object());
+    new_organization_ = VLOrganization(QJsonDocument::fromJson(body).object());
     SendStep(NetworkManager::instance()->GetOrgMemberList(new_organization_.id),
              &CreateOrganizationForm::OnGetNewOrgMemberInfoRequestFinished);
 }
 
 void CreateOrganizationForm::OnGetNewOrgMemberInfoRequestFinished()
 {
-    const ReplyRelease release = TakeReply(sender());
-    QNetworkReply* reply = TakeStepReply(sender());
-    if (!reply) {
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        creating_ = false;
-        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
+    QByteArray body;
+    if (!ReadStepReply(sender(), &body)) {
         return;
     }
     const int user_id = GetCurrentUserInfo().id;
-    for (const QJsonValue& value : QJsonDocument::fromJson(reply->readAll()).array()) {
+    for (const QJsonValue& value : QJsonDocument::fromJson(body).array()) {
         const VLOrgMember member(value.toObject());
         if (member.user == user_id) {
             new_org_member_ = member;
@@ -330,18 +269,12 @@ void CreateOrganizationForm::SavePortraitOrFinish()
 
 void CreateOrganizationForm::OnUpdateOrgPortrait()
 {
-    const ReplyRelease release = TakeReply(sender());
-    QNetworkReply* reply = TakeStepReply(sender());
-    if (!reply) {
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        creating_ = false;
-        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
+    QByteArray body;
+    if (!ReadStepReply(sender(), &body)) {
         return;
     }
     new_organization_.portrait_qc =
-        QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("url")).toString();
+        QJsonDocument::fromJson(body).object().value(QLatin1String("url")).toString();
     Finish();
 }
 

@@ -46,11 +46,11 @@ private:
     // The icon step of the creation, once the icon's upload has ended.
     void SavePortraitOrFinish();
     void Finish();
-    // Takes the reply of the creation's current step; null for any other.
-    QNetworkReply* TakeStepReply(QObject* sender);
+    // The body of the creation's current step; false for the reply of
+    // another step and, after the toast, for a failed one.
+    bool ReadStepReply(QObject* sender, QByteArray* body);
     void SendStep(QNetworkReply* reply, void (CreateOrganizationForm::*slot)());
 
-    QLabel* title_label_ = nullptr;
     QPushButton* close_button_ = nullptr;
     QLabel* icon_label_ = nullptr;
     QPushButton* upload_icon_button_ = nullptr;

@@ -403,15 +403,21 @@ void ImportMemberForm::OnGetOrgMemberInfoByPhoneRequestFinished()
     }
 }
 
-void ImportMemberForm::OnConfirmSelectItem(ListFormItemWidget* target_widget)
+ImportMemberItemWidget* ImportMemberForm::ChoosableRow(ListFormItemWidget* target_widget) const
 {
     auto* row = qobject_cast<ImportMemberItemWidget*>(target_widget);
-    if (!row) {
-        return;
-    }
-    if (!row->IsEnabled()) {
+    if (row && !row->IsEnabled()) {
         MessageBoxForm::ShowToast(QStringLiteral("该用户已在机构中"));
         qCDebug(lcOrganization) << "this item is disabled!";
+        return nullptr;
+    }
+    return row;
+}
+
+void ImportMemberForm::OnConfirmSelectItem(ListFormItemWidget* target_widget)
+{
+    ImportMemberItemWidget* row = ChoosableRow(target_widget);
+    if (!row) {
         return;
     }
     const VLOrgMember member = row->member();
@@ -444,13 +450,8 @@ void ImportMemberForm::OnConfirmSelectItem(ListFormItemWidget* target_widget)
 
 void ImportMemberForm::OnCancelSelectItem(ListFormItemWidget* target_widget)
 {
-    auto* row = qobject_cast<ImportMemberItemWidget*>(target_widget);
+    ImportMemberItemWidget* row = ChoosableRow(target_widget);
     if (!row) {
-        return;
-    }
-    if (!row->IsEnabled()) {
-        MessageBoxForm::ShowToast(QStringLiteral("该用户已在机构中"));
-        qCDebug(lcOrganization) << "this item is disabled!";
         return;
     }
     const QString phone = row->member().phone;

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 
+class ImportMemberItemWidget;
 class ListForm;
 class ListFormCustomWidget;
 class ListFormItemWidget;
@@ -71,6 +72,9 @@ private:
     void ClearImportList();
     void AddImportRow(const QString& phone);
     void LookUp(const QStringList& phones);
+    // The import row that was clicked; null, after the toast, for a person
+    // who already belongs to the organisation.
+    ImportMemberItemWidget* ChoosableRow(ListFormItemWidget* target_widget) const;
     void UpdateSelectedCount(int count);
     void LogSelectedMembers() const;
     void ShowImportSucceeded();

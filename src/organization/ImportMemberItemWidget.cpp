@@ -1,9 +1,6 @@
 #include "organization/ImportMemberItemWidget.h"
 
 #include "common/constants/ResourcePaths.h"
-#include "organization/ImportMemberRowLooks.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/StyledBackground.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,18 +8,10 @@
 
 ImportMemberItemWidget::ImportMemberItemWidget(const VLOrgMember& member, bool enabled, bool selected,
                                                QWidget* parent)
-    : ListFormItemWidget(parent), member_(member), enabled_(enabled), selected_(selected)
+    : PersonRowWidget(member, 108, parent), enabled_(enabled), selected_(selected)
 {
     setObjectName(QStringLiteral("ImportMemberItemWidget"));
-    setFixedHeight(64);
     setStyleSheet(QStringLiteral("border: 0px;background: transparent"));
-
-    portrait_label_ = import_row::NewPortraitLabel(this);
-    import_row::ShowPortrait(portrait_label_, member.portrait_qc);
-    name_label_ = new ElidedLabel(this);
-    name_label_->setObjectName(QStringLiteral("name_label_"));
-    name_label_->SetFullText(member.name);
-    phone_label_ = import_row::NewPhoneLabel(member.phone, 108, this);
 
     check_box_ = new QCheckBox(this);
     check_box_->setObjectName(QStringLiteral("check_box_"));
@@ -40,31 +29,19 @@ ImportMemberItemWidget::ImportMemberItemWidget(const VLOrgMember& member, bool e
     disabled_label_->setStyleSheet(QStringLiteral("border-radius:8px;background: #A8B7D1;"));
     disabled_label_->hide();
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(portrait_label_);
-    layout->addSpacing(24);
-    layout->addWidget(name_label_, 1);
-    layout->addSpacing(8);
-    layout->addWidget(phone_label_);
-    layout->addStretch();
-    layout->addSpacing(8);
-    layout->addWidget(check_box_);
-    layout->addWidget(disabled_label_);
-    layout->addSpacing(32);
+    row_layout_->addSpacing(8);
+    row_layout_->addWidget(check_box_);
+    row_layout_->addWidget(disabled_label_);
+    row_layout_->addSpacing(32);
 
     if (enabled_) {
         check_box_->show();
         SetSelected(selected_);
     } else {
         disabled_label_->show();
-        name_label_->setStyleSheet(import_row::TextStyle(import_row::kDisabledColour));
-        phone_label_->setStyleSheet(import_row::TextStyle(import_row::kDisabledColour));
+        SetTextColour(kDisabledColour);
     }
 }
-
-ImportMemberItemWidget::~ImportMemberItemWidget() = default;
 
 void ImportMemberItemWidget::SetSelected(bool selected)
 {
@@ -73,26 +50,11 @@ void ImportMemberItemWidget::SetSelected(bool selected)
     }
     selected_ = selected;
     check_box_->setChecked(selected);
-    const QString style =
-        import_row::TextStyle(selected ? import_row::kSelectedColour : import_row::kNormalColour);
-    name_label_->setStyleSheet(style);
-    phone_label_->setStyleSheet(style);
-}
-
-void ImportMemberItemWidget::UpdateMember(const VLOrgMember& member)
-{
-    member_ = member;
-    import_row::ShowPortrait(portrait_label_, member.portrait_qc);
-    name_label_->SetFullText(member.name);
+    SetTextColour(selected ? kSelectedColour : kNormalColour);
 }
 
 void ImportMemberItemWidget::mousePressEvent(QMouseEvent*)
 {
     // One press, one click, and no pressed look.
     ToggleSelectionOnPress();
-}
-
-void ImportMemberItemWidget::paintEvent(QPaintEvent*)
-{
-    PaintStyledBackground(this);
 }

@@ -11,6 +11,7 @@
 #include "organization/OrganizationItemWidget.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/PanelTitleBar.h"
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
@@ -30,28 +31,9 @@ MyOrgListForm::MyOrgListForm(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("PrepostActivityListForm"));
     setStyleSheet(QStringLiteral("#PrepostActivityListForm{background: #FFFFFF;border-radius: 8px;}"));
 
-    auto* title_widget = new QWidget(this);
+    auto* title_widget = new PanelTitleBar(kTextMyOrganizations, this);
     title_widget->setFixedSize(578, 40);
-    title_label_ = new QLabel(kTextMyOrganizations, title_widget);
-    title_label_->setObjectName(QStringLiteral("title_label_"));
-    title_label_->setAlignment(Qt::AlignCenter);
-    title_label_->setStyleSheet(org_form::FontSheet(QStringLiteral(";font-size: 22px;color: #333333;")));
-    close_button_ = new QPushButton(title_widget);
-    close_button_->setObjectName(QStringLiteral("close_button_"));
-    close_button_->setFixedSize(24, 24);
-    close_button_->setCursor(Qt::PointingHandCursor);
-    close_button_->setFocusPolicy(Qt::NoFocus);
-    close_button_->setIcon(QIcon(kImgClose));
-    close_button_->setIconSize(close_button_->size());
-    close_button_->setStyleSheet(QStringLiteral("border: 0px;"));
-    auto* title_layout = new QHBoxLayout(title_widget);
-    title_layout->setContentsMargins(0, 0, 0, 0);
-    title_layout->setSpacing(0);
-    title_layout->addSpacing(close_button_->width());
-    title_layout->addStretch();
-    title_layout->addWidget(title_label_);
-    title_layout->addStretch();
-    title_layout->addWidget(close_button_);
+    close_button_ = title_widget->close_button();
 
     auto* list_widget = new QWidget(this);
     org_list_form_ = new ListForm(list_widget);
@@ -59,7 +41,8 @@ MyOrgListForm::MyOrgListForm(QWidget* parent) : QWidget(parent)
     org_list_form_->setFrameShape(QFrame::NoFrame);
     org_list_form_->list_form_layout_->setContentsMargins(0, 0, 0, 0);
     org_list_form_->list_form_layout_->setSpacing(0);
-    org_list_form_->list_form_widget_->setStyleSheet(QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
+    org_list_form_->list_form_widget_->setStyleSheet(
+        QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
     org_list_form_->setAttribute(Qt::WA_MacShowFocusRect, false);
     SetSuspendedScrollBar(org_list_form_);
     auto* list_layout = new QVBoxLayout(list_widget);

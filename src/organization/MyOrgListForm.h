@@ -41,7 +41,6 @@ protected:
 private:
     void AddRow(const VLOrganization& organization, bool main);
 
-    QLabel* title_label_ = nullptr;
     QPushButton* close_button_ = nullptr;
     ListForm* org_list_form_ = nullptr;
     QPushButton* switch_button_ = nullptr;

@@ -5,7 +5,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace org_form {
 
@@ -44,6 +46,8 @@ QLineEdit* NewLineEdit(int max_length, const QString& placeholder, QWidget* pare
     edit->setStyleSheet(LineEditStyle(false));
     return edit;
 }
+
+namespace {
 
 QLabel* NewUrlPreviewLabel(QWidget* parent)
 {
@@ -84,6 +88,67 @@ QLabel* NewUploadHintLabel(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("建议尺寸400x400，文件大小1M以内"), parent);
     label->setStyleSheet(FontSheet(QStringLiteral(";font-size: 12px;color: #999999;")));
     return label;
+}
+
+}  // namespace
+
+QHBoxLayout* FillIconBox(QWidget* box, QLabel** icon_label, QPushButton** upload_button)
+{
+    auto* icon = new QLabel(box);
+    icon->setObjectName(QStringLiteral("icon_label_"));
+    icon->setFixedSize(96, 96);
+    icon->setScaledContents(true);
+    QPushButton* upload = NewUploadIconButton(box);
+    auto* upload_column = new QVBoxLayout;
+    upload_column->setContentsMargins(0, 0, 0, 0);
+    upload_column->setSpacing(0);
+    upload_column->addStretch();
+    upload_column->addSpacing(32);
+    upload_column->addWidget(upload);
+    upload_column->addSpacing(12);
+    upload_column->addWidget(NewUploadHintLabel(box), 0, Qt::AlignLeft);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(icon);
+    layout->addSpacing(16);
+    layout->addLayout(upload_column);
+    *icon_label = icon;
+    *upload_button = upload;
+    return layout;
+}
+
+QWidget* NewUrlRow(int indent, QLineEdit** edit, QLabel** preview_label, QLabel** error_label, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setFixedHeight(110);
+    QLineEdit* url = NewLineEdit(16, QStringLiteral("可选填，请使用字母、数字或下划线，不超过16个字符"), row);
+    url->setObjectName(QStringLiteral("name_abbr_en_line_edit_"));
+    url->setFixedSize(464, 64);
+    QLabel* preview = NewUrlPreviewLabel(row);
+    QLabel* error = NewUrlErrorLabel(row);
+    auto* edit_line = new QHBoxLayout;
+    edit_line->setSpacing(0);
+    edit_line->addStretch();
+    edit_line->addWidget(NewCaptionLabel(kTextOrgUrlCaption, row));
+    edit_line->addSpacing(24);
+    edit_line->addWidget(url);
+    edit_line->addStretch();
+    auto* label_line = new QHBoxLayout;
+    label_line->setSpacing(0);
+    label_line->addSpacing(indent);
+    label_line->addWidget(preview);
+    label_line->addWidget(error);
+    label_line->addStretch();
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(edit_line);
+    layout->addLayout(label_line);
+    *edit = url;
+    *preview_label = preview;
+    *error_label = error;
+    return row;
 }
 
 }  // namespace org_form

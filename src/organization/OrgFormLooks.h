@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,10 +24,14 @@ QLabel* NewCaptionLabel(const QString& text, QWidget* parent);
 // A left-aligned edit with the normal sheet, the length limit and the
 // placeholder.
 QLineEdit* NewLineEdit(int max_length, const QString& placeholder, QWidget* parent);
-// The URL name's preview and error labels.
-QLabel* NewUrlPreviewLabel(QWidget* parent);
-QLabel* NewUrlErrorLabel(QWidget* parent);
-QPushButton* NewUploadIconButton(QWidget* parent);
-QLabel* NewUploadHintLabel(QWidget* parent);
+
+// The 96-pixel icon and, beside it, the upload button over the size advice,
+// laid into `box`; the form adds what stands before and after them to the
+// returned layout.
+QHBoxLayout* FillIconBox(QWidget* box, QLabel** icon_label, QPushButton** upload_button);
+
+// The URL name's row, 110 pixels high: the caption and a 464 by 64 edit, and
+// under them, `indent` pixels in, the link preview and the error.
+QWidget* NewUrlRow(int indent, QLineEdit** edit, QLabel** preview_label, QLabel** error_label, QWidget* parent);
 
 }  // namespace org_form

@@ -6,6 +6,7 @@
 #include "common/constants/UiTexts.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/PanelTitleBar.h"
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/download/DownloadPaths.h"
@@ -39,28 +40,9 @@ ShareCardForm::ShareCardForm(const QString& object_name, const QString& title, Q
     setObjectName(object_name);
     setStyleSheet(QStringLiteral("background: #FFFFFF; border-radius: 8px;"));
 
-    auto* title_widget = new QWidget(this);
+    auto* title_widget = new PanelTitleBar(title, this);
     title_widget->setFixedSize(578, 40);
-    title_label_ = new QLabel(title, title_widget);
-    title_label_->setObjectName(QStringLiteral("title_label_"));
-    title_label_->setAlignment(Qt::AlignCenter);
-    title_label_->setStyleSheet(Font() + QStringLiteral(";font-size: 22px;color: #333333;"));
-    close_button_ = new QPushButton(title_widget);
-    close_button_->setObjectName(QStringLiteral("close_button_"));
-    close_button_->setFixedSize(24, 24);
-    close_button_->setCursor(Qt::PointingHandCursor);
-    close_button_->setFocusPolicy(Qt::NoFocus);
-    close_button_->setIcon(QIcon(kImgClose));
-    close_button_->setIconSize(close_button_->size());
-    close_button_->setStyleSheet(QStringLiteral("border: 0px;"));
-    auto* title_layout = new QHBoxLayout(title_widget);
-    title_layout->setContentsMargins(0, 0, 0, 0);
-    title_layout->setSpacing(0);
-    title_layout->addSpacing(close_button_->width());
-    title_layout->addStretch();
-    title_layout->addWidget(title_label_);
-    title_layout->addStretch();
-    title_layout->addWidget(close_button_);
+    close_button_ = title_widget->close_button();
 
     auto* link_widget = new QWidget(this);
     link_label_ = new QLabel(link_widget);

@@ -40,7 +40,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* title_label_ = nullptr;
     QPushButton* close_button_ = nullptr;
     QLabel* link_label_ = nullptr;
     QPushButton* copy_link_button_ = nullptr;

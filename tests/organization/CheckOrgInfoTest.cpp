@@ -34,19 +34,6 @@ QTextEdit* Introduction(const CheckOrgInfoForm& form)
     return Child<QTextEdit>(&form, "name_abbr_text_edit_");
 }
 
-QString MakeIcon(QString* key)
-{
-    QImage image(48, 48, QImage::Format_RGB32);
-    image.fill(QColor(0x21, 0x6A, 0xE9));
-    const QString path = NewFolder(QStringLiteral("edit-icon")) + QStringLiteral("/icon.png");
-    image.save(path);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    *key = QStringLiteral("org-portrait/") +
-           QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
-    return path;
-}
-
 // The organisation records the editor announces.
 class Announced : public QObject {
 public:
@@ -149,7 +136,7 @@ void CheckOrgInfoTest::IntroductionKeepsFiftyCharacters()
 void CheckOrgInfoTest::SavesIconOnly()
 {
     QString key;
-    const QString icon = MakeIcon(&key);
+    const QString icon = MakeIcon(QStringLiteral("edit"), QColor(0x21, 0x6A, 0xE9), &key);
     CheckOrgInfoForm form;
     form.SetOrganization(Organization(platform_.get(), kQinghe));
     form.show();
@@ -175,7 +162,7 @@ void CheckOrgInfoTest::SavesIconOnly()
 void CheckOrgInfoTest::SavesIconAndTextsTogether()
 {
     QString key;
-    const QString icon = MakeIcon(&key);
+    const QString icon = MakeIcon(QStringLiteral("edit"), QColor(0x21, 0x6A, 0xE9), &key);
     CheckOrgInfoForm form;
     form.SetOrganization(Organization(platform_.get(), kQinghe));
     form.show();

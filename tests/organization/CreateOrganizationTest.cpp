@@ -29,23 +29,6 @@ const QString kCheckPath = QStringLiteral("/kqorg-name-abbr-en-used-check/");
 const QString kCreatePath = QStringLiteral("/kqorg-organization-normal/");
 const QString kPortraitPath = QStringLiteral("/kqorg-portrait-edit/");
 
-// A PNG icon; its storage key is "org-portrait/" and its MD5.
-QString MakeIcon(const QString& name, const QColor& colour, QString* key)
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(colour);
-    const QString path =
-        NewFolder(QStringLiteral("icons-") + name) + QStringLiteral("/") + name + QStringLiteral(".png");
-    if (!image.save(path)) {
-        return QString();
-    }
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    *key = QStringLiteral("org-portrait/") +
-           QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
-    return path;
-}
-
 void Fill(CreateOrganizationForm* form, const QString& url_name)
 {
     Edit(form, "name_line_edit_")->setText(QStringLiteral("新机构"));

@@ -35,15 +35,6 @@ const QString kLookUpPath = QStringLiteral("/kquser-query-by-phone/");
 const QString kImportPath = QStringLiteral("/kqorg-batch-member-create-join/");
 const QString kEmptySheetText = QStringLiteral("未读取到有效的数据，请检查表格格式是否与要求一致！");
 
-// Receives the files the form asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls.append(url); }
-};
-
 QLineEdit* NumberBox(const ImportMemberForm& form)
 {
     return Child<SearchBar>(&form, "cellphone_number_search_bar_")->line_edit();
@@ -389,5 +380,3 @@ void ImportMemberTest::NothingChosenSendsNothing()
     QVERIFY(!QTest::qWaitFor([&]() { return !platform_->Requests(kImportPath).isEmpty(); }, 500));
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
 }
-
-#include "ImportMemberTest.moc"

@@ -25,14 +25,6 @@ using vltest::Child;
 
 namespace {
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls.append(url); }
-};
-
 void ShowFor(OrganizationShareForm* form, const QString& url_name)
 {
     VLOrganization organization;
@@ -168,5 +160,3 @@ void OrgShareTest::CancelledFolderDoesNothing()
     QCOMPARE(FileDialogHelper::Requests().first().caption, QStringLiteral("选择下载位置"));
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
 }
-
-#include "OrgShareTest.moc"

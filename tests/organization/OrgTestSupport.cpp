@@ -7,7 +7,10 @@
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QProcess>
@@ -65,6 +68,21 @@ QString NewFolder(const QString& name)
     QDir folder(QDir::tempPath() + QStringLiteral("/") + name);
     folder.removeRecursively();
     return QDir().mkpath(folder.path()) ? folder.path() : QString();
+}
+
+QString MakeIcon(const QString& name, const QColor& colour, QString* key)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path =
+        NewFolder(QStringLiteral("icon-") + name) + QStringLiteral("/") + name + QStringLiteral(".png");
+    QFile file(path);
+    if (!image.save(path) || !file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    *key = QStringLiteral("org-portrait/") +
+           QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+    return path;
 }
 
 bool RunPython(const QString& script, const QStringList& arguments)

@@ -3,10 +3,14 @@
 #include "FakePlatform.h"
 #include "model/VLOrganization.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -32,6 +36,9 @@ QJsonValue Get(vltest::FakePlatform* platform, const QString& path_and_query);
 
 // A folder of its own in the sandbox's temporary folder, empty.
 QString NewFolder(const QString& name);
+// A PNG icon of one colour in a folder of its own; `key` gets its storage
+// key on the platform ("org-portrait/" and its MD5). Empty on failure.
+QString MakeIcon(const QString& name, const QColor& colour, QString* key);
 // Runs tests/organization/<script> with Debian's python3 (openpyxl and
 // XlsxWriter); false, with its output as a warning, when it fails.
 bool RunPython(const QString& script, const QStringList& arguments);
@@ -41,5 +48,15 @@ QStringList ShownTexts();
 
 // Saves <build tree>/screenshots/organization/<name>.png; its path, empty on failure.
 QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// Receives the URLs the program asks the desktop to open
+// (QDesktopServices::setUrlHandler with the slot "Open").
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.append(url); }
+};
 
 }  // namespace orgtest

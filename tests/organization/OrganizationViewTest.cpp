@@ -199,7 +199,9 @@ void OrganizationViewTest::RemovesAMember()
 
 void OrganizationViewTest::ServerRefusesARemovalTheRowsOffered()
 {
-    // The my-organisations answer claims more rights than the platform grants.
+    // 赵敏 is an ordinary member of 星河实验学校; her my-organisations answer
+    // claims she leads it, the platform knows better.
+    QVERIFY(RestartDemo(platform_.get(), QStringLiteral("zhaomin")));
     QJsonArray mine = Get(platform_.get(), QStringLiteral("kqorg-mine-organization/")).toArray();
     for (int i = 0; i < mine.size(); ++i) {
         QJsonObject entry = mine.at(i).toObject();
@@ -211,13 +213,15 @@ void OrganizationViewTest::ServerRefusesARemovalTheRowsOffered()
     page.resize(1200, 800);
     page.show();
     QVERIFY(Load(&page, platform_.get(), kXinghe));
-    QTest::mouseClick(RowOf(page, QStringLiteral("许宁"))->menu_button(), Qt::LeftButton);
+    QTest::mouseClick(RowOf(page, QStringLiteral("钱伟"))->menu_button(), Qt::LeftButton);
     MessageBoxForm::SetNextAnswer(1);
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(MenuButtons(page).last(), Qt::LeftButton);
     QTRY_COMPARE(ShownTexts().size(), 2);
     QCOMPARE(ShownTexts().last(), QStringLiteral("删除失败，请检查网络并重试"));
-    QVERIFY(RowOf(page, QStringLiteral("许宁")));
+    QVERIFY(RowOf(page, QStringLiteral("钱伟")));
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqorg-user/5104/")).size(), 1);
+    QCOMPARE(Get(platform_.get(), QStringLiteral("kqorg-user/?organization=202")).toArray().size(), 5);
 }
 
 void OrganizationViewTest::NoMembershipMeansNoRights()
