@@ -89,6 +89,12 @@ OrganizationViewForm::OrganizationViewForm(QWidget* parent) : QWidget(parent)
     org_suspend_widget_->hide();
 }
 
+OrganizationViewForm::~OrganizationViewForm()
+{
+    // The menu is a window of its own, not a child of the page.
+    delete member_menu_;
+}
+
 void OrganizationViewForm::ConnectHeader(OrgHeaderWidget* header)
 {
     connect(header, &OrgHeaderWidget::CheckOrgInfo, this, &OrganizationViewForm::OnCheckOrgInfo);

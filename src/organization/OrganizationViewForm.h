@@ -30,6 +30,7 @@ class OrganizationViewForm : public QWidget {
 
 public:
     explicit OrganizationViewForm(QWidget* parent = nullptr);
+    ~OrganizationViewForm() override;
 
     void SetOrganization(const VLOrganization& organization) { organization_ = organization; }
     const VLOrganization& organization() const { return organization_; }
