@@ -4,9 +4,12 @@
 #include "ScopedTimeZone.h"
 #include "WidgetHelpers.h"
 #include "common/ServerSettings.h"
+#include "common/SignalForwarder.h"
 #include "groupevent/GroupEventDetailForm.h"
 #include "groupevent/GroupEventForm.h"
 #include "groupevent/GroupEventRegisteredForm.h"
+#include "mainwindow/MainFormStressForm.h"
+#include "model/VLFavoGroupDetail.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QApplication>
@@ -264,4 +267,29 @@ void EventPageTest::NetworkErrorKeepsThePages()
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("请检查网络状况"));
     QCOMPARE(form.detail_form(), editor);
     QCOMPARE(vltest::Edit(editor, "name_edit_")->text(), QStringLiteral("青禾教研年会"));
+}
+
+void EventPageTest::OverlayOpensItForTheCurrentCircle()
+{
+    QWidget window;
+    window.resize(1280, 800);
+    auto* overlay = new MainFormStressForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VLFavo favo;
+    favo.entity = getest::DemoCircle(getest::kMemberCircle);
+    overlay->OnCurrentGroupInfoUpdated(favo, VLFavoGroupDetail());
+
+    // The circle page's event button goes through the hub.
+    emit SignalForwarder::instance()->ShowGroupEventForm();
+    auto* form = qobject_cast<GroupEventForm*>(overlay->currentWidget());
+    QVERIFY(form);
+    QVERIFY(overlay->isVisible());
+    QTRY_VERIFY(form->info_page());
+    QCOMPARE(Child<QLineEdit>(form->info_page(), "info_name_edit_")->text(),
+             QStringLiteral("高一年级家长开放日"));
+
+    vltest::Click(form->info_page(), "info_confirm_button_");
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(overlay->PageStack().isEmpty());
 }

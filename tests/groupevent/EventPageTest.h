@@ -26,6 +26,7 @@ private slots:
     void SavingRefillsWithoutRebuilding();
     void PagesSwitchAndCloseDisablesButtons();
     void NetworkErrorKeepsThePages();
+    void OverlayOpensItForTheCurrentCircle();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;
