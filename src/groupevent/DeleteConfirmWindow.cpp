@@ -1,5 +1,6 @@
 #include "DeleteConfirmWindow.h"
 
+#include "EventCard.h"
 #include "GroupEventStyles.h"
 
 #include <QHBoxLayout>
@@ -11,23 +12,8 @@ DeleteConfirmWindow::DeleteConfirmWindow(const QString& message) : QWidget(nullp
 {
     setObjectName(QStringLiteral("delete_confirm_window_"));
     setFixedSize(230, 170);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* background = new QWidget(this);
-    background->setObjectName(QStringLiteral("GroupEventDeleteBackground"));
-    background->setAttribute(Qt::WA_StyledBackground);
-    background->setStyleSheet(QStringLiteral("#GroupEventDeleteBackground{border-image:url('") +
-                              kImgEventDialog + QStringLiteral("');}"));
-    layout->addWidget(background);
-
-    auto* background_layout = new QVBoxLayout(background);
-    background_layout->setContentsMargins(10, 6, 10, 13);
-    auto* content = new QWidget(background);
+    QVBoxLayout* background_layout = SetUpEventPopup(this, "GroupEventDeleteBackground", kImgEventDialog);
+    auto* content = new QWidget();
     content->setFixedHeight(150);
     content->setAttribute(Qt::WA_StyledBackground);
     content->setStyleSheet(kEventTextStyle + QStringLiteral("*{background: #ffffff;}"));

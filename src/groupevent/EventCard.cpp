@@ -1,6 +1,12 @@
 #include "EventCard.h"
 
+#include "common/constants/ResourcePaths.h"
+
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -33,4 +39,50 @@ void MakeScrollAreaTransparent(QScrollArea* area)
     area->viewport()->setAutoFillBackground(false);
     if (area->widget())
         area->widget()->setAutoFillBackground(false);
+}
+
+QVBoxLayout* SetUpEventPopup(QWidget* window, const char* background_name, const QString& frame_image)
+{
+    window->setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QHBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* background = new QWidget(window);
+    const QString name = QLatin1String(background_name);
+    background->setObjectName(name);
+    background->setAttribute(Qt::WA_StyledBackground);
+    background->setStyleSheet(QLatin1Char('#') + name + QStringLiteral("{border-image:url('") + frame_image +
+                              QStringLiteral("');}"));
+    layout->addWidget(background);
+    auto* background_layout = new QVBoxLayout(background);
+    background_layout->setContentsMargins(10, 6, 10, 13);
+    return background_layout;
+}
+
+QWidget* NewSmallTitleBar(const QString& title, const char* close_name, QPushButton** close_button)
+{
+    auto* bar = new QWidget();
+    bar->setFixedHeight(56);
+    auto* layout = new QHBoxLayout(bar);
+    layout->addStretch(1);
+    auto* label = new QLabel(title, bar);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("font-size:16px; color:#333333;"));
+    layout->addWidget(label, 6);
+    auto* close_box = new QWidget(bar);
+    auto* close_layout = new QHBoxLayout(close_box);
+    auto* button = new QPushButton(close_box);
+    button->setObjectName(QLatin1String(close_name));
+    button->setIcon(QIcon(kImgClose));
+    button->setFixedSize(11, 11);
+    button->setIconSize(QSize(11, 11));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("border:0px;"));
+    close_layout->addWidget(button);
+    layout->addWidget(close_box, 1);
+    *close_button = button;
+    return bar;
 }

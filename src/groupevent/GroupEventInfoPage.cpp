@@ -76,26 +76,8 @@ GroupEventInfoPage::GroupEventInfoPage(bool created, const QJsonObject& event, Q
     auto* card_layout = new QVBoxLayout(card);
     card_layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    auto* header = new QWidget(card);
-    header->setFixedHeight(56);
-    auto* header_layout = new QHBoxLayout(header);
-    header_layout->addStretch(1);
-    auto* title = new QLabel(QStringLiteral("圈活动"), header);
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    title->setStyleSheet(QStringLiteral("font-size:16px; color:#333333;"));
-    header_layout->addWidget(title, 6);
-    auto* close_box = new QWidget(header);
-    auto* close_layout = new QHBoxLayout(close_box);
-    auto* close_button = new QPushButton(close_box);
-    close_button->setObjectName(QStringLiteral("info_close_button_"));
-    close_button->setIcon(QIcon(kImgClose));
-    close_button->setFixedSize(11, 11);
-    close_button->setIconSize(QSize(11, 11));
-    close_button->setFocusPolicy(Qt::NoFocus);
-    close_button->setCursor(Qt::PointingHandCursor);
-    close_button->setStyleSheet(QStringLiteral("border:0px;"));
-    close_layout->addWidget(close_button);
-    header_layout->addWidget(close_box, 1);
+    QPushButton* close_button = nullptr;
+    QWidget* header = NewSmallTitleBar(QStringLiteral("圈活动"), "info_close_button_", &close_button);
     card_layout->addWidget(header);
 
     auto* scroll_area = new QScrollArea(card);

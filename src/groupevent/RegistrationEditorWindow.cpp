@@ -50,22 +50,8 @@ RegistrationEditorWindow::RegistrationEditorWindow(const QJsonObject& registrati
     setObjectName(QStringLiteral("RegistrationEditorWindow"));
     setFixedWidth(538);
     setMinimumHeight(400);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* background = new QWidget(this);
-    background->setObjectName(QStringLiteral("GroupEventEditorBackground"));
-    background->setAttribute(Qt::WA_StyledBackground);
-    background->setStyleSheet(QStringLiteral("#GroupEventEditorBackground{border-image:url('") +
-                              kImgEventEditor + QStringLiteral("');}"));
-    layout->addWidget(background);
-    auto* background_layout = new QVBoxLayout(background);
-    background_layout->setContentsMargins(10, 6, 10, 13);
-    auto* content = new QWidget(background);
+    QVBoxLayout* background_layout = SetUpEventPopup(this, "GroupEventEditorBackground", kImgEventEditor);
+    auto* content = new QWidget();
     content->setObjectName(QStringLiteral("editor_content_"));
     content->setAttribute(Qt::WA_StyledBackground);
     content->setStyleSheet(kEventTextStyle +
@@ -75,26 +61,8 @@ RegistrationEditorWindow::RegistrationEditorWindow(const QJsonObject& registrati
     content_layout->setAlignment(Qt::AlignTop);
     content_layout->setContentsMargins(0, 0, 0, 30);
 
-    auto* title_bar = new QWidget(content);
-    title_bar->setFixedHeight(56);
-    auto* title_layout = new QHBoxLayout(title_bar);
-    title_layout->addStretch(1);
-    auto* title = new QLabel(QStringLiteral("详细信息"), title_bar);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size:16px; color:#333333;"));
-    title_layout->addWidget(title, 6);
-    auto* close_box = new QWidget(title_bar);
-    auto* close_layout = new QGridLayout(close_box);
-    auto* close_button = new QPushButton(close_box);
-    close_button->setObjectName(QStringLiteral("editor_close_button_"));
-    close_button->setIcon(QIcon(kImgClose));
-    close_button->setFixedSize(11, 11);
-    close_button->setIconSize(QSize(11, 11));
-    close_button->setFocusPolicy(Qt::NoFocus);
-    close_button->setCursor(Qt::PointingHandCursor);
-    close_button->setStyleSheet(QStringLiteral("border:0px;"));
-    close_layout->addWidget(close_button);
-    title_layout->addWidget(close_box, 1);
+    QPushButton* close_button = nullptr;
+    QWidget* title_bar = NewSmallTitleBar(QStringLiteral("详细信息"), "editor_close_button_", &close_button);
     content_layout->addWidget(title_bar);
 
     auto* scroll_area = new QScrollArea(content);
@@ -118,6 +86,9 @@ RegistrationEditorWindow::RegistrationEditorWindow(const QJsonObject& registrati
     bottom_layout->addWidget(confirm_button_);
     content_layout->addWidget(bottom_bar);
 
+    // The whole content, even where a default window size (two thirds of a
+    // small screen) would be lower.
+    resize(width(), qMax(minimumHeight(), QWidget::layout()->sizeHint().height()));
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     connect(confirm_button_, &QPushButton::clicked, this, &RegistrationEditorWindow::ConfirmRequested);
 }
