@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "groupevent/GroupEventForm.h"
 #include "mainwindow/LiveReportExit.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
@@ -31,10 +32,18 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
 
+    // The group event form draws its own veil and card.
+    group_event_form_ = new GroupEventForm();
+    group_event_page_ = group_event_form_;
+    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
+            &MainFormStressForm::OnCloseGroupEventForm);
+    addWidget(group_event_page_);
+
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
 
     SignalForwarder* hub = SignalForwarder::instance();
+    connect(hub, &SignalForwarder::ShowGroupEventForm, this, &MainFormStressForm::OnGroupEventButtonClicked);
     connect(hub, &SignalForwarder::ReportBegin, this, &MainFormStressForm::OnReportBegin);
     connect(hub, &SignalForwarder::PrepostReportBegin, this, &MainFormStressForm::OnReportBegin);
     connect(hub, &SignalForwarder::ReportEnd, this, &MainFormStressForm::OnReportEnd);
@@ -126,9 +135,10 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
 void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
 {
     // The circle detail goes to the share and member forms, the circle to the
-    // meeting, report, composer, report view, pre-posted report and group
-    // event forms, once they exist.
+    // meeting, report, composer, report view and pre-posted report forms,
+    // once they exist, and to the group event form.
     current_group_ = favo.entity;
+    group_event_form_->SetCurrentGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -166,8 +176,8 @@ void MainFormStressForm::OnPrePostPushButtonClicked()
 void MainFormStressForm::OnGroupEventButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnGroupEventButtonClicked";
-    // The group event form loads the circle's event once it is open.
     OpenPage(group_event_page_);
+    group_event_form_->LoadGroupEvent();
 }
 
 void MainFormStressForm::OnShowMyOrgListForm()
