@@ -116,9 +116,6 @@ signals:
     void ShowOpenVideoTipForm();
     void HideOpenVideoTipForm();
     void ChangeCurrentGroup(int group_id);
-    // The circle page's event button: the overlay opens the current circle's
-    // event page.
-    void ShowGroupEventForm();
 
 private:
     SignalForwarder() = default;

@@ -43,7 +43,6 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     addWidget(web_page_);
 
     SignalForwarder* hub = SignalForwarder::instance();
-    connect(hub, &SignalForwarder::ShowGroupEventForm, this, &MainFormStressForm::OnGroupEventButtonClicked);
     connect(hub, &SignalForwarder::ReportBegin, this, &MainFormStressForm::OnReportBegin);
     connect(hub, &SignalForwarder::PrepostReportBegin, this, &MainFormStressForm::OnReportBegin);
     connect(hub, &SignalForwarder::ReportEnd, this, &MainFormStressForm::OnReportEnd);

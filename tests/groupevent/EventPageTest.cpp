@@ -280,8 +280,8 @@ void EventPageTest::OverlayOpensItForTheCurrentCircle()
     favo.entity = getest::DemoCircle(getest::kMemberCircle);
     overlay->OnCurrentGroupInfoUpdated(favo, VLFavoGroupDetail());
 
-    // The circle page's event button goes through the hub.
-    emit SignalForwarder::instance()->ShowGroupEventForm();
+    // The main window connects the circle page's event button to this slot.
+    overlay->OnGroupEventButtonClicked();
     auto* form = qobject_cast<GroupEventForm*>(overlay->currentWidget());
     QVERIFY(form);
     QVERIFY(overlay->isVisible());
