@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "groupevent/GroupEventForm.h"
 #include "mainwindow/LiveReportExit.h"
 #include "organization/CreateOrganizationForm.h"
 #include "organization/MyOrgListForm.h"
@@ -35,6 +36,13 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
     BuildOrganizationPages();
+
+    // The group event form draws its own veil and card.
+    group_event_form_ = new GroupEventForm();
+    group_event_page_ = group_event_form_;
+    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
+            &MainFormStressForm::OnCloseGroupEventForm);
+    addWidget(group_event_page_);
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -167,9 +175,10 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
 void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
 {
     // The circle detail goes to the share and member forms, the circle to the
-    // meeting, report, composer, report view, pre-posted report and group
-    // event forms, once they exist.
+    // meeting, report, composer, report view and pre-posted report forms,
+    // once they exist, and to the group event form.
     current_group_ = favo.entity;
+    group_event_form_->SetCurrentGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -207,8 +216,8 @@ void MainFormStressForm::OnPrePostPushButtonClicked()
 void MainFormStressForm::OnGroupEventButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnGroupEventButtonClicked";
-    // The group event form loads the circle's event once it is open.
     OpenPage(group_event_page_);
+    group_event_form_->LoadGroupEvent();
 }
 
 void MainFormStressForm::OnShowMyOrgListForm()

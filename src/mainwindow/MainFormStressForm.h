@@ -17,6 +17,7 @@
 
 class AtMemberInfoListTaker;
 class CreateOrganizationForm;
+class GroupEventForm;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
@@ -142,6 +143,7 @@ private:
     QWidget* post_activity_page_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
     QWidget* group_event_page_ = nullptr;
+    GroupEventForm* group_event_form_ = nullptr;
     QWidget* my_org_list_page_ = nullptr;
     MyOrgListForm* my_org_list_form_ = nullptr;
     QWidget* create_organization_page_ = nullptr;

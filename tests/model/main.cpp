@@ -1,4 +1,5 @@
 #include "CrossThreadRecordTest.h"
+#include "GroupEventRulesTest.h"
 #include "OrgMemberRulesTest.h"
 #include "RecordParserTest.h"
 #include "StreamLayoutTest.h"
@@ -6,4 +7,5 @@
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, OrgMemberRulesTest)
+VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest,
+             OrgMemberRulesTest)

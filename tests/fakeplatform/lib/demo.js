@@ -6,6 +6,7 @@
 const crypto = require('crypto');
 const data = require('./demodata');
 const { png, pdf } = require('./media');
+const { GroupEvents } = require('./groupevents');
 const { Organizations, extendDemoData } = require('./organizations');
 
 const HOUR = 3600 * 1000;
@@ -68,6 +69,7 @@ class Demo {
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
     this.comments = [];
+    this.groupEvents = new GroupEvents(this.start);
   }
 
   origin() {
@@ -352,6 +354,7 @@ class Demo {
       ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, { status: 2 })],
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
+      ...this.groupEvents.routes(request, q),
       ...this.organizations.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
