@@ -349,8 +349,7 @@ void CheckOrgInfoForm::OnUpdateOrgPortrait()
     if (!ReadSaveReply(sender(), &body)) {
         return;
     }
-    const QString url =
-        QJsonDocument::fromJson(body).object().value(QLatin1String("url")).toString();
+    const QString url = QJsonDocument::fromJson(body).object().value(QLatin1String("url")).toString();
     qCDebug(lcOrganization) << "portrait_url" << url;
     // The icon is saved: a later save leaves it out.
     icon_changed_ = false;

@@ -3,9 +3,9 @@
 #include "common/constants/AppConstants.h"
 #include "common/constants/UiTexts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -118,7 +118,8 @@ QHBoxLayout* FillIconBox(QWidget* box, QLabel** icon_label, QPushButton** upload
     return layout;
 }
 
-QWidget* NewUrlRow(int indent, QLineEdit** edit, QLabel** preview_label, QLabel** error_label, QWidget* parent)
+QWidget* NewUrlRow(int indent, QLineEdit** edit, QLabel** preview_label, QLabel** error_label,
+                   QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setFixedHeight(110);

@@ -32,6 +32,7 @@ QHBoxLayout* FillIconBox(QWidget* box, QLabel** icon_label, QPushButton** upload
 
 // The URL name's row, 110 pixels high: the caption and a 464 by 64 edit, and
 // under them, `indent` pixels in, the link preview and the error.
-QWidget* NewUrlRow(int indent, QLineEdit** edit, QLabel** preview_label, QLabel** error_label, QWidget* parent);
+QWidget* NewUrlRow(int indent, QLineEdit** edit, QLabel** preview_label, QLabel** error_label,
+                   QWidget* parent);
 
 }  // namespace org_form

@@ -58,14 +58,15 @@ void PersonRowWidget::UpdateMember(const VLOrgMember& member)
 void PersonRowWidget::ShowPortrait()
 {
     if (!member_.portrait_qc.isEmpty()) {
-        ImageLoader::instance()->LoadRoundedImage(portrait_label_, member_.portrait_qc, 8, portrait_label_->size());
+        ImageLoader::instance()->LoadRoundedImage(portrait_label_, member_.portrait_qc, 8,
+                                                  portrait_label_->size());
     }
 }
 
 void PersonRowWidget::SetTextColour(const char* colour)
 {
-    const QString style =
-        org_form::FontSheet(QStringLiteral(";font-size: 16px;color: ") + QLatin1String(colour) + QStringLiteral(";"));
+    const QString style = org_form::FontSheet(QStringLiteral(";font-size: 16px;color: ") +
+                                              QLatin1String(colour) + QStringLiteral(";"));
     name_label_->setStyleSheet(style);
     phone_label_->setStyleSheet(style);
 }
