@@ -244,6 +244,36 @@ void OrganizationViewTest::NoMembershipMeansNoRights()
     QVERIFY(!page.header_card()->edit_button()->isVisibleTo(page.header_card()));
 }
 
+void OrganizationViewTest::LoadFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<int>("member_lists");
+    QTest::newRow("my organisations")
+        << "/kqorg-mine-organization/" << QStringLiteral("数据加载失败，请检查网络") << 0;
+    QTest::newRow("member list") << "/kqorg-user/" << QStringLiteral("加载失败，请重试") << 1;
+}
+
+void OrganizationViewTest::LoadFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, toast);
+    QFETCH(int, member_lists);
+    OrganizationViewForm page;
+    page.resize(1200, 800);
+    page.show();
+    QVERIFY(Load(&page, platform_.get(), kQinghe));
+    const QStringList rows = MemberRows(page);
+    platform_->SetReply(QStringLiteral("GET"), path, 500, "{}");
+    platform_->ClearRequests();
+    MessageBoxForm::SetNextAnswer(1);
+    page.GetMyOrgList();
+    QTRY_COMPARE(ShownTexts(), QStringList{toast});
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqorg-user/")).size(), member_lists);
+    // What the page showed stays.
+    QCOMPARE(MemberRows(page), rows);
+}
+
 void OrganizationViewTest::SetsAnAdministrator()
 {
     OrganizationViewForm page;

@@ -23,6 +23,8 @@ private slots:
     void RemovesAMember();
     void ServerRefusesARemovalTheRowsOffered();
     void NoMembershipMeansNoRights();
+    void LoadFailures_data();
+    void LoadFailures();
     void SetsAnAdministrator();
     void SearchBoxesStayTogether();
     void EmptyListShowsThePlaceholder();
