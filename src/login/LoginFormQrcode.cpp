@@ -71,8 +71,7 @@ void LoginForm::GetQrcodeLoginId()
 {
     qrcode_confirmed_ = false;
     qrcode_logo_label_->hide();
-    QNetworkReply* reply = NetworkManager::instance()->GetQrcodeLoginId();
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetQrcodeLoginIdRequestFinished);
+    Await(NetworkManager::instance()->GetQrcodeLoginId(), &LoginForm::OnGetQrcodeLoginIdRequestFinished);
 }
 
 void LoginForm::OnGetQrcodeLoginIdRequestFinished()
@@ -104,8 +103,9 @@ void LoginForm::OnGetQrcodeLoginIdRequestFinished()
 
 void LoginForm::GetSessionidForLoginQrcodeId()
 {
-    QNetworkReply* reply = NetworkManager::instance()->CheckLoginState(qrcode_login_id_);
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::CheckLoginState);
+    // Bounded too: polls keep coming every second, and silent ones would take
+    // up every connection to the server.
+    Await(NetworkManager::instance()->CheckLoginState(qrcode_login_id_), &LoginForm::CheckLoginState);
 }
 
 void LoginForm::CheckLoginState()
@@ -128,8 +128,7 @@ void LoginForm::CheckLoginState()
     StopQrcodeTimers();
     SaveSessionid(session_key);
     NetworkManager::instance()->SetSessionidCookie(session_key);
-    QNetworkReply* csrf_reply = NetworkManager::instance()->GetCsrftoken();
-    connect(csrf_reply, &QNetworkReply::finished, this, &LoginForm::OnGetCsrftokenRequestFinished);
+    GetCsrftoken();
 }
 
 void LoginForm::AbandonQrcodeLogin()

@@ -214,7 +214,63 @@ void AccountLoginTest::FailuresAlongTheRoad()
     QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
     QVERIFY(form->isVisible());
     QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());
+    QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isEnabled());
     // Nothing is kept of a login that did not complete.
+    QVERIFY(SavedUserInfo().isEmpty());
+    QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
+}
+
+void AccountLoginTest::SilentServerEndsTheRoad_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("stall_after");
+    QTest::addColumn<bool>("password_kept");
+    QTest::newRow("CSRF cookie never comes") << "GET" << kLoginPath << -1 << true;
+    // As for any failure of this request, the password is typed again.
+    QTest::newRow("real user name never comes") << "GET" << kRealUsernamePath << -1 << false;
+    QTest::newRow("real user name body never ends") << "GET" << kRealUsernamePath << 4 << false;
+    QTest::newRow("login form never answered") << "POST" << kLoginPath << -1 << true;
+    QTest::newRow("organisation list never comes") << "GET" << kOrgListPath << -1 << true;
+    QTest::newRow("organisation list body never ends") << "GET" << kOrgListPath << 3 << true;
+}
+
+void AccountLoginTest::SilentServerEndsTheRoad()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(int, stall_after);
+    QFETCH(bool, password_kept);
+
+    platform_->SetHangingReply(method, path, stall_after, R"([{"id":1,"user":{"id":1001}}])");
+    LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    ShortenLoginRoadBound();
+    QWidget* page = form->findChild<QWidget*>(QStringLiteral("account_page_"));
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    // Busy while the road runs: the page takes no input.
+    QVERIFY(!page->isEnabled());
+    QVERIFY(!Button(form, "login_button_")->isEnabled());
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            for (const vltest::ReceivedRequest& request : platform_->Requests(path)) {
+                if (request.method == method) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000));
+    QVERIFY(!page->isEnabled());
+
+    // The bound ends the road with the network failure text, and the form
+    // is usable again.
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("请检查网络状态")}, 20000);
+    QVERIFY(page->isEnabled());
+    QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
+    QCOMPARE(Edit(form, "password_line_edit_")->text().isEmpty(), !password_kept);
+    QCOMPARE(Button(form, "login_button_")->isEnabled(), password_kept);
+    QVERIFY(form->isVisible());
     QVERIFY(SavedUserInfo().isEmpty());
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
 }

@@ -23,6 +23,8 @@ private slots:
     void WrongPasswordClearsOnlyThePassword();
     void FailuresAlongTheRoad_data();
     void FailuresAlongTheRoad();
+    void SilentServerEndsTheRoad_data();
+    void SilentServerEndsTheRoad();
     void TransportFailureIsNotAWrongPassword();
     void RepeatedClicksCompleteOnce();
 

@@ -95,9 +95,9 @@ void ResetClient(vltest::FakePlatform* platform)
     }
 }
 
-void SetLoginRoadBound(int bound_ms)
+void ShortenLoginRoadBound()
 {
-    QSettings().setValue(kLoginRoadBoundKey, bound_ms);
+    QSettings().setValue(kLoginRoadBoundKey, 2000);
 }
 
 QList<QWidget*> MainForms()

@@ -34,9 +34,10 @@ void PrepareApplication();
 // clears the message-box seam and the platform's requests and replies.
 void ResetClient(vltest::FakePlatform* platform);
 
-// Shortens the bound on every request of the login road, so a test of a
-// silent server does not wait the product's 20 s.
-void SetLoginRoadBound(int bound_ms);
+// Shortens the bound on every request of the login road to 2 s, so a test of
+// a silent server does not wait the product's 20 s (still long enough for a
+// program's first TLS handshake on a busy machine).
+void ShortenLoginRoadBound();
 
 // Every login window that exists and is not being deleted.
 QList<LoginForm*> LoginForms();

@@ -220,6 +220,10 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode_data()
     QTest::newRow("organisation list fails") << kOrgListPath << 500 << QByteArray("{}") << QStringList();
     QTest::newRow("no organisation") << kOrgListPath << 200 << QByteArray("[]")
                                      << QStringList{QStringLiteral("非机构用户无法登录使用企业版")};
+    // Status 0: never answered; the bound ends the wait with the network text.
+    const QStringList network_failure{QStringLiteral("请检查网络状态")};
+    QTest::newRow("CSRF cookie never comes") << kCsrfPath << 0 << QByteArray() << network_failure;
+    QTest::newRow("organisation list never comes") << kOrgListPath << 0 << QByteArray() << network_failure;
 }
 
 void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
@@ -228,9 +232,14 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QStringList, toasts);
-    platform_->SetReply(QStringLiteral("GET"), path, status, body);
+    if (status == 0) {
+        platform_->SetHangingReply(QStringLiteral("GET"), path);
+    } else {
+        platform_->SetReply(QStringLiteral("GET"), path, status, body);
+    }
     LoginForm* form = FastPollingWindow();
     QVERIFY(form);
+    ShortenLoginRoadBound();
     QVERIFY(ConfirmCode());
     QVERIFY(WaitForRequests(platform_.get(), path));
     // A new code, shown and polled as before.

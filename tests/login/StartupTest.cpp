@@ -176,7 +176,7 @@ void StartupTest::SilentServerStillLeadsToTheLoginWindow()
                      {QStringLiteral("hang"), true}};
     platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"), hang);
     SaveSession(1001, DemoSessionId(1001), QDateTime::currentDateTime().addDays(3));
-    SetLoginRoadBound(1500);
+    ShortenLoginRoadBound();
     ShowFirstWindow();
     QVERIFY(WaitForRequests(platform_.get(), kOrgListPath));
     QVERIFY(LoginForms().isEmpty());
