@@ -148,8 +148,14 @@ void LoginForm::AccountLogin()
             password_line_edit_->clear();
             return;
         }
-        const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-        account_ = object.value(QStringLiteral("realUsername")).toString();
+        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+        if (!document.isObject()) {
+            // The server's fault: the user's password was not even tried.
+            SetAccountRoadBusy(false);
+            MessageBoxForm::ShowToast(kNetworkFailureText);
+            return;
+        }
+        account_ = document.object().value(QStringLiteral("realUsername")).toString();
         qCDebug(lcLogin) << "real username:" << account_;
         qCDebug(lcLogin) << "-----------end---------------";
         Await(NetworkManager::instance()->AccountLogin(account_, password_),
@@ -194,7 +200,14 @@ void LoginForm::OnGetUserInfoRequestFinished()
         EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
         return;
     }
-    const QJsonArray organisations = QJsonDocument::fromJson(reply->readAll()).array();
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    if (!document.isArray()) {
+        // A list that cannot be read (not JSON, cut short, not UTF-8) is the
+        // server's failure; only a well-formed empty list refuses the user.
+        EndFailedLogin(kNetworkFailureText);
+        return;
+    }
+    const QJsonArray organisations = document.array();
     if (organisations.isEmpty()) {
         EndFailedLogin(QStringLiteral("非机构用户无法登录使用企业版"));
         return;

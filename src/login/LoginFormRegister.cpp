@@ -414,13 +414,17 @@ void LoginForm::OnCheckEmailRegisteredStateFinished()
 void LoginForm::OnRegisteredStateFinished(RegisterCode& code, CodeRequest request, ReplySlot reply_slot)
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (reply->error() != QNetworkReply::NoError) {
+    // A state that cannot be read says nothing about the identifier: it fails
+    // like the request.
+    const QJsonDocument document = reply->error() == QNetworkReply::NoError
+                                       ? QJsonDocument::fromJson(reply->readAll())
+                                       : QJsonDocument();
+    if (!document.isObject()) {
         code.button->setEnabled(true);
         MessageBoxForm::ShowToast(QStringLiteral("加载失败，请重新尝试"));
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    if (object.value(QStringLiteral("registered")).toBool()) {
+    if (document.object().value(QStringLiteral("registered")).toBool()) {
         // The button stays disabled until the identifier is edited.
         MessageBoxForm::ShowToast(QStringLiteral("该账号已存在，请尝试登录"));
         return;

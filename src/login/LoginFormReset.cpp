@@ -223,13 +223,17 @@ void LoginForm::OnResetCodeButtonClicked()
 void LoginForm::ForgetPasswordCode()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (reply->error() != QNetworkReply::NoError) {
+    // A state that cannot be read does not say the account is unknown: it
+    // fails like the request.
+    const QJsonDocument document = reply->error() == QNetworkReply::NoError
+                                       ? QJsonDocument::fromJson(reply->readAll())
+                                       : QJsonDocument();
+    if (!document.isObject()) {
         reset_code_button_->setEnabled(true);
         MessageBoxForm::ShowToast(kCodeFailedText);
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    if (!object.value(QStringLiteral("registered")).toBool()) {
+    if (!document.object().value(QStringLiteral("registered")).toBool()) {
         MarkField(reset_account_line_edit_, reset_account_error_label_, true);
         reset_code_button_->setEnabled(true);
         return;

@@ -192,8 +192,21 @@ void AccountLoginTest::FailuresAlongTheRoad_data()
     QTest::newRow("organisation list fails") << "GET" << kOrgListPath << 500 << detail << failed << false;
     QTest::newRow("no organisation") << "GET" << kOrgListPath << 200 << QByteArray("[]")
                                      << "非机构用户无法登录使用企业版" << false;
-    QTest::newRow("organisation list not JSON") << "GET" << kOrgListPath << 200 << QByteArray("<html></html>")
-                                                << "非机构用户无法登录使用企业版" << false;
+    // A reply the client cannot read is the server's failure: the network
+    // failure text, and what the user typed stays.
+    const QString network = QStringLiteral("请检查网络状态");
+    QTest::newRow("organisation list not JSON")
+        << "GET" << kOrgListPath << 200 << QByteArray("<html></html>") << network << false;
+    QTest::newRow("organisation list cut short")
+        << "GET" << kOrgListPath << 200 << QByteArray(R"([{"id":1,"user":{"id":1001,"nick)") << network
+        << false;
+    QTest::newRow("organisation list not UTF-8")
+        << "GET" << kOrgListPath << 200 << QByteArray("[{\"id\":1,\"name\":\"\xe9\xff\"}]") << network
+        << false;
+    QTest::newRow("organisation list not a list")
+        << "GET" << kOrgListPath << 200 << QByteArray(R"({"detail":"请稍后"})") << network << false;
+    QTest::newRow("real user name not JSON")
+        << "GET" << kRealUsernamePath << 200 << QByteArray("<html></html>") << network << false;
 }
 
 void AccountLoginTest::FailuresAlongTheRoad()
@@ -211,6 +224,8 @@ void AccountLoginTest::FailuresAlongTheRoad()
     QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{toast}, 20000);
     QCOMPARE(Edit(form, "password_line_edit_")->text().isEmpty(), password_cleared);
+    // The road ended where it failed.
+    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), path == kOrgListPath ? 1 : 0);
     QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
     QVERIFY(form->isVisible());
     QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());

@@ -153,6 +153,9 @@ void PasswordResetTest::CodeRequestFailures_data()
     QTest::newRow("code request") << "POST" << kPhoneCodePath << 500 << detail;
     QTest::newRow("registered-state check never answered") << "GET" << kPhoneCheckPath << 0 << QByteArray();
     QTest::newRow("code request never answered") << "POST" << kPhoneCodePath << 0 << QByteArray();
+    // A state the client cannot read does not say the account is unknown.
+    QTest::newRow("registered-state check not JSON")
+        << "GET" << kPhoneCheckPath << 200 << QByteArray("<html></html>");
 }
 
 void PasswordResetTest::CodeRequestFailures()

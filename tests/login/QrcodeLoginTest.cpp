@@ -224,6 +224,8 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode_data()
     const QStringList network_failure{QStringLiteral("请检查网络状态")};
     QTest::newRow("CSRF cookie never comes") << kCsrfPath << 0 << QByteArray() << network_failure;
     QTest::newRow("organisation list never comes") << kOrgListPath << 0 << QByteArray() << network_failure;
+    QTest::newRow("organisation list not JSON")
+        << kOrgListPath << 200 << QByteArray("<html></html>") << network_failure;
 }
 
 void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()

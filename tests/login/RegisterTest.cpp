@@ -343,6 +343,9 @@ void RegisterTest::CodeRequestFailures_data()
         << "GET" << kPhoneCheckPath << 0 << QByteArray() << "加载失败，请重新尝试";
     QTest::newRow("code request never answered")
         << "POST" << kPhoneCodePath << 0 << QByteArray() << "获取验证码失败，请重新尝试";
+    // A state the client cannot read is no answer that the number is free.
+    QTest::newRow("registered-state check not JSON")
+        << "GET" << kPhoneCheckPath << 200 << QByteArray("<html></html>") << "加载失败，请重新尝试";
 }
 
 void RegisterTest::CodeRequestFailures()
