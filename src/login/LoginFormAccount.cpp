@@ -25,7 +25,6 @@ using namespace login_ui;
 namespace {
 
 const QString kLoginFailedText = QStringLiteral("登录失败，请重新尝试！");
-const QString kNetworkFailureText = QStringLiteral("请检查网络状态");
 
 // What a failed request of the road shows: a wait that reached its bound is a
 // network failure; any other failure shows the step's own text.
