@@ -171,7 +171,10 @@ void LoginForm::OnAccountLoginRequestFinished()
     const QVariant status_attribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = status_attribute.isValid() ? status_attribute.toInt() : 0;
     if (status == 302) {
-        const QUrl target(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString());
+        // A Location may be relative to the login form's URL; wherever it
+        // leads, only the API host is asked (GetUrl refuses any other).
+        const QUrl target =
+            reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         Await(NetworkManager::instance()->GetUrl(target), &LoginForm::OnGetUserInfoRequestFinished);
         return;
     }

@@ -174,6 +174,48 @@ void AccountLoginTest::WrongPasswordClearsOnlyThePassword()
     QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
 }
 
+void AccountLoginTest::RedirectTargetIsResolvedOnTheApiHost_data()
+{
+    QTest::addColumn<QString>("location");  // "<origin>" and "<port>" are replaced
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("absolute") << "<origin>/kqorg-mine-organization/" << true;
+    QTest::newRow("relative to the root") << "/kqorg-mine-organization/" << true;
+    QTest::newRow("relative to the login form") << "../../kqorg-mine-organization/" << true;
+    QTest::newRow("another host, same scheme") << "//localhost:<port>/kqorg-mine-organization/" << false;
+    QTest::newRow("foreign site") << "https://evil.example/kqorg-mine-organization/" << false;
+    QTest::newRow("plain http") << "http://127.0.0.1:<port>/kqorg-mine-organization/" << false;
+}
+
+void AccountLoginTest::RedirectTargetIsResolvedOnTheApiHost()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, followed);
+    location.replace(QLatin1String("<origin>"), platform_->Origin());
+    location.replace(QLatin1String("<port>"), QString::number(platform_->Port()));
+    // A successful login as the platform answers it, but with this Location.
+    platform_->SetReply(QStringLiteral("POST"), kLoginPath, 302, QByteArray(),
+                        {{QStringLiteral("Location"), location},
+                         {QStringLiteral("Set-Cookie"),
+                          QStringLiteral("sessionid=") + DemoSessionId(1001) + QStringLiteral("; Path=/")}});
+    QPointer<LoginForm> form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    if (followed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+        QCOMPARE(MainForms().size(), 1);
+        const QList<vltest::ReceivedRequest> lists = platform_->Requests(kOrgListPath);
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(lists[0].raw_query, QString());
+        QCOMPARE(SavedUserInfo().value(QStringLiteral("id")).toInt(), 1001);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("登录失败，请重新尝试！")},
+                                  20000);
+        QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
+        QVERIFY(form->isVisible());
+        QVERIFY(SavedUserInfo().isEmpty());
+    }
+}
+
 void AccountLoginTest::FailuresAlongTheRoad_data()
 {
     QTest::addColumn<QString>("method");

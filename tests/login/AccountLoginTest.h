@@ -21,6 +21,8 @@ private slots:
     void LoginCompletesWithTheRealUserName_data();
     void LoginCompletesWithTheRealUserName();
     void WrongPasswordClearsOnlyThePassword();
+    void RedirectTargetIsResolvedOnTheApiHost_data();
+    void RedirectTargetIsResolvedOnTheApiHost();
     void FailuresAlongTheRoad_data();
     void FailuresAlongTheRoad();
     void SilentServerEndsTheRoad_data();
