@@ -58,25 +58,12 @@ void LoginToastScreenTest::cleanupTestCase()
 
 void LoginToastScreenTest::AtEachScale_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QString>("scale");
-    QTest::newRow("scale 1") << QSize(1920, 1080) << QStringLiteral("1");
-    QTest::newRow("scale 1.5 on a larger screen") << QSize(2880, 1620) << QStringLiteral("1.5");
-    QTest::newRow("scale 1.5 on a full HD screen") << QSize(1920, 1080) << QStringLiteral("1.5");
+    AddScaleRows(true);
 }
 
 void LoginToastScreenTest::AtEachScale()
 {
-    if (OnOwnScreen()) {
-        QSKIP("this process is the run on a screen of its own");
-    }
-    if (!CanRunOnOwnScreen()) {
-        QSKIP("xvfb-run is not installed");
-    }
-    QFETCH(QSize, screen);
-    QFETCH(QString, scale);
-    QVERIFY(RunOnOwnScreen(QStringLiteral("LoginToastScreenTest"), QStringLiteral("ToastsOnThisScreen"),
-                           screen, scale));
+    VL_RUN_ON_OWN_SCREEN("LoginToastScreenTest", "ToastsOnThisScreen");
 }
 
 void LoginToastScreenTest::ToastsOnThisScreen()

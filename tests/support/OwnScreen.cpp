@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace vltest {
 
@@ -53,6 +54,17 @@ bool RunOnOwnScreen(const QString& test_class, const QString& function, const QS
         return false;
     }
     return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+void AddScaleRows(bool full_hd_too)
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("scale 1") << QSize(1920, 1080) << QStringLiteral("1");
+    QTest::newRow("scale 1.5") << QSize(2880, 1620) << QStringLiteral("1.5");
+    if (full_hd_too) {
+        QTest::newRow("scale 1.5 on a full HD screen") << QSize(1920, 1080) << QStringLiteral("1.5");
+    }
 }
 
 }  // namespace vltest

@@ -61,24 +61,12 @@ bool IsDarkened(const QColor& seen, const QColor& under, double factor)
 
 void MessageBoxScreenTest::AtEachScale_data()
 {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QString>("scale");
-    QTest::newRow("scale 1") << QSize(1920, 1080) << QStringLiteral("1");
-    QTest::newRow("scale 1.5") << QSize(2880, 1620) << QStringLiteral("1.5");
+    AddScaleRows();
 }
 
 void MessageBoxScreenTest::AtEachScale()
 {
-    if (OnOwnScreen()) {
-        QSKIP("this process is the run on a screen of its own");
-    }
-    if (!CanRunOnOwnScreen()) {
-        QSKIP("xvfb-run is not installed");
-    }
-    QFETCH(QSize, screen);
-    QFETCH(QString, scale);
-    QVERIFY(RunOnOwnScreen(QStringLiteral("MessageBoxScreenTest"), QStringLiteral("BoxesOnThisScreen"),
-                           screen, scale));
+    VL_RUN_ON_OWN_SCREEN("MessageBoxScreenTest", "BoxesOnThisScreen");
 }
 
 void MessageBoxScreenTest::BoxesOnThisScreen()
