@@ -2,6 +2,7 @@
 
 #include "LoginTestSupport.h"
 #include "login/LoginForm.h"
+#include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
 
 #include <QJsonArray>
@@ -190,6 +191,8 @@ void AccountLoginTest::RedirectTargetIsResolvedOnTheApiHost()
 {
     QFETCH(QString, location);
     QFETCH(bool, followed);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     location.replace(QLatin1String("<origin>"), platform_->Origin());
     location.replace(QLatin1String("<port>"), QString::number(platform_->Port()));
     // A successful login as the platform answers it, but with this Location.
@@ -259,6 +262,8 @@ void AccountLoginTest::FailuresAlongTheRoad()
     QFETCH(QByteArray, body);
     QFETCH(QString, toast);
     QFETCH(bool, password_cleared);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
 
     platform_->SetReply(method, path, status, body);
     LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
@@ -298,6 +303,8 @@ void AccountLoginTest::SilentServerEndsTheRoad()
     QFETCH(QString, path);
     QFETCH(int, stall_after);
     QFETCH(bool, password_kept);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
 
     platform_->SetHangingReply(method, path, stall_after, R"([{"id":1,"user":{"id":1001}}])");
     LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));

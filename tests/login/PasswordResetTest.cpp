@@ -2,6 +2,7 @@
 
 #include "LoginTestSupport.h"
 #include "login/LoginForm.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,8 @@ void PasswordResetTest::CodeRequestFailures()
     QFETCH(QString, path);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     if (status == 0) {
         platform_->SetHangingReply(method, path);
     } else {
@@ -319,6 +322,8 @@ void PasswordResetTest::CodeCheckFailures()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, inline_error);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     if (status == 0) {
         platform_->SetHangingReply(QStringLiteral("POST"), kVerifyPath);
     } else {
@@ -366,6 +371,8 @@ void PasswordResetTest::FailedResetKeepsTheFields_data()
 void PasswordResetTest::FailedResetKeepsTheFields()
 {
     QFETCH(bool, answered);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     const QString path = QStringLiteral("/kquser-password-reset/");
     if (answered) {
         platform_->SetReply(QStringLiteral("POST"), path, 500, "{}");

@@ -4,6 +4,7 @@
 #include "app/WindowSwitching.h"
 #include "common/ServerSettings.h"
 #include "login/LoginForm.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,6 +114,8 @@ void QrcodeLoginTest::NoCodeAsksAgainOnTheRenewalTimer()
     QFETCH(QString, fault);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     ShortenLoginRoadBound();
     if (fault == QLatin1String("reply")) {
         platform_->SetReply(QStringLiteral("GET"), kIdPath, status, body);
@@ -288,6 +291,8 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QStringList, toasts);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     if (status == 0) {
         platform_->SetHangingReply(QStringLiteral("GET"), path);
     } else {

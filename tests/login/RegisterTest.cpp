@@ -355,6 +355,8 @@ void RegisterTest::CodeRequestFailures()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, toast);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     if (status == 0) {
         platform_->SetHangingReply(method, path);
     } else {
@@ -407,6 +409,8 @@ void RegisterTest::SilentServerEndsTheStep()
     QFETCH(QString, path);
     QFETCH(QString, step);
     QFETCH(QString, toast);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
     const bool registration = step == QLatin1String("set_password_widget_");
     LoginForm* form = registration ? PasswordStep(NewPhone()) : RegisterCard(false);
     QVERIFY(form);
