@@ -116,10 +116,11 @@ void OrgMainWindowTest::MainMenuCreatesOrganization()
     QTRY_VERIFY(!window_->stress_form()->isVisible());
     const int created = GetCurrentUserInfo().organization.id;
     QCOMPARE(GetCurrentUserInfo().organization.name, QStringLiteral("明德书院"));
-    // The new organisation heads the lists, with its main circle.
-    QTRY_COMPARE(OrganizationRows(window_).first(), QStringLiteral("H%1").arg(created));
-    QCOMPARE(OrganizationRows(window_).at(1),
-             QString::number(GetCurrentUserInfo().organization.main_group_id));
+    // The new organisation heads the lists, with its main circle once the
+    // circle list has come.
+    QTRY_COMPARE(OrganizationRows(window_).mid(0, 2),
+                 (QStringList{QStringLiteral("H%1").arg(created),
+                              QString::number(GetCurrentUserInfo().organization.main_group_id)}));
     QCOMPARE(Child<QLabel>(window_->top_widget(), "org_name_label_")->text(), QStringLiteral("明德书院"));
 }
 

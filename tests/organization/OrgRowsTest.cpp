@@ -144,6 +144,10 @@ void OrgRowsTest::MemberMenu()
     }
     // Choosing leaves the menu to its owner.
     QVERIFY(menu.isVisible());
+    // Opaque, with what lies beneath around its box: no black margins
+    // without a compositor.
+    QVERIFY(!menu.testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(menu.grab().toImage().pixelColor(2, 2).alpha(), 255);
     qDeleteAll(spies);
 }
 

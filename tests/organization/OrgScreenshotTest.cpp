@@ -48,9 +48,8 @@ bool SaveWindow(MainForm* window, const QString& name)
     return !SaveScreenshot(window, name).isEmpty();
 }
 
-// The window with a popup of its own over it, as a compositing desktop shows
-// them (Xvfb has no compositor, which would show the popup's see-through
-// margins black).
+// The window with a popup window of its own over it, each drawn by itself:
+// the X server the tests share may show other programs' windows on top.
 bool SaveWithPopup(MainForm* window, QWidget* popup, const QString& name)
 {
     QCoreApplication::sendPostedEvents();
