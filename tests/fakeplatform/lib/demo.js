@@ -7,6 +7,7 @@ const crypto = require('crypto');
 const data = require('./demodata');
 const { png, pdf } = require('./media');
 const { GroupEvents } = require('./groupevents');
+const { Organizations, extendDemoData } = require('./organizations');
 
 const HOUR = 3600 * 1000;
 const PAGE_SIZE = 10;
@@ -57,6 +58,8 @@ function setCookie(name, value, maxAgeSeconds, httpOnly) {
 class Demo {
   constructor(ctx) {
     this.ctx = ctx;
+    extendDemoData(data);
+    this.organizations = new Organizations(this, data);
     this.start = Date.now();
     this.built = false;
     this.users = new Map(data.users.map((u) => [u.id, { ...u, password: data.PASSWORD }]));
@@ -352,6 +355,7 @@ class Demo {
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
       ...this.groupEvents.routes(request, q),
+      ...this.organizations.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;
