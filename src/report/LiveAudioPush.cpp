@@ -103,9 +103,14 @@ void LiveAudioPush::WriteLog(const QString& line)
 
 QVector<AudioInputCandidate> LiveAudioPush::AudioInputs()
 {
+    // ffmpeg captures through PulseAudio, so only the sources that Qt lists
+    // from PulseAudio are inputs here; the ALSA plugin's entries are PCM
+    // names that mean nothing to "-f pulse".
     QVector<AudioInputCandidate> inputs;
-    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
-        inputs.append({device.isNull(), device.deviceName()});
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
+        if (device.realm() != QLatin1String("alsa"))
+            inputs.append({device.isNull(), device.deviceName()});
+    }
     return inputs;
 }
 
