@@ -1,8 +1,10 @@
 #include "ConnectivityInspectorTest.h"
 #include "LiveAudioPushTest.h"
 #include "ReportRulesTest.h"
+#include "ReportSettingFormTest.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, LiveAudioPushTest)
+VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
+             LiveAudioPushTest)
