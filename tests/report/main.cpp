@@ -1,4 +1,5 @@
 #include "ConnectivityInspectorTest.h"
+#include "ReportControlFormTest.h"
 #include "LiveAudioPushTest.h"
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
@@ -7,4 +8,4 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             LiveAudioPushTest)
+             ReportControlFormTest, LiveAudioPushTest)
