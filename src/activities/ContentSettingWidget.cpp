@@ -16,10 +16,10 @@
 namespace {
 
 const QString kTextMentionPrompt = QStringLiteral("@ 提醒谁看");
-const QString kFrameStyle =
-    QStringLiteral("#ContentSettingWidget{background: #F5F5F5;border: 1px solid #CCCCCC;border-radius: 8px;}");
-const QString kFocusedFrameStyle =
-    QStringLiteral("#ContentSettingWidget{background: #F5F5F5;border: 1px solid #738DBA;border-radius: 8px;}");
+const QString kFrameStyle = QStringLiteral(
+    "#ContentSettingWidget{background: #F5F5F5;border: 1px solid #CCCCCC;border-radius: 8px;}");
+const QString kFocusedFrameStyle = QStringLiteral(
+    "#ContentSettingWidget{background: #F5F5F5;border: 1px solid #738DBA;border-radius: 8px;}");
 
 }  // namespace
 
@@ -47,7 +47,8 @@ ContentSettingWidget::ContentSettingWidget(int mode, QWidget* parent)
     at_member_button_->setStyleSheet(QStringLiteral("QPushButton{font-family: ") + kUiFontFamily +
                                      QStringLiteral(";font-size: 16px;color: #738DBA;border: 0px;}"
                                                     "QPushButton::hover{text-decoration: underline;}"));
-    connect(at_member_button_, &QPushButton::clicked, this, &ContentSettingWidget::OnSelectAtMemberButtonClicked);
+    connect(at_member_button_, &QPushButton::clicked, this,
+            &ContentSettingWidget::OnSelectAtMemberButtonClicked);
 
     at_member_count_label_ = new QLabel;
     at_member_count_label_->setObjectName(QStringLiteral("at_member_count_label_"));
@@ -61,9 +62,11 @@ ContentSettingWidget::ContentSettingWidget(int mode, QWidget* parent)
         file_button_ = NewAttachmentButton(kImgDocumentLogo);
         connect(file_button_, &QPushButton::clicked, this, &ContentSettingWidget::OnSelectFileButtonClicked);
         video_button_ = NewAttachmentButton(kImgVideoLogo);
-        connect(video_button_, &QPushButton::clicked, this, &ContentSettingWidget::OnSelectVideoButtonClicked);
+        connect(video_button_, &QPushButton::clicked, this,
+                &ContentSettingWidget::OnSelectVideoButtonClicked);
         image_button_ = NewAttachmentButton(kImgPictureLogo);
-        connect(image_button_, &QPushButton::clicked, this, &ContentSettingWidget::OnSelectImageButtonClicked);
+        connect(image_button_, &QPushButton::clicked, this,
+                &ContentSettingWidget::OnSelectImageButtonClicked);
     }
 
     auto* row_layout = new QHBoxLayout(&button_row_);

@@ -40,7 +40,8 @@ BulletItemWidget::BulletItemWidget(const VLBullet& bullet, QWidget* parent)
     portrait_label_->setScaledContents(true);
     portrait_label_->setPixmap(QPixmap(kImgUserDefaultAvatar));
     if (!bullet_.portrait.isEmpty())
-        ImageLoader::instance()->LoadRoundedImage(portrait_label_, bullet_.portrait, 8, portrait_label_->size());
+        ImageLoader::instance()->LoadRoundedImage(portrait_label_, bullet_.portrait, 8,
+                                                  portrait_label_->size());
 
     name_label_ = new QLabel;
     name_label_->setObjectName(QStringLiteral("bullet_name_label_"));
@@ -56,7 +57,8 @@ BulletItemWidget::BulletItemWidget(const VLBullet& bullet, QWidget* parent)
     time_label_ = new QLabel;
     time_label_->setObjectName(QStringLiteral("bullet_time_label_"));
     time_label_->setFixedHeight(19);
-    time_label_->setStyleSheet(FontSheet(QStringLiteral(";font-size: 14px;color: #999999;text-align: right;")));
+    time_label_->setStyleSheet(
+        FontSheet(QStringLiteral(";font-size: 14px;color: #999999;text-align: right;")));
     time_label_->setText(TimeText(bullet_.time, QDate::currentDate()));
 
     header_widget_ = new QWidget;

@@ -226,6 +226,7 @@ void LiveAudioPush::OnFFMPEGProcessFinished(int exit_code)
 
 void LiveAudioPush::OnFFMPEGProcessErrorOccurred(QProcess::ProcessError error)
 {
-    qCDebug(lcReport) << "[ffmpeg] error: " << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error);
+    qCDebug(lcReport) << "[ffmpeg] error: "
+                      << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error);
     WriteLog(QStringLiteral("[ffmpeg] error: ") + QString::number(int(error)));
 }

@@ -7,18 +7,18 @@
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
+#include "edu_msgevent.pb.h"
 #include "model/VLComment.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "realtime/VLSocketClient.h"
-#include "edu_msgevent.pb.h"
 #include "realtime/rules/BulletRules.h"
 #include "rules/BulletInput.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/WidgetUtilities.h"
 #include "widgets/image/ImageLoader.h"
 #include "widgets/list/ListForm.h"
-#include "widgets/WidgetUtilities.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -90,7 +90,8 @@ ReportControlForm::ReportControlForm(QWidget* parent) : QWidget(parent)
     connect(&full_screen_button_, &QPushButton::clicked, this, &ReportControlForm::FullScreenRequested);
     connect(&previous_page_button_, &QPushButton::clicked, this, &ReportControlForm::PreviousPageRequested);
     connect(&next_page_button_, &QPushButton::clicked, this, &ReportControlForm::NextPageRequested);
-    connect(&close_live_button_, &QPushButton::clicked, this, &ReportControlForm::OnCloseLivePushButtonClicked);
+    connect(&close_live_button_, &QPushButton::clicked, this,
+            &ReportControlForm::OnCloseLivePushButtonClicked);
     connect(send_button_, &QPushButton::clicked, this, &ReportControlForm::OnSendBulletButtonClicked);
     connect(bullet_input_, &QLineEdit::textChanged, this, &ReportControlForm::OnBulletLineEditTextChanged);
     connect(bullet_list_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -129,17 +130,20 @@ QWidget* ReportControlForm::BuildInformationPanel()
     portrait_label_->setObjectName(QStringLiteral("group_portrait_label_"));
     portrait_label_->setGeometry(56, 48, 56, 56);
     portrait_label_->setScaledContents(true);
-    group_name_label_ = NewLabel(inner, QRect(136, 55, 208, 21), QStringLiteral(";font-size: 16px;color: #333333;"));
+    group_name_label_ =
+        NewLabel(inner, QRect(136, 55, 208, 21), QStringLiteral(";font-size: 16px;color: #333333;"));
     group_name_label_->setObjectName(QStringLiteral("group_name_label_"));
     group_description_label_ =
         NewLabel(inner, QRect(136, 80, 208, 19), QStringLiteral(";font-size: 14px;color: #999999;"));
     group_description_label_->setObjectName(QStringLiteral("group_description_label_"));
-    QLabel* caption = NewLabel(inner, QRect(56, 144, 72, 20), QStringLiteral(";font-size: 16px;color: #999999;"));
+    QLabel* caption =
+        NewLabel(inner, QRect(56, 144, 72, 20), QStringLiteral(";font-size: 16px;color: #999999;"));
     caption->setText(QStringLiteral("报告简要"));
     auto* line = new QWidget(inner);
     line->setGeometry(56, 172, 288, 1);
     line->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
-    report_text_label_ = NewLabel(inner, QRect(56, 189, 288, 600), QStringLiteral(";font-size: 18px;color: #333333;"));
+    report_text_label_ =
+        NewLabel(inner, QRect(56, 189, 288, 600), QStringLiteral(";font-size: 18px;color: #333333;"));
     report_text_label_->setObjectName(QStringLiteral("report_text_label_"));
     report_text_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     report_text_label_->setWordWrap(true);
@@ -232,7 +236,8 @@ QWidget* ReportControlForm::BuildBulletPanel()
     user_count_label_ = new QLabel;
     user_count_label_->setObjectName(QStringLiteral("user_count_label_"));
     user_count_label_->setAlignment(Qt::AlignCenter);
-    user_count_label_->setStyleSheet(FontSheet(QStringLiteral(";font-size:16px;background:#F5F5F5;color:#333333;")));
+    user_count_label_->setStyleSheet(
+        FontSheet(QStringLiteral(";font-size:16px;background:#F5F5F5;color:#333333;")));
     comment_server_label_ = new QLabel;
     comment_server_label_->setObjectName(QStringLiteral("comment_server_label_"));
     comment_server_label_->setFixedHeight(56);
@@ -269,17 +274,19 @@ QWidget* ReportControlForm::BuildBulletPanel()
     bullet_input_->setPlaceholderText(QStringLiteral("说点什么..."));
     bullet_input_->setAttribute(Qt::WA_MacShowFocusRect, false);
     bullet_input_->setFocusPolicy(Qt::ClickFocus);
-    bullet_input_->setStyleSheet(QStringLiteral("QLineEdit{font-family: ") + kUiFontFamily +
-                                 QStringLiteral(";font-size:18px;border:0px;border-radius:8px;background:#FFFFFF;"
-                                                "color:#666666;padding-left: 8px;padding-right: 8px;}"));
+    bullet_input_->setStyleSheet(
+        QStringLiteral("QLineEdit{font-family: ") + kUiFontFamily +
+        QStringLiteral(";font-size:18px;border:0px;border-radius:8px;background:#FFFFFF;"
+                       "color:#666666;padding-left: 8px;padding-right: 8px;}"));
     send_button_ = new QPushButton(QStringLiteral("发送"));
     send_button_->setObjectName(QStringLiteral("send_bullet_button_"));
     send_button_->setFixedSize(64, 37);
     send_button_->setCursor(Qt::PointingHandCursor);
     send_button_->setFocusPolicy(Qt::NoFocus);
-    send_button_->setStyleSheet(QStringLiteral("QPushButton{font-family: ") + kUiFontFamily +
-                                QStringLiteral(";font-size:16px;border-radius:8px;background:#E5E5E5;color:#216AE9;}"
-                                               "QPushButton:disabled{color:#AAAAAA;}"));
+    send_button_->setStyleSheet(
+        QStringLiteral("QPushButton{font-family: ") + kUiFontFamily +
+        QStringLiteral(";font-size:16px;border-radius:8px;background:#E5E5E5;color:#216AE9;}"
+                       "QPushButton:disabled{color:#AAAAAA;}"));
     send_button_->setEnabled(false);
     auto* send_layout = new QVBoxLayout(send_area);
     send_layout->setContentsMargins(24, 0, 24, 0);
@@ -327,7 +334,8 @@ void ReportControlForm::ShowSlide()
         slide_label_.clear();
         return;
     }
-    const QPixmap scaled = current_page_.scaled(slide_area_.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QPixmap scaled =
+        current_page_.scaled(slide_area_.size(), Qt::KeepAspectRatio, Qt::FastTransformation);
     slide_label_.setPixmap(scaled);
     slide_label_.setFixedSize(scaled.size());
 }
@@ -388,38 +396,38 @@ void ReportControlForm::UpdateUserCountLabel()
 void ReportControlForm::OnEduClientConnectStateChange(VLSocketClientConnectState state)
 {
     switch (state) {
-    case VLSocketClientConnectState::Disconnected:
-        comment_server_label_->setText(QStringLiteral("评论服务器已断开"));
-        break;
-    case VLSocketClientConnectState::Connecting:
-        comment_server_label_->setText(QStringLiteral("评论服务器连接中..."));
-        break;
-    case VLSocketClientConnectState::Connected:
-        comment_server_label_->setText(QStringLiteral("评论服务器已连接"));
-        break;
+        case VLSocketClientConnectState::Disconnected:
+            comment_server_label_->setText(QStringLiteral("评论服务器已断开"));
+            break;
+        case VLSocketClientConnectState::Connecting:
+            comment_server_label_->setText(QStringLiteral("评论服务器连接中..."));
+            break;
+        case VLSocketClientConnectState::Connected:
+            comment_server_label_->setText(QStringLiteral("评论服务器已连接"));
+            break;
     }
 }
 
 void ReportControlForm::OnUpdateNetworkConnectivityState(NetworkConnectivityState state)
 {
     switch (state) {
-    case NetworkConnectivityState::Good:
-        connectivity_label_->setPixmap(QPixmap(kImgNetworkGood));
-        connectivity_label_->setToolTip(QStringLiteral("网络状况良好"));
-        break;
-    case NetworkConnectivityState::Normal:
-        connectivity_label_->setPixmap(QPixmap(kImgNetworkNormal));
-        connectivity_label_->setToolTip(QStringLiteral("网络状况一般"));
-        break;
-    case NetworkConnectivityState::Bad:
-        connectivity_label_->setPixmap(QPixmap(kImgNetworkBad));
-        connectivity_label_->setToolTip(QStringLiteral("网络状况较差"));
-        break;
-    case NetworkConnectivityState::VeryBad:
-    case NetworkConnectivityState::NoReply:
-        connectivity_label_->setPixmap(QPixmap(kImgNetworkVeryBad));
-        connectivity_label_->setToolTip(QStringLiteral("网络状况很差"));
-        break;
+        case NetworkConnectivityState::Good:
+            connectivity_label_->setPixmap(QPixmap(kImgNetworkGood));
+            connectivity_label_->setToolTip(QStringLiteral("网络状况良好"));
+            break;
+        case NetworkConnectivityState::Normal:
+            connectivity_label_->setPixmap(QPixmap(kImgNetworkNormal));
+            connectivity_label_->setToolTip(QStringLiteral("网络状况一般"));
+            break;
+        case NetworkConnectivityState::Bad:
+            connectivity_label_->setPixmap(QPixmap(kImgNetworkBad));
+            connectivity_label_->setToolTip(QStringLiteral("网络状况较差"));
+            break;
+        case NetworkConnectivityState::VeryBad:
+        case NetworkConnectivityState::NoReply:
+            connectivity_label_->setPixmap(QPixmap(kImgNetworkVeryBad));
+            connectivity_label_->setToolTip(QStringLiteral("网络状况很差"));
+            break;
     }
 }
 
@@ -461,7 +469,8 @@ void ReportControlForm::OnSendBulletButtonClicked()
     comment.target = 0;
     comment.at_all = false;
     QNetworkReply* reply = NetworkManager::instance()->PostComment(comment);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { OnPostActivityCommentRequestFinished(reply); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply]() { OnPostActivityCommentRequestFinished(reply); });
 }
 
 void ReportControlForm::OnPostActivityCommentRequestFinished(QNetworkReply* reply)
@@ -474,31 +483,32 @@ void ReportControlForm::OnPostActivityCommentRequestFinished(QNetworkReply* repl
         return;
     }
     VLSocketClient::instance()->SendEduMessage(
-        eduproto::T_BULLET, context_, BulletMessageJson(GetCurrentUserInfo().nickname, bullet_input_->text()));
+        eduproto::T_BULLET, context_,
+        BulletMessageJson(GetCurrentUserInfo().nickname, bullet_input_->text()));
     bullet_input_->clear();
 }
 
 void ReportControlForm::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        emit NextPageRequested();
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        emit PreviousPageRequested();
-        break;
-    case Qt::Key_F5:
-        emit FullScreenRequested();
-        break;
-    default:
-        break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            emit NextPageRequested();
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            emit PreviousPageRequested();
+            break;
+        case Qt::Key_F5:
+            emit FullScreenRequested();
+            break;
+        default:
+            break;
     }
 }
 
@@ -520,7 +530,8 @@ void ReportControlForm::showEvent(QShowEvent*)
 {
     portrait_label_->setPixmap(QPixmap(kImgGroupDefaultAvatar));
     if (!group_.portrait_qc.isEmpty())
-        ImageLoader::instance()->LoadImage(portrait_label_, group_.portrait_qc, true, portrait_label_->size());
+        ImageLoader::instance()->LoadImage(portrait_label_, group_.portrait_qc, true,
+                                           portrait_label_->size());
     group_name_label_->setText(ElidedToWidth(group_name_label_, group_.name));
     group_description_label_->setText(group_.description.isEmpty()
                                           ? QStringLiteral("暂无简介")
@@ -551,8 +562,8 @@ void ReportControlForm::OnEndReportLiveFinished(QNetworkReply* reply)
         return;
     }
     bullet_list_->Clear();
-    VLSocketClient::instance()->SendEduMessage(eduproto::T_EVENT, context_,
-                                               QJsonObject{{QStringLiteral("type"), int(eduproto::EVENT_LIVEOFF)}});
+    VLSocketClient::instance()->SendEduMessage(
+        eduproto::T_EVENT, context_, QJsonObject{{QStringLiteral("type"), int(eduproto::EVENT_LIVEOFF)}});
     user_count_ = 0;
     UpdateUserCountLabel();
     clock_timer_.stop();

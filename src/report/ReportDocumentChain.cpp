@@ -28,7 +28,8 @@ ReportDocumentChain::~ReportDocumentChain()
 
 QString ReportDocumentChain::PageFolderOf(const QString& checksum)
 {
-    return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + kWorkFolderName + QLatin1Char('/') + checksum);
+    return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + kWorkFolderName + QLatin1Char('/') +
+                           checksum);
 }
 
 bool ReportDocumentChain::IsCurrent(const std::shared_ptr<Run>& run) const
@@ -89,9 +90,11 @@ void ReportDocumentChain::RequestTicket(const std::shared_ptr<Run>& run, const Q
     connect(reply, &QNetworkReply::finished, this, [this, run, reply]() {
         const ReplyRelease release(reply);
         // The page a ticket is for is the "extra" it was asked with.
-        const QString extra = QUrlQuery(reply->url()).queryItemValue(QStringLiteral("extra"), QUrl::FullyDecoded);
+        const QString extra =
+            QUrlQuery(reply->url()).queryItemValue(QStringLiteral("extra"), QUrl::FullyDecoded);
         const bool ok = reply->error() == QNetworkReply::NoError;
-        OnTicketAnswered(run, extra, ok, ok ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject());
+        OnTicketAnswered(run, extra, ok,
+                         ok ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject());
     });
 }
 

@@ -95,7 +95,8 @@ void ConvertReportDocument(const std::shared_ptr<ReportChainRun>& run)
         if (run->cancelled)
             return;
         const QString number = QString::number(i + 1);
-        const QImage image = PageImage(*pdf, i, run->folder + QLatin1Char('/') + number + QStringLiteral(".png"));
+        const QImage image =
+            PageImage(*pdf, i, run->folder + QLatin1Char('/') + number + QStringLiteral(".png"));
         const QString page_pdf = run->folder + QLatin1Char('/') + number + QStringLiteral(".pdf");
         if (image.isNull() || !EnsurePagePdf(image, page_pdf)) {
             // A page that cannot be made fails the whole document.
@@ -135,7 +136,8 @@ void UploadReportPages(const std::shared_ptr<ReportChainRun>& run)
             return;
         QFile page(run->page_pdf_paths.at(i));
         const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
-        const int code = bytes.isEmpty() || i >= tickets.size() ? -1 : QiniuUploadHelper::UploadData(bytes, tickets.at(i));
+        const int code =
+            bytes.isEmpty() || i >= tickets.size() ? -1 : QiniuUploadHelper::UploadData(bytes, tickets.at(i));
         ++run->upload_attempts;
         if (QiniuUploadHelper::IsStored(code)) {
             ++run->upload_successes;

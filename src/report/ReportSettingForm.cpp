@@ -31,7 +31,8 @@ const int kRowWidth = 578;
 
 QString GreyLabelStyle()
 {
-    return QStringLiteral("font-family: ") + kUiFontFamily + QStringLiteral(";font-size: 18px;color: #999999;");
+    return QStringLiteral("font-family: ") + kUiFontFamily +
+           QStringLiteral(";font-size: 18px;color: #999999;");
 }
 
 QString ToggleStyle()
@@ -39,8 +40,9 @@ QString ToggleStyle()
     return QStringLiteral("QPushButton{border-radius: 8px;font-family: ") + kUiFontFamily +
            QStringLiteral(";font-size: 16px;color: #999999;background: #E5E5E5;qproperty-icon: url(") +
            kImgUnchecked + QStringLiteral(") off, url(") + kImgChecked +
-           QStringLiteral(") on;}QPushButton::checked{color: #216AE9;background: transparent;"
-                          "border: 1px solid #216AE9;}");
+           QStringLiteral(
+               ") on;}QPushButton::checked{color: #216AE9;background: transparent;"
+               "border: 1px solid #216AE9;}");
 }
 
 }  // namespace
@@ -206,8 +208,8 @@ void ReportSettingForm::SetAtMemberInfoList(QList<VLAtMemberInfo> infos, QList<i
 void ReportSettingForm::OnSelectFilePushButtonClicked()
 {
     file_button_.setEnabled(false);
-    const QString chosen = FileDialogHelper::GetOpenFileName(this, QStringLiteral("选择文件"), QDir::homePath(),
-                                                             QStringLiteral("报告文件(*.pdf)"));
+    const QString chosen = FileDialogHelper::GetOpenFileName(
+        this, QStringLiteral("选择文件"), QDir::homePath(), QStringLiteral("报告文件(*.pdf)"));
     if (chosen.isEmpty()) {
         file_button_.setEnabled(true);
         return;
@@ -287,7 +289,8 @@ void ReportSettingForm::OnCancelFileProcess()
 void ReportSettingForm::OnSelectAtMemberButtonClicked()
 {
     qCDebug(lcReport) << "OnSelectAtMemberButtonClicked";
-    emit SignalForwarder::instance()->SelectAtMember(this, current_group_.id, report_.at_list, report_.at_all);
+    emit SignalForwarder::instance()->SelectAtMember(this, current_group_.id, report_.at_list,
+                                                     report_.at_all);
 }
 
 void ReportSettingForm::OnBeginLivePushButtonClicked()

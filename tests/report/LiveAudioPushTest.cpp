@@ -49,12 +49,11 @@ void LiveAudioPushTest::PushesAacInFlvToTheReceiver()
 {
     // The presenter speaks: a tone into the null sink that the push hears.
     QProcess tone;
-    tone.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                          QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
-                                          QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                          QStringLiteral("sine=frequency=440"), QStringLiteral("-f"),
-                                          QStringLiteral("pulse"), QStringLiteral("-device"),
-                                          QStringLiteral("vsink"), QStringLiteral("tone")});
+    tone.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440"), QStringLiteral("-f"), QStringLiteral("pulse"),
+                QStringLiteral("-device"), QStringLiteral("vsink"), QStringLiteral("tone")});
     QVERIFY(tone.waitForStarted());
     const RtmpReceiver receiver = StartRtmpReceiver(*platform_);
     QVERIFY(receiver.url.startsWith(QLatin1String("rtmp://127.0.0.1:")));
@@ -66,8 +65,8 @@ void LiveAudioPushTest::PushesAacInFlvToTheReceiver()
     QTRY_VERIFY_WITH_TIMEOUT(helper->process_id_ != 0, kWaitMs);
     QCOMPARE(push.ffmpeg_process()->arguments().at(3), QStringLiteral("vsink.monitor"));
     // A few seconds of sound arrive.
-    QTRY_VERIFY_WITH_TIMEOUT(ReceiverState(*platform_, receiver.url).value(QStringLiteral("size")).toInt() > 4000,
-                             kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ReceiverState(*platform_, receiver.url).value(QStringLiteral("size")).toInt() > 4000, kWaitMs);
 
     QProcess* ffmpeg = push.ffmpeg_process();
     QSignalSpy finished(ffmpeg, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
@@ -97,9 +96,10 @@ void LiveAudioPushTest::PushesAacInFlvToTheReceiver()
     QVERIFY(log.contains(QStringLiteral("[AudioInputDevice] detected: vsink.monitor")));
     QVERIFY(log.contains(QStringLiteral("[AudioInputDevice] selected: vsink.monitor")));
     const QString port = QUrl(receiver.url).authority();
-    QVERIFY(log.contains(QStringLiteral("command: ffmpeg -f pulse -i \"vsink.monitor\" -vcodec libx264 -acodec aac "
-                                        "-b:a 64k -strict -2 -f flv rtmp://") +
-                         port + QStringLiteral("/***")));
+    QVERIFY(log.contains(
+        QStringLiteral("command: ffmpeg -f pulse -i \"vsink.monitor\" -vcodec libx264 -acodec aac "
+                       "-b:a 64k -strict -2 -f flv rtmp://") +
+        port + QStringLiteral("/***")));
     QCOMPARE(CountLines(log, QStringLiteral("[ffmpeg] started")), 1);
     QVERIFY(CountLines(log, QStringLiteral("[ffmpeg] standard output: ")) > 0);
     QCOMPARE(CountLines(log, QStringLiteral("[ffmpeg] exit: ")), 1);

@@ -112,7 +112,8 @@ void ReportControlFormTest::AsksForTheAudienceAndShowsIt()
     ReportControlForm panel;
     QSignalSpy full_screen_count(&panel, &ReportControlForm::FullScreenUserCountChange);
     QCOMPARE(panel.user_count_label()->text(), QStringLiteral("在线人数：0"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel.comment_server_label()->text(), QStringLiteral("评论服务器已连接"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.comment_server_label()->text(), QStringLiteral("评论服务器已连接"),
+                              kWaitMs);
     StartPanel(&panel);
     QTRY_COMPARE_WITH_TIMEOUT(panel.user_count_label()->text(), QStringLiteral("在线人数：5"), kWaitMs);
     QCOMPARE(full_screen_count.at(0).at(0).toInt(), 5);
@@ -139,7 +140,8 @@ void ReportControlFormTest::SendsBulletsAsCommentThenOnTheClassroom_data()
     QTest::addColumn<QString>("toast");
     QTest::newRow("sent") << QStringLiteral("  大家好 ") << 201 << QString();
     QTest::newRow("blank") << QStringLiteral("   ") << 0 << QStringLiteral("不能发送空评论");
-    QTest::newRow("801 characters") << QString(801, QChar(0x597D)) << 0 << QStringLiteral("评论字数不能超过800字");
+    QTest::newRow("801 characters") << QString(801, QChar(0x597D)) << 0
+                                    << QStringLiteral("评论字数不能超过800字");
     QTest::newRow("the comment fails") << QStringLiteral("大家好") << 500 << QStringLiteral("发送弹幕失败");
 }
 
@@ -149,8 +151,8 @@ void ReportControlFormTest::SendsBulletsAsCommentThenOnTheClassroom()
     QFETCH(int, comment_status);
     QFETCH(QString, toast);
     if (comment_status)
-        platform_->SetJsonReply(QStringLiteral("POST"), QStringLiteral("/kqactivity-comment/"), comment_status,
-                                QJsonObject{{QStringLiteral("id"), 1}});
+        platform_->SetJsonReply(QStringLiteral("POST"), QStringLiteral("/kqactivity-comment/"),
+                                comment_status, QJsonObject{{QStringLiteral("id"), 1}});
     ReportControlForm panel;
     StartPanel(&panel);
     QVERIFY(!panel.send_button()->isEnabled());
@@ -169,7 +171,8 @@ void ReportControlFormTest::SendsBulletsAsCommentThenOnTheClassroom()
     QVERIFY(!panel.send_button()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!panel.bullet_input()->isReadOnly(), kWaitMs);
     const QJsonObject comment =
-        QJsonDocument::fromJson(platform_->Requests(QStringLiteral("/kqactivity-comment/")).at(0).body).object();
+        QJsonDocument::fromJson(platform_->Requests(QStringLiteral("/kqactivity-comment/")).at(0).body)
+            .object();
     QCOMPARE(comment.value(QStringLiteral("activity")).toInt(), 9001);
     QCOMPARE(comment.value(QStringLiteral("comment")).toString(), trimmed);
     const std::string bullet = QString(QStringLiteral("王老师：") + typed).toStdString();
@@ -208,7 +211,8 @@ void ReportControlFormTest::ListsOnlyTheRunningReportsBullets()
     const VLBullet bullet = received.at(1).at(0).value<VLBullet>();
     QCOMPARE(bullet.font_size, 36);
     QCOMPARE(bullet.content, QStringLiteral("<b>老师好</b>"));
-    auto* text = panel.bullet_list()->item_widget_list_.at(0)->findChild<QLabel*>(QStringLiteral("bullet_text_label_"));
+    auto* text = panel.bullet_list()->item_widget_list_.at(0)->findChild<QLabel*>(
+        QStringLiteral("bullet_text_label_"));
     QVERIFY(text);
     QCOMPARE(text->textFormat(), Qt::PlainText);
     QCOMPARE(text->text(), QStringLiteral("<b>老师好</b>"));

@@ -64,12 +64,12 @@ void ReportRulesTest::BuildsThePushCommandWithTheAddressMasked()
     const QString device = QStringLiteral("alsa \"USB\" mic.monitor");
     const QString address = QStringLiteral("rtmp://127.0.0.1:1935/live/secret-key?sign=abc");
     const QStringList arguments = LivePushArguments(device, address);
-    QCOMPARE(arguments,
-             QStringList({"-f", "pulse", "-i", device, "-vcodec", "libx264", "-acodec", "aac", "-b:a", "64k",
-                          "-strict", "-2", "-f", "flv", address}));
+    QCOMPARE(arguments, QStringList({"-f", "pulse", "-i", device, "-vcodec", "libx264", "-acodec", "aac",
+                                     "-b:a", "64k", "-strict", "-2", "-f", "flv", address}));
     const QString line = LivePushCommandLine(QStringLiteral("ffmpeg"), device, address);
-    QCOMPARE(line, QStringLiteral("ffmpeg -f pulse -i \"alsa \"USB\" mic.monitor\" -vcodec libx264 -acodec aac "
-                                  "-b:a 64k -strict -2 -f flv rtmp://127.0.0.1:1935/***"));
+    QCOMPARE(line,
+             QStringLiteral("ffmpeg -f pulse -i \"alsa \"USB\" mic.monitor\" -vcodec libx264 -acodec aac "
+                            "-b:a 64k -strict -2 -f flv rtmp://127.0.0.1:1935/***"));
     QVERIFY(!line.contains(QLatin1String("secret-key")));
 }
 
@@ -111,9 +111,10 @@ void ReportRulesTest::ChoosesTheFirstUsableAudioInput()
         {{false, QString()}, {false, QStringLiteral("vsink.monitor")}, {false, QStringLiteral("third")}});
     QCOMPARE(choice.chosen, 1);
     QCOMPARE(choice.name, QStringLiteral("vsink.monitor"));
-    QCOMPARE(choice.log_lines, QStringList({"[AudioInputDevice] detected: ", "[AudioInputDevice] unselected: ",
-                                            "[AudioInputDevice] detected: vsink.monitor",
-                                            "[AudioInputDevice] selected: vsink.monitor"}));
+    QCOMPARE(choice.log_lines,
+             QStringList({"[AudioInputDevice] detected: ", "[AudioInputDevice] unselected: ",
+                          "[AudioInputDevice] detected: vsink.monitor",
+                          "[AudioInputDevice] selected: vsink.monitor"}));
     const AudioInputChoice null_device = ChooseAudioInput({{true, QStringLiteral("default")}});
     QCOMPARE(null_device.chosen, -1);
     QCOMPARE(null_device.log_lines.last(), QStringLiteral("[AudioInputDevice] unselected: default"));
@@ -183,8 +184,8 @@ void ReportRulesTest::ChecksBulletInput_data()
     QTest::newRow("blank") << QStringLiteral("   \t ") << QStringLiteral("不能发送空评论");
     QTest::newRow("800 characters") << QString(800, QChar(0x597D)) << QString();
     QTest::newRow("801 characters") << QString(801, QChar(0x597D)) << QStringLiteral("评论字数不能超过800字");
-    QTest::newRow("800 and blanks around") << QStringLiteral("  ") + QString(800, QLatin1Char('a')) + QStringLiteral(" ")
-                                           << QString();
+    QTest::newRow("800 and blanks around")
+        << QStringLiteral("  ") + QString(800, QLatin1Char('a')) + QStringLiteral(" ") << QString();
 }
 
 void ReportRulesTest::ChecksBulletInput()

@@ -116,7 +116,8 @@ void ReportSettingFormTest::SetsAReportUpAndBeginsIt()
         QStringLiteral("POST"), kPostPath, 201,
         QJsonObject{{QStringLiteral("id"), 9001},
                     {QStringLiteral("audio_stream_address"), QStringLiteral("rtmp://127.0.0.1:1935/live/k")},
-                    {QStringLiteral("survey"), QJsonObject{{QStringLiteral("id"), 90015}, {QStringLiteral("file"), 77}}}});
+                    {QStringLiteral("survey"),
+                     QJsonObject{{QStringLiteral("id"), 90015}, {QStringLiteral("file"), 77}}}});
     QSignalSpy begin(SignalForwarder::instance(), &SignalForwarder::ReportBegin);
     PdfEntity* handed = nullptr;
     connect(&form, &ReportSettingForm::SetPdfEntity, this, [&handed](PdfEntity* pdf) { handed = pdf; });

@@ -46,13 +46,16 @@ QString WriteReportPdf(const QString& name, int pages)
 
 RtmpReceiver StartRtmpReceiver(const vltest::FakePlatform& platform)
 {
-    const QJsonObject receiver = platform.Control(QStringLiteral("POST"), QStringLiteral("/rtmp/receivers")).toObject();
-    return {receiver.value(QStringLiteral("url")).toString(), receiver.value(QStringLiteral("file")).toString()};
+    const QJsonObject receiver =
+        platform.Control(QStringLiteral("POST"), QStringLiteral("/rtmp/receivers")).toObject();
+    return {receiver.value(QStringLiteral("url")).toString(),
+            receiver.value(QStringLiteral("file")).toString()};
 }
 
 QJsonObject ReceiverState(const vltest::FakePlatform& platform, const QString& url)
 {
-    const QJsonArray receivers = platform.Control(QStringLiteral("GET"), QStringLiteral("/rtmp/receivers")).toArray();
+    const QJsonArray receivers =
+        platform.Control(QStringLiteral("GET"), QStringLiteral("/rtmp/receivers")).toArray();
     for (const QJsonValue& receiver : receivers) {
         if (receiver.toObject().value(QStringLiteral("url")).toString() == url)
             return receiver.toObject();
@@ -63,9 +66,10 @@ QJsonObject ReceiverState(const vltest::FakePlatform& platform, const QString& u
 QJsonObject Probe(const QString& file)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                                              QStringLiteral("json"), QStringLiteral("-show_format"),
-                                              QStringLiteral("-show_streams"), file});
+    ffprobe.start(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+         QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"), file});
     if (!ffprobe.waitForFinished(20000))
         return QJsonObject();
     return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();

@@ -1,6 +1,6 @@
 #include "ConnectivityInspectorTest.h"
-#include "ReportControlFormTest.h"
 #include "LiveAudioPushTest.h"
+#include "ReportControlFormTest.h"
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
 #include "TestEnvironment.h"

@@ -29,7 +29,8 @@ int Run(const QString& program, const QStringList& arguments, int timeout_ms)
 
 PulseAudioServer::PulseAudioServer()
 {
-    const QString root = SandboxEnvironment::Current() ? SandboxEnvironment::Current()->Root() : QDir::tempPath();
+    const QString root =
+        SandboxEnvironment::Current() ? SandboxEnvironment::Current()->Root() : QDir::tempPath();
     runtime_dir_ = root + QStringLiteral("/pulse-runtime");
 }
 

@@ -5,11 +5,11 @@
 
 // How well the API server answers, from one piece of ping's output.
 enum class NetworkConnectivityState {
-    Good = 0,      // reply within 64 ms
-    Normal = 1,    // under 128 ms
-    Bad = 2,       // under 256 ms
-    VeryBad = 3,   // 256 ms or more
-    NoReply = 4,   // the output holds no reply time
+    Good = 0,     // reply within 64 ms
+    Normal = 1,   // under 128 ms
+    Bad = 2,      // under 256 ms
+    VeryBad = 3,  // 256 ms or more
+    NoReply = 4,  // the output holds no reply time
 };
 
 Q_DECLARE_METATYPE(NetworkConnectivityState)

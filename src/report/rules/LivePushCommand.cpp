@@ -16,10 +16,21 @@ bool IsTrustedPushAddress(const QString& address)
 
 QStringList LivePushArguments(const QString& device, const QString& address)
 {
-    return {QStringLiteral("-f"),      QStringLiteral("pulse"), QStringLiteral("-i"),     device,
-            QStringLiteral("-vcodec"), QStringLiteral("libx264"), QStringLiteral("-acodec"), QStringLiteral("aac"),
-            QStringLiteral("-b:a"),    QStringLiteral("64k"),   QStringLiteral("-strict"), QStringLiteral("-2"),
-            QStringLiteral("-f"),      QStringLiteral("flv"),   address};
+    return {QStringLiteral("-f"),
+            QStringLiteral("pulse"),
+            QStringLiteral("-i"),
+            device,
+            QStringLiteral("-vcodec"),
+            QStringLiteral("libx264"),
+            QStringLiteral("-acodec"),
+            QStringLiteral("aac"),
+            QStringLiteral("-b:a"),
+            QStringLiteral("64k"),
+            QStringLiteral("-strict"),
+            QStringLiteral("-2"),
+            QStringLiteral("-f"),
+            QStringLiteral("flv"),
+            address};
 }
 
 QString MaskedPushAddress(const QString& address)
