@@ -236,6 +236,7 @@ QWidget* ReportControlForm::BuildBulletPanel()
     user_count_label_ = new QLabel;
     user_count_label_->setObjectName(QStringLiteral("user_count_label_"));
     user_count_label_->setAlignment(Qt::AlignCenter);
+    user_count_label_->setFixedHeight(56);
     user_count_label_->setStyleSheet(
         FontSheet(QStringLiteral(";font-size:16px;background:#F5F5F5;color:#333333;")));
     comment_server_label_ = new QLabel;
@@ -257,6 +258,9 @@ QWidget* ReportControlForm::BuildBulletPanel()
     bullet_list_->list_form_layout_->setSpacing(0);
     bullet_list_->setAttribute(Qt::WA_MacShowFocusRect, false);
     bullet_list_->setFocusPolicy(Qt::NoFocus);
+    // White under the rows too, down to the send area.
+    bullet_list_->list_form_widget_->setStyleSheet(QStringLiteral("background:#FFFFFF;"));
+    bullet_list_->viewport()->setStyleSheet(QStringLiteral("background:#FFFFFF;"));
     SetSuspendedScrollBar(bullet_list_);
     auto* list_layout = new QVBoxLayout(list_container);
     list_layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "ConnectivityInspectorTest.h"
 #include "LiveAudioPushTest.h"
 #include "ReportControlFormTest.h"
+#include "ReportPicturesTest.h"
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
 #include "TestEnvironment.h"
@@ -8,4 +9,4 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             ReportControlFormTest, LiveAudioPushTest)
+             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest)
