@@ -15,4 +15,9 @@ std::unique_ptr<FakePlatform> StartClientPlatform(
 // organisations and circles).
 std::unique_ptr<FakePlatform> StartDemoClientPlatform();
 
+// Logs the client into the demo data set along the platform's login road
+// (CSRF cookie, account login, organisation list) as the demo user, and
+// saves that user as the current one. False when a step failed.
+bool LogIntoDemo();
+
 }  // namespace vltest
