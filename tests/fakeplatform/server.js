@@ -14,6 +14,7 @@ const { Recorder } = require('./lib/recorder');
 const { ReplyTable } = require('./lib/replies');
 const { UploadHost } = require('./lib/upload');
 const { ImageHost } = require('./lib/images');
+const { WebHost } = require('./lib/webhost');
 const { Sockets } = require('./lib/sockets');
 const { createRequestHandler } = require('./lib/api');
 const { createControlServer } = require('./lib/control');
@@ -109,6 +110,7 @@ async function main() {
     origin: () => `https://127.0.0.1:${port}`,
   };
   ctx.images = new ImageHost(ctx.upload);
+  ctx.web = new WebHost(ctx);
   if (opts.demo) ctx.demo = require('./lib/demo').createDemo(ctx);
 
   const server = https.createServer({ key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert), noDelay: true },

@@ -3,14 +3,17 @@
 #include "TestEnvironment.h"
 #include "app/UiFontFallback.h"
 #include "circles/FavoGroupItemWidget.h"
+#include "common/GuidanceFlags.h"
 #include "common/MetaTypes.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "network/NetworkManager.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>
@@ -88,6 +91,7 @@ bool LogInDemoUser()
     }
     SaveSessionCookies(network->GetCookies());
     SaveCurrentUserInfo(list);
+    DismissGuidance(GetCurrentUserInfo().id);
     return GetCurrentUserInfo().id != 0;
 }
 
@@ -135,6 +139,7 @@ void SaveSession(const QJsonArray& memberships, const QDateTime& expiry)
     QNetworkCookie session("sessionid", "main-window-test-session");
     session.setExpirationDate(expiry);
     SaveSessionCookies({session});
+    DismissGuidance(kUserId);
 }
 
 void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& memberships, const QJsonArray& favos)
@@ -142,6 +147,13 @@ void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& membership
     platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqorg-mine-organization/"), 200,
                            memberships);
     platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqmyfavo-v1.7.0/"), 200, favos);
+}
+
+void DismissGuidance(int user_id)
+{
+    for (const QString& tip : guidance_flags::kTipNames) {
+        guidance_flags::Dismiss(user_id, tip);
+    }
 }
 
 void ClearListCache()
@@ -178,6 +190,16 @@ bool ShowMaximizedOnScreen(QWidget* window)
         QTest::qWait(10);
     }
     return window->isMaximized() && window->geometry() == target;
+}
+
+std::unique_ptr<MainForm> OpenMainWindow()
+{
+    auto window = std::make_unique<MainForm>();
+    WidgetAccessHelper::instance()->SetMainForm(window.get());
+    if (!ShowMaximizedOnScreen(window.get())) {
+        return nullptr;
+    }
+    return window;
 }
 
 QString ScreenshotFolder()

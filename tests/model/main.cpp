@@ -1,8 +1,9 @@
 #include "CrossThreadRecordTest.h"
+#include "GroupEventRulesTest.h"
 #include "RecordParserTest.h"
 #include "StreamLayoutTest.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest)
+VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest)

@@ -7,6 +7,7 @@ const crypto = require('crypto');
 const data = require('./demodata');
 const { png, pdf } = require('./media');
 const { DemoActivities } = require('./activities');
+const { GroupEvents } = require('./groupevents');
 
 const HOUR = 3600 * 1000;
 const PAGE_SIZE = 10;
@@ -67,6 +68,7 @@ class Demo {
     this.activities = [];
     this.comments = [];
     this.kinds = new DemoActivities(this);  // activities of every kind, in activities.js
+    this.groupEvents = new GroupEvents(this.start);
   }
 
   origin() {
@@ -356,6 +358,7 @@ class Demo {
       ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, this.kinds.reportStatus(num('activityId')) || { status: 2 })],
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
+      ...this.groupEvents.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;
