@@ -175,7 +175,7 @@ void ActivityCommentItemWidget::AdjustHeight(int)
 {
     const int h1 = text_label_->DocumentHeight();
     text_label_->setFixedHeight(h1);
-    qCDebug(lcWidgets) << "ActivityCommentItemWidget::AdjustHeight" << text_label_ << h1;
+    qCDebug(lcActivities) << "ActivityCommentItemWidget::AdjustHeight" << text_label_ << h1;
     int total = h1 + 8;
     if (target_label_) {
         const int h2 = target_label_->DocumentHeight() + 22;

@@ -21,7 +21,7 @@
 
 void ActivityItemWidget::OnShowFullTextButtonClicked()
 {
-    qCDebug(lcWidgets) << "OnShowFullTextButtonClicked";
+    qCDebug(lcActivities) << "OnShowFullTextButtonClicked";
     // Checked means folded.
     if (!full_text_button_->isChecked()) {
         full_text_button_->setText(QStringLiteral("收起"));
@@ -43,7 +43,7 @@ void ActivityItemWidget::OnCommentButtonClicked(bool is_checked)
 
 void ActivityItemWidget::OpenCommentPanel()
 {
-    qCDebug(lcWidgets) << "ActivityItemWidget::OnCommentButtonClicked" << layout_->sizeHint();
+    qCDebug(lcActivities) << "ActivityItemWidget::OnCommentButtonClicked" << layout_->sizeHint();
     comment_form_ = new ActivityCommentForm(activity_);
     comment_form_layout_ = new QHBoxLayout;
     comment_form_layout_->setContentsMargins(144, 0, 64, 0);
