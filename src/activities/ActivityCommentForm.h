@@ -4,6 +4,7 @@
 #include "model/VLAtMemberInfo.h"
 #include "model/VLComment.h"
 #include "model/VLPage.h"
+#include "widgets/AtMemberInfoListTaker.h"
 
 #include <QList>
 #include <QMap>
@@ -25,7 +26,7 @@ class QVBoxLayout;
 // the activity ten to a page, and the page bar with "收起评论". It posts
 // comments, reloads the page after every change, reports the total to the
 // card and keeps its own height exact.
-class ActivityCommentForm : public QWidget {
+class ActivityCommentForm : public QWidget, public AtMemberInfoListTaker {
     Q_OBJECT
 
 public:
@@ -62,7 +63,7 @@ public slots:
     void OnGetCommentListRequestFinished();
     // The member picker's answer for the comment box.
     void SetAtMemberInfoList(QList<VLAtMemberInfo> at_member_info_list, QList<int> at_member_id_list,
-                             bool at_all);
+                             bool at_all) override;
     void OnPostCommentSucceed();
 
 protected:

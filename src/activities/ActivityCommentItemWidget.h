@@ -3,6 +3,7 @@
 #include "model/VLActivity.h"
 #include "model/VLAtMemberInfo.h"
 #include "model/VLComment.h"
+#include "widgets/AtMemberInfoListTaker.h"
 
 #include <QList>
 #include <QWidget>
@@ -18,7 +19,7 @@ class QTextEdit;
 // and the text, the comment it answers, the date, and the delete action on
 // the user's own comments or the reply action with its reply box on other
 // people's. Keeps its height exact and tells the panel when it changed.
-class ActivityCommentItemWidget : public QWidget {
+class ActivityCommentItemWidget : public QWidget, public AtMemberInfoListTaker {
     Q_OBJECT
 
 public:
@@ -51,7 +52,7 @@ public slots:
     void OnGetTargetCommentFinished();
     // The member picker's answer for the reply.
     void SetAtMemberInfoList(QList<VLAtMemberInfo> at_member_info_list, QList<int> at_member_id_list,
-                             bool at_all);
+                             bool at_all) override;
 
 protected:
     void enterEvent(QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "activities/CommentInputWidget.h"
 #include "activities/CommentPageSequence.h"
 #include "common/SignalForwarder.h"
+#include "mainwindow/MainFormStressForm.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 using activitytest::FeedWindow;
 
@@ -92,8 +94,9 @@ struct OpenCard {
     bool ready = false;  // the first page shown
 };
 
-// Stands in for the member picker: answers the next question with the
-// members it was given, as the overlay host hands the answer on.
+// Stands in for the member picker, which comes with the composer: answers
+// the next question with the members it was given through the hub, as the
+// picker does; the overlay host hands the answer to the form that asked.
 class PickerStandIn : public QObject {
 public:
     PickerStandIn(QList<VLAtMemberInfo> members, bool at_all) : members_(std::move(members)), at_all_(at_all)
@@ -105,9 +108,10 @@ public:
                     QList<int> ids;
                     for (const VLAtMemberInfo& member : qAsConst(members_))
                         ids << member.member;
-                    QMetaObject::invokeMethod(asking, "SetAtMemberInfoList", Qt::QueuedConnection,
-                                              Q_ARG(QList<VLAtMemberInfo>, members_), Q_ARG(QList<int>, ids),
-                                              Q_ARG(bool, at_all_));
+                    QTimer::singleShot(0, this, [this, asking, ids] {
+                        emit SignalForwarder::instance()->ConfirmSelectAtMemberIdList(asking, members_, ids,
+                                                                                      at_all_);
+                    });
                 });
     }
     QWidget* asked_by = nullptr;
@@ -362,6 +366,7 @@ void CommentPanelTest::Mentions()
         target = row->comment().id;
     }
 
+    MainFormStressForm overlay(nullptr);
     PickerStandIn picker(members, at_all);
     QTest::mouseClick(input->mention_button(), Qt::LeftButton);
     QCOMPARE(picker.asked_by, asking);
