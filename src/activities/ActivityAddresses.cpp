@@ -24,14 +24,6 @@ QString ReportCover(const VLFile& document)
     return Secure(document.url) + QStringLiteral("/JPG/1");
 }
 
-bool IsPlatformWebAddress(const QUrl& url)
-{
-    const QUrl root(ServerSettings::instance().WebRoot());
-    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-           url.userInfo().isEmpty() && !url.host().isEmpty() &&
-           url.host().compare(root.host(), Qt::CaseInsensitive) == 0 && url.port(443) == root.port(443);
-}
-
 QUrl ReportPage(const VLActivity& activity)
 {
     const VLFile& file = activity.survey.file;

@@ -19,11 +19,6 @@ QString VideoFrame(const VLMultimedia& video);
 // The first page of a report document, as an image from the storage service.
 QString ReportCover(const VLFile& document);
 
-// True for an https address without user info on the host and port of the
-// platform's web application ("server/web_root"): the only meeting pages
-// the cards open.
-bool IsPlatformWebAddress(const QUrl& url);
-
 // The report page of the web application for a report activity; a report
 // shared into another circle names the sharing activity and its circle too.
 QUrl ReportPage(const VLActivity& activity);

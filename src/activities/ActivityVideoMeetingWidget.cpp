@@ -1,9 +1,9 @@
 #include "activities/ActivityVideoMeetingWidget.h"
 
-#include "activities/ActivityAddresses.h"
 #include "activities/OwnedReply.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "common/WebPageAddress.h"
 #include "common/constants/ResourcePaths.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
@@ -20,9 +20,9 @@ namespace {
 // pages are opened.
 bool MayOpen(const QString& address)
 {
-    if (activity_address::IsPlatformWebAddress(QUrl(address)))
+    if (web_page_address::IsPlatformWebPage(QUrl(address)))
         return true;
-    qCWarning(lcWidgets)
+    qCWarning(lcActivities)
         << "ActivityVideoMeetingWidget: refused a meeting address outside the platform's web host";
     return false;
 }

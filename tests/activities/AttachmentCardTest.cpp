@@ -253,7 +253,7 @@ void AttachmentCardTest::RunningMeeting()
     QTest::mouseClick(meeting, Qt::LeftButton, Qt::NoModifier, QPoint(160, 300));
     QCOMPARE(opens.size(), 1);
     QCOMPARE(opens.at(0).at(0).toString(),
-             activitytest::Prepare()->Origin() + QStringLiteral("/meeting.html"));
+             activitytest::Prepare()->Origin() + QStringLiteral("/meeting/room.html"));
     QCOMPARE(opens.at(0).at(1).value<VLActivity>().id, 9109);
     QVERIFY(opened_.isEmpty());
 }

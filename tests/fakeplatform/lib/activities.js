@@ -218,7 +218,7 @@ class DemoActivities {
   meetingJoinInfo(activityId) {
     const f = this.fixtureOf(activityId);
     if (!f || f.kind !== 'meeting') return null;
-    return f.meeting.live ? { code: 'success', result: `${this.demo.origin()}/meeting.html` }
+    return f.meeting.live ? { code: 'success', result: `${this.demo.origin()}/meeting/room.html` }
       : { code: 'meeting_ended', result: '' };
   }
 
