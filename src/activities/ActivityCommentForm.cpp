@@ -3,7 +3,6 @@
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/CommentInputWidget.h"
 #include "activities/CommentPageSequence.h"
-#include "activities/OwnedReply.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"

@@ -3,7 +3,6 @@
 #include "activities/ActivityAddresses.h"
 #include "activities/ActivityTextLabel.h"
 #include "activities/CommentInputWidget.h"
-#include "activities/OwnedReply.h"
 #include "common/DisplayTime.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"

@@ -1,6 +1,5 @@
 #include "activities/ActivityControlForm.h"
 
-#include "activities/OwnedReply.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "network/NetworkManager.h"

@@ -4,7 +4,6 @@
 #include "activities/ActivityControlForm.h"
 #include "activities/ActivityItemWidget.h"
 #include "activities/ActivityTextLabel.h"
-#include "activities/OwnedReply.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "network/NetworkManager.h"

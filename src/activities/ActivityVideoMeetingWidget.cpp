@@ -1,6 +1,5 @@
 #include "activities/ActivityVideoMeetingWidget.h"
 
-#include "activities/OwnedReply.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/WebPageAddress.h"

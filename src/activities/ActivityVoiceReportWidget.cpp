@@ -1,7 +1,6 @@
 #include "activities/ActivityVoiceReportWidget.h"
 
 #include "activities/ActivityAddresses.h"
-#include "activities/OwnedReply.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"

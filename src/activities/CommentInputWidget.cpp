@@ -1,6 +1,5 @@
 #include "activities/CommentInputWidget.h"
 
-#include "activities/OwnedReply.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
