@@ -18,7 +18,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,18 +129,7 @@ ActivityItemWidget* FeedWindow::Add(const VLActivity& activity, int role)
 
 bool WaitForReplies(QWidget* widget)
 {
-    QList<QPointer<QNetworkReply>> replies;
-    for (QNetworkReply* reply : widget->findChildren<QNetworkReply*>())
-        replies.append(reply);
-    return QTest::qWaitFor(
-        [&] {
-            for (const QPointer<QNetworkReply>& reply : qAsConst(replies)) {
-                if (reply)
-                    return false;
-            }
-            return true;
-        },
-        20000);
+    return vltest::WaitForReplies(widget);
 }
 
 bool WaitForImages(QWidget*)

@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace vltest {
 
@@ -64,6 +66,22 @@ bool LogIntoDemo()
     SaveSessionCookies(network->GetCookies());
     SaveCurrentUserInfo(list);
     return GetCurrentUserInfo().id != 0;
+}
+
+bool WaitForReplies(const QObject* owner)
+{
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply* reply : owner->findChildren<QNetworkReply*>())
+        replies.append(reply);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QPointer<QNetworkReply>& reply : qAsConst(replies)) {
+                if (reply)
+                    return false;
+            }
+            return true;
+        },
+        20000);
 }
 
 }  // namespace vltest
