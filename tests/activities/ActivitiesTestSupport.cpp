@@ -56,7 +56,8 @@ vltest::FakePlatform* Prepare()
     const QString work = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/activities-work");
     QDir().mkpath(work);
     QDir::setCurrent(work);
-    QLoggingCategory::setFilterRules(QStringLiteral("vl.widgets.debug=false\nvl.media.debug=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("vl.widgets.debug=false\nvl.media.debug=false\nvl.activities.debug=false"));
 
     auto started = vltest::StartDemoClientPlatform();
     if (!started || !vltest::LogIntoDemo())
