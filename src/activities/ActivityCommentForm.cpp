@@ -189,9 +189,11 @@ void ActivityCommentForm::UpdateListHeight()
 
 void ActivityCommentForm::ClearCommentList()
 {
+    // A row may be showing a question of its own: it goes once that is over.
     for (QWidget* entry : qAsConst(list_entries_)) {
         comment_list_layout_->removeWidget(entry);
-        delete entry;
+        entry->hide();
+        entry->deleteLater();
     }
     list_entries_.clear();
     rows_.clear();

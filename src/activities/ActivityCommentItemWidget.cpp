@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -258,7 +259,9 @@ void ActivityCommentItemWidget::SetAtMemberInfoList(QList<VLAtMemberInfo> at_mem
 
 void ActivityCommentItemWidget::OnDeleteCommentButtonClicked()
 {
-    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？")))
+    // A page that comes in meanwhile replaces the row.
+    const QPointer<ActivityCommentItemWidget> self(this);
+    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？")) || !self)
         return;
     ConnectOwnedReply(NetworkManager::instance()->DeleteComment(comment_.id), this,
                       &ActivityCommentItemWidget::OnDeleteCommentRequestFinished);

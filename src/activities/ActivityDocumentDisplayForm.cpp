@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -74,8 +75,12 @@ void ActivityDocumentDisplayForm::OnDocumentDownloadPushButtonClicked()
 {
     // The name comes from another user: only its last part names the file.
     const QString path = DocumentsDownloadPath(file_.name);
-    if (QFileInfo::exists(path) && !MessageBoxForm::Ask(QStringLiteral("文件已存在，是否覆盖？")))
-        return;
+    if (QFileInfo::exists(path)) {
+        // The card's feed may be reloaded while the question shows.
+        const QPointer<ActivityDocumentDisplayForm> self(this);
+        if (!MessageBoxForm::Ask(QStringLiteral("文件已存在，是否覆盖？")) || !self)
+            return;
+    }
 
     if (!progress_bar_) {
         progress_bar_ = new QRoundProgressBar(this);

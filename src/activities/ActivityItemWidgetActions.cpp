@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -111,7 +112,9 @@ void ActivityItemWidget::OnDropDownButtonClicked()
 
 void ActivityItemWidget::OnDeleteActivityActionTriggered()
 {
-    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？")))
+    // The feed may be reloaded while the question shows.
+    const QPointer<ActivityItemWidget> self(this);
+    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？")) || !self)
         return;
     ConnectOwnedReply(NetworkManager::instance()->DeleteActivity(activity_.id), this,
                       &ActivityItemWidget::OnDeleteActivityRequestFinished);

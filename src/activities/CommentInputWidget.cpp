@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -148,8 +149,11 @@ void CommentInputWidget::OnPostCommentFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
+        // The panel may close while the toast shows.
+        const QPointer<CommentInputWidget> self(this);
         MessageBoxForm::ShowToast(QStringLiteral("发布失败，请检查网络后重试！"));
-        SetLocked(false);
+        if (self)
+            SetLocked(false);
         return;
     }
     emit CommentPosted();
