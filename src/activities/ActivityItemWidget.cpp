@@ -260,6 +260,9 @@ int ActivityItemWidget::TextBlockHeight()
         full_text_row_->hide();
     }
     text_label_->setFixedHeight(height);
+    // A folded text ends on a whole line.
+    text_label_->ShowWholeLinesWithin(height == kFoldedTextHeight && full_text_button_->isChecked() ? height
+                                                                                                    : 0);
     return block + height + kGap;
 }
 

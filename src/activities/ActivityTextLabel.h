@@ -14,6 +14,10 @@ public:
 
     // The height of the laid-out text in whole pixels.
     int DocumentHeight() const;
+    // Shows only the lines that fit wholly into the top `height` pixels (a
+    // folded text), or with 0 every line again. The label's height is not
+    // touched.
+    void ShowWholeLinesWithin(int height);
 
     QVariant loadResource(int type, const QUrl& name) override;
 };

@@ -254,6 +254,10 @@ void ActivityCardTest::UnfoldAndFoldAgain()
     const int full = card->text_label()->DocumentHeight();
     QVERIFY(full > ActivityItemWidget::kFoldThreshold);
     QCOMPARE(card->text_label()->height(), 125);
+    // Folded, the text ends on a whole line: no line is cut through.
+    const int shown = card->text_label()->viewport()->height();
+    QVERIFY2(shown < 125 && 125 - shown < card->text_label()->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(shown)));
     const int folded = card->height();
 
     QSignalSpy stores(SignalForwarder::instance(), &SignalForwarder::StoreActivityFormScrollValue);
@@ -261,6 +265,7 @@ void ActivityCardTest::UnfoldAndFoldAgain()
     QTest::mouseClick(card->full_text_button(), Qt::LeftButton);
     QCOMPARE(card->full_text_button()->text(), QString::fromUtf8("收起"));
     QCOMPARE(card->text_label()->height(), full);
+    QCOMPARE(card->text_label()->viewport()->height(), full);
     QCOMPARE(card->height(), folded + full - 125);
     QCOMPARE(stores.size(), 1);
     QCOMPARE(stores.at(0).at(0).toInt(), 9102);
