@@ -8,6 +8,7 @@ const data = require('./demodata');
 const { png, pdf } = require('./media');
 const { DemoActivities } = require('./activities');
 const { GroupEvents } = require('./groupevents');
+const { Organizations, extendDemoData } = require('./organizations');
 
 const HOUR = 3600 * 1000;
 const PAGE_SIZE = 10;
@@ -58,6 +59,8 @@ function setCookie(name, value, maxAgeSeconds, httpOnly) {
 class Demo {
   constructor(ctx) {
     this.ctx = ctx;
+    extendDemoData(data);
+    this.organizations = new Organizations(this, data);
     this.start = Date.now();
     this.built = false;
     this.users = new Map(data.users.map((u) => [u.id, { ...u, password: data.PASSWORD }]));
@@ -359,6 +362,7 @@ class Demo {
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
       ...this.groupEvents.routes(request, q),
+      ...this.organizations.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;
