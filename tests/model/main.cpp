@@ -1,3 +1,4 @@
+#include "CircleRulesTest.h"
 #include "CrossThreadRecordTest.h"
 #include "RecordParserTest.h"
 #include "StreamLayoutTest.h"
@@ -5,4 +6,4 @@
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest)
+VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, CircleRulesTest)
