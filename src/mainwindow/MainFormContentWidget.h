@@ -11,7 +11,9 @@
 #include <QVector>
 #include <QWidget>
 
+class CreateGroupForm;
 class FavoGroupItemWidget;
+class GroupContentForm;
 class GroupHeaderWidget;
 class GroupMessageNoticeWidget;
 class ListForm;
@@ -19,6 +21,7 @@ class ListFormItemWidget;
 class MessageForm;
 class QLabel;
 class QPushButton;
+class SearchGroupResultListForm;
 
 // Everything of the main window below the top bar. On the left a 400-pixel
 // panel with the tabs "机构圈" (circles of the user's organisations, under a
@@ -31,10 +34,11 @@ class QPushButton;
 // row's badge and the tab's dot; a circle with new activities moves to the
 // top of its section.
 //
-// The circle page, the organisation page, the notice detail panel and the
-// overlay forms (create circle, organisation information, member import,
-// circle search results) come with their own parts; their places here stay
-// empty. The notice list panel is the content area's own.
+// Over the middle column lie the create-circle form and the circle search
+// results. The organisation page, the notice detail panel and the overlay
+// forms of organisation information and member import come with their own
+// parts; their places here stay empty. The notice list panel is the content
+// area's own.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -51,9 +55,19 @@ public:
     void MoveGroupItemToTop(int group_id);
     void ResetGroupItemMessageNotice(ListFormItemWidget* item);
 
-    // The circle whose page is open, and the page's new-activity banner.
-    const VLFavo& OpenFavo() const { return open_favo_; }
-    GroupMessageNoticeWidget* group_message_notice_widget() const { return group_message_notice_widget_; }
+    // Every followed circle the lists hold: each organisation's in order,
+    // then the others.
+    QVector<VLFavo> GetAllFavoList() const;
+
+    // The circle page, the circle it shows and its new-activity banner.
+    GroupContentForm* group_content_form() const { return group_content_form_; }
+    const VLFavo& OpenFavo() const;
+    GroupMessageNoticeWidget* group_message_notice_widget() const;
+    CreateGroupForm* create_group_form() const { return create_group_form_; }
+    SearchGroupResultListForm* search_group_result_list_form() const
+    {
+        return search_group_result_list_form_;
+    }
 
 signals:
     // Asks the circle page to reload its feed.
@@ -84,6 +98,10 @@ public slots:
     void OnAfterHideMessageDetailForm();
     void OnShowOrganizationViewForm(VLOrganization organization);
     void OnCreateGroupClicked(bool is_org_group, VLOrganization organization);
+    void OnHideCreateGroupForm();
+    void OnAfterHideCreateGroupForm();
+    void OnShowGroupSearchResultListForm(QVector<VLFavo> search_results, QString search_text);
+    void OnHideGroupSearchResultListForm();
     void OnUpdateOrgInfo(VLOrganization org);
     void OnSwitchCurrentOrganization(VLOrgMember member, VLOrganization organization);
     void UpdateOrgUnreadDot(int count);
@@ -111,6 +129,8 @@ private:
     // list, whose selection it clears.
     void OpenCurrentRow(ListForm* list, ListForm* other, int row);
     void ShowCirclePage(bool circle_page);
+    // The create-circle form and the search results cover the feed's column.
+    void PlaceMiddleColumnForms();
 
     QWidget* group_list_widget_ = nullptr;
     QVector<VLOrganization> all_org_list_;
@@ -123,10 +143,9 @@ private:
     GroupHeaderWidget* normal_group_header_widget_ = nullptr;
     QPushButton* org_group_tab_button_ = nullptr;
     QPushButton* normal_group_tab_button_ = nullptr;
-    // The circle page's place and the banner it lays over its feed.
-    QWidget* group_content_place_ = nullptr;
-    GroupMessageNoticeWidget* group_message_notice_widget_ = nullptr;
-    VLFavo open_favo_;
+    GroupContentForm* group_content_form_ = nullptr;
+    SearchGroupResultListForm* search_group_result_list_form_ = nullptr;
+    CreateGroupForm* create_group_form_ = nullptr;
     QWidget* org_management_content_widget_ = nullptr;
     QWidget* organization_view_place_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;

@@ -30,6 +30,7 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // The share, member, meeting, report, activity, pre-posted report, group
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
+    BuildCirclePages();
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -123,12 +124,12 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
     mention_takers_.append({page, taker});
 }
 
-void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
+void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail)
 {
-    // The circle detail goes to the share and member forms, the circle to the
-    // meeting, report, composer, report view, pre-posted report and group
-    // event forms, once they exist.
     current_group_ = favo.entity;
+    PassCircleDetail(favo_group_detail);
+    // The circle goes to the meeting, report, composer, report view,
+    // pre-posted report and group event forms, once they exist.
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()

@@ -16,6 +16,8 @@
 #include <QVector>
 
 class AtMemberInfoListTaker;
+class GroupShareForm;
+class MemberManagementForm;
 class PlatformWebPage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -62,6 +64,9 @@ public:
     // unless it covers the whole window.
     void FitToWindow(const QSize& window_size);
 
+    QWidget* group_share_page() const { return group_share_page_; }
+    GroupShareForm* group_share_form() const { return group_share_form_; }
+    MemberManagementForm* member_management_form() const { return member_management_form_; }
     QWidget* web_page() const { return web_page_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
@@ -112,6 +117,10 @@ public slots:
     void OnQuitEvent();
 
 private:
+    // The circle share page and the member page, and the circle's detail
+    // for their forms.
+    void BuildCirclePages();
+    void PassCircleDetail(const VLFavoGroupDetail& detail);
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
@@ -126,7 +135,9 @@ private:
     // Pages of the hosted forms; null until their forms exist.
     QWidget* org_share_page_ = nullptr;
     QWidget* group_share_page_ = nullptr;
+    GroupShareForm* group_share_form_ = nullptr;
     QWidget* member_management_page_ = nullptr;
+    MemberManagementForm* member_management_form_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;

@@ -62,9 +62,9 @@ MainForm* OpenDemoMainWindow()
         window->content_widget()->findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
     const ListForm* others =
         window->content_widget()->findChild<ListForm*>(QStringLiteral("normal_group_list_form_"));
-    // The demo user follows six circles of two organisations and two others.
+    // The demo user follows seven circles of two organisations and three others.
     const bool listed = WaitUntil([&]() {
-        return RowTexts(organisations).size() == 8 && RowTexts(others).size() == 3 &&
+        return RowTexts(organisations).size() == 9 && RowTexts(others).size() == 4 &&
                ImageLoader::instance()->PendingRequestCount() == 0;
     });
     if (!listed) {
