@@ -1,0 +1,6 @@
+#include "CirclePageTest.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, CirclePageTest)
