@@ -187,7 +187,9 @@ void GroupContentForm::Search(QString keyword, bool is_return_button_hidden)
         const int x = is_return_button_hidden ? kPopupX : kPopupXAfterBackButton;
         search_popup_->move(x, 0);
         search_popup_->setFixedWidth(window->width() - x - kPopupRightMargin);
-        connect(search_popup_, &QObject::destroyed, this, [this]() { search_popup_ = nullptr; });
+        // Forgotten as it closes: a closed popup takes no keyword.
+        connect(search_popup_, &SearchResultsPopupWidget::Closed, this,
+                [this]() { search_popup_ = nullptr; });
         search_popup_->show();
         search_popup_->raise();
     }

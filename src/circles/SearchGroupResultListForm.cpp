@@ -55,9 +55,10 @@ void SearchGroupResultListForm::OnShowGroupSearchResults(QVector<VLFavo> search_
     list_->Clear();
     empty_widget_->hide();
     if (search_results.isEmpty()) {
+        // The list goes first, so the picture takes exactly the form's size.
+        list_->hide();
         empty_widget_->setFixedSize(size());
         empty_widget_->show();
-        list_->hide();
         return;
     }
     for (const VLFavo& favo : search_results) {
@@ -107,6 +108,8 @@ SearchFavoItemWidget::SearchFavoItemWidget(const VLFavo& favo, const QString& ke
     name_label_ = new QLabel;
     name_label_->setObjectName(QStringLiteral("name_label_"));
     name_label_->setTextFormat(Qt::RichText);
+    // The texts are elided to the row's width, which they never widen.
+    name_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     name_label_->setFixedHeight(21);
     name_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     name_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
@@ -114,6 +117,7 @@ SearchFavoItemWidget::SearchFavoItemWidget(const VLFavo& favo, const QString& ke
     description_label_ = new QLabel;
     description_label_->setObjectName(QStringLiteral("description_label_"));
     description_label_->setTextFormat(Qt::PlainText);
+    description_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     description_label_->setFixedHeight(19);
     description_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     description_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +

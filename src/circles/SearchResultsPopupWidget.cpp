@@ -155,6 +155,12 @@ void SearchResultsPopupWidget::OnSelectActivity(VLActivity)
     OnActivitySectionHeaderClicked();
 }
 
+void SearchResultsPopupWidget::closeEvent(QCloseEvent* event)
+{
+    emit Closed();
+    QWidget::closeEvent(event);
+}
+
 void SearchResultsPopupWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

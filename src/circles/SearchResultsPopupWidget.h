@@ -31,6 +31,10 @@ public:
     const QString& keyword() const { return keyword_; }
     const QVector<VLFavo>& matched_favos() const { return matched_favos_; }
 
+signals:
+    // The popup closed; it is deleted next.
+    void Closed();
+
 public slots:
     void OnSearchActivityRequestFinished();
     void OnGroupSectionHeaderClicked();
@@ -39,6 +43,7 @@ public slots:
     void OnSelectActivity(VLActivity activity);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -108,6 +108,8 @@ SearchResultsFavoItemWidget::SearchResultsFavoItemWidget(const VLFavo& favo, con
     name_label_ = new QLabel;
     name_label_->setObjectName(QStringLiteral("name_label_"));
     name_label_->setTextFormat(Qt::RichText);
+    // Its width comes from the row, and the text is elided to it.
+    name_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     name_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
                                QStringLiteral(";font-size: 16px;color: #333333;"));
@@ -159,6 +161,7 @@ SearchResultsActivityItemWidget::SearchResultsActivityItemWidget(const VLActivit
     text_label_ = new QLabel;
     text_label_->setObjectName(QStringLiteral("text_label_"));
     text_label_->setTextFormat(Qt::RichText);
+    text_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text_label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     text_label_->setFont(RowFont());
     text_label_->setStyleSheet(QStringLiteral("color: #333333;"));

@@ -105,17 +105,30 @@ std::unique_ptr<vltest::FakePlatform> StartDemo()
     return platform;
 }
 
+QVector<VLFavo> DemoFavos()
+{
+    QVector<VLFavo> favos;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(Finish(NetworkManager::instance()->GetMyFavoList())).array()) {
+        favos.append(VLFavo(value.toObject()));
+    }
+    return favos;
+}
+
 VLFavo DemoFavo(int group_id)
 {
-    const QJsonArray favos =
-        QJsonDocument::fromJson(Finish(NetworkManager::instance()->GetMyFavoList())).array();
-    for (const QJsonValue& value : favos) {
-        const VLFavo favo(value.toObject());
+    for (const VLFavo& favo : DemoFavos()) {
         if (favo.entity.id == group_id) {
             return favo;
         }
     }
     return VLFavo();
+}
+
+VLFavoGroupDetail DemoDetail(int group_id)
+{
+    return VLFavoGroupDetail(
+        QJsonDocument::fromJson(Finish(NetworkManager::instance()->GetGroupDetailInfo(group_id))).object());
 }
 
 FeedWidgets StandInFeedWidgets(StandIns* record, int card_height)

@@ -3,9 +3,11 @@
 #include "FakePlatform.h"
 #include "circles/FeedWidgets.h"
 #include "model/VLFavo.h"
+#include "model/VLFavoGroupDetail.h"
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -19,8 +21,11 @@ namespace circlestest {
 std::unique_ptr<vltest::FakePlatform> StartDemo();
 
 // The followed entry of a demo circle, as the circle lists hold it; an empty
-// entry when the demo user does not follow it.
+// entry when the demo user does not follow it. Every followed entry.
 VLFavo DemoFavo(int group_id);
+QVector<VLFavo> DemoFavos();
+// The circle's detail as the platform gives it now.
+VLFavoGroupDetail DemoDetail(int group_id);
 
 // Cards and banners standing in for the activity card and the post failure
 // banner, which come with the activities: a card shows the author and the

@@ -1,6 +1,11 @@
 #include "CirclePageTest.h"
+#include "CircleSearchTest.h"
+#include "CreateGroupTest.h"
+#include "GroupShareTest.h"
+#include "MemberManagementTest.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, CirclePageTest)
+VL_TEST_MAIN(QApplication, CirclePageTest, CircleSearchTest, CreateGroupTest, MemberManagementTest,
+             GroupShareTest)

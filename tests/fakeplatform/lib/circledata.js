@@ -38,6 +38,6 @@ activities.push(
 );
 
 // The names the demo user gave friends (user id -> remark name).
-const friendRemarks = { 1002: '张伟老师', 1004: '' };
+const friendRemarks = { 1002: '张伟老师', 1004: '', 1006: '赵敏老师' };
 
 module.exports = { activities, groups, friendRemarks };
