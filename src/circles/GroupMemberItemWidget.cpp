@@ -48,8 +48,10 @@ GroupMemberItemWidget::GroupMemberItemWidget(const VLGroupMemberEntry& entry, bo
         remove_button_->setObjectName(QStringLiteral("remove_button_"));
         remove_button_->setCursor(Qt::PointingHandCursor);
         remove_button_->setFixedSize(28, 19);
+        // A text only: no frame or fill of the platform's button.
         remove_button_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                                      QStringLiteral(";font-size: 14px;color: #BA293B;"));
+                                      QStringLiteral(";font-size: 14px;color: #BA293B;border: 0px;"
+                                                     "background: transparent;padding: 0px;"));
         connect(remove_button_, &QPushButton::clicked, this,
                 &GroupMemberItemWidget::OnRemoveMemberButtonClicked);
         layout->addWidget(remove_button_);

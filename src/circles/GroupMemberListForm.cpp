@@ -54,6 +54,8 @@ GroupMemberListForm::GroupMemberListForm(QWidget* parent) : QWidget(parent)
     list_->list_form_layout_->setSpacing(0);
     list_->list_form_layout_->setContentsMargins(0, 0, 44, 0);
     list_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // White like the card, also below the last row.
+    list_->list_form_widget_->setStyleSheet(QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
     SetSuspendedScrollBar(list_);
 
     bottom_bar_.setFixedSize(578, 40);

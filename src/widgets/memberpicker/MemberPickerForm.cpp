@@ -54,6 +54,9 @@ MemberPickerForm::MemberPickerForm(const Looks& looks, QWidget* parent)
     member_list_->list_form_layout_->setSpacing(0);
     member_list_->list_form_layout_->setContentsMargins(0, 0, 44, 0);
     member_list_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // White like the card, also below the last row.
+    member_list_->list_form_widget_->setStyleSheet(
+        QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
     SetSuspendedScrollBar(member_list_);
     connect(member_list_, &ListForm::ConfirmSelectItem, this, &MemberPickerForm::OnConfirmSelectItem);
     connect(member_list_, &ListForm::CancelSelectItem, this, &MemberPickerForm::OnCancelSelectItem);
