@@ -1,4 +1,5 @@
 #include "CirclePageTest.h"
+#include "CircleScreenshotTest.h"
 #include "CircleSearchTest.h"
 #include "CreateGroupTest.h"
 #include "GroupShareTest.h"
@@ -8,4 +9,4 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, CirclePageTest, CircleSearchTest, CreateGroupTest, MemberManagementTest,
-             GroupShareTest)
+             GroupShareTest, CircleScreenshotTest)
