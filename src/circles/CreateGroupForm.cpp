@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kNameMaxLength = 20;
 
-QString FontStyle(const char* rest)
-{
-    return QStringLiteral("font-family: ") + kUiFontFamily + QLatin1String(rest);
-}
-
 QHBoxLayout* PaddedRow(QWidget* row)
 {
     auto* layout = new QHBoxLayout(row);
@@ -75,7 +70,7 @@ QWidget* CreateGroupForm::BuildTitleRow()
     title_label_->setObjectName(QStringLiteral("title_label_"));
     title_label_->setTextFormat(Qt::PlainText);
     title_label_->setFixedHeight(26);
-    title_label_->setStyleSheet(FontStyle(";font-size: 20px;color: #333333;"));
+    title_label_->setStyleSheet(UiFontStyle(";font-size: 20px;color: #333333;"));
     QHBoxLayout* layout = PaddedRow(row);
     layout->addStretch(1);
     layout->addWidget(mark);
@@ -101,7 +96,7 @@ QWidget* CreateGroupForm::BuildNameRow()
     name_label_.setText(kTextGroupNameCaption);
     name_label_.setFixedSize(90, 64);
     name_label_.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    name_label_.setStyleSheet(FontStyle(";font-size: 18px;color: #999999;"));
+    name_label_.setStyleSheet(UiFontStyle(";font-size: 18px;color: #999999;"));
 
     name_edit_.setObjectName(QStringLiteral("name_edit_"));
     name_edit_.setMinimumWidth(320);
@@ -113,7 +108,7 @@ QWidget* CreateGroupForm::BuildNameRow()
     name_edit_.setAttribute(Qt::WA_MacShowFocusRect, false);
     name_edit_.setStyleSheet(
         QStringLiteral("QLineEdit{background: #FFFFFF;border: 1px solid #CCCCCC;border-radius: 8px;") +
-        FontStyle(
+        UiFontStyle(
             ";font-size: 16px;padding: 20px;color: #333333;}QLineEdit:focus{border: 1px solid #738DBA;}"));
 
     auto* layout = new QHBoxLayout(row);
@@ -146,7 +141,7 @@ QWidget* CreateGroupForm::BuildIntroductionRow()
     description_edit_.setAcceptRichText(false);
     description_edit_.setStyleSheet(
         QStringLiteral("QTextEdit{background: #FFFFFF;border: 1px solid #CCCCCC;border-radius: 8px;") +
-        FontStyle(
+        UiFontStyle(
             ";font-size: 16px;padding: 20px;color: #333333;}QTextEdit:focus{border: 1px solid #738DBA;}"));
 
     auto* caption = new QVBoxLayout;
@@ -170,7 +165,7 @@ QWidget* CreateGroupForm::BuildOptionRow()
     auto* row = new QWidget;
     const QString style =
         QStringLiteral("QPushButton{border-radius: 8px;") +
-        FontStyle(";font-size: 16px;color: #999999;background: #E5E5E5;qproperty-icon: url(") +
+        UiFontStyle(";font-size: 16px;color: #999999;background: #E5E5E5;qproperty-icon: url(") +
         kImgUnchecked + QStringLiteral(") off, url(") + kImgChecked +
         QStringLiteral(
             ") on;}QPushButton::checked{color: #216AE9;background: transparent;"

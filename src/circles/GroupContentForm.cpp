@@ -10,6 +10,7 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
 #include "common/constants/UiTexts.h"
 #include "widgets/ContentExceptionWidget.h"
 #include "widgets/MenuForm.h"
@@ -26,11 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString FontStyle(const char* rest)
-{
-    return QStringLiteral("font-family: ") + kUiFontFamily + QLatin1String(rest);
-}
 
 // An empty widget that takes up to `maximum` pixels of height (at least
 // `minimum`), added with stretch 1.
@@ -54,8 +50,8 @@ QPushButton* NewCounter(const char* name)
 {
     auto* counter = new QPushButton;
     counter->setObjectName(QLatin1String(name));
-    counter->setStyleSheet(QStringLiteral("border:0px;") + FontStyle(";font-size: 20px;font-weight: bold;"
-                                                                     "color: #666666;"));
+    counter->setStyleSheet(QStringLiteral("border:0px;") + UiFontStyle(";font-size: 20px;font-weight: bold;"
+                                                                       "color: #666666;"));
     // The counters only show numbers.
     counter->setAttribute(Qt::WA_TransparentForMouseEvents);
     counter->setFocusPolicy(Qt::NoFocus);
@@ -65,7 +61,7 @@ QPushButton* NewCounter(const char* name)
 QVBoxLayout* CounterPair(QPushButton* counter, const QString& caption)
 {
     auto* label = new QLabel(caption);
-    label->setStyleSheet(FontStyle(";font-size: 16px;color: #666666;"));
+    label->setStyleSheet(UiFontStyle(";font-size: 16px;color: #666666;"));
     auto* pair = new QVBoxLayout;
     pair->setContentsMargins(0, 0, 0, 0);
     pair->setSpacing(0);
@@ -174,7 +170,7 @@ QWidget* GroupContentForm::BuildInformationPanel()
     organization_label_->setObjectName(QStringLiteral("organization_label_"));
     organization_label_->setTextFormat(Qt::PlainText);
     organization_label_->setFixedHeight(19);
-    organization_label_->setStyleSheet(FontStyle(";font-size: 14px;color: #249137;"));
+    organization_label_->setStyleSheet(UiFontStyle(";font-size: 14px;color: #249137;"));
 
     introduction_label_ = new QLabel;
     introduction_label_->setObjectName(QStringLiteral("introduction_label_"));
@@ -182,7 +178,7 @@ QWidget* GroupContentForm::BuildInformationPanel()
     introduction_label_->setAlignment(Qt::AlignCenter);
     introduction_label_->setContentsMargins(40, 0, 40, 0);
     introduction_label_->setWordWrap(true);
-    introduction_label_->setStyleSheet(FontStyle(";font-size: 16px;color: #666666;"));
+    introduction_label_->setStyleSheet(UiFontStyle(";font-size: 16px;color: #666666;"));
 
     auto* layout = new QVBoxLayout(information_panel_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -225,7 +221,7 @@ QWidget* GroupContentForm::BuildNameRow()
     name_label_->setTextFormat(Qt::PlainText);
     name_label_->setWordWrap(true);
     name_label_->setAlignment(Qt::AlignCenter);
-    name_label_->setStyleSheet(FontStyle(";font-size: 22px;color: #333333;"));
+    name_label_->setStyleSheet(UiFontStyle(";font-size: 22px;color: #333333;"));
 
     quit_group_button_ = new QPushButton;
     quit_group_button_->setObjectName(QStringLiteral("quit_group_button_"));
@@ -308,7 +304,7 @@ QWidget* GroupContentForm::BuildMemberButtonBox()
     group_member_button_->setCursor(Qt::PointingHandCursor);
     group_member_button_->setStyleSheet(
         QStringLiteral("background: #E9F1FF;border: 0px;border-radius: 4px;") +
-        FontStyle(";font-size: 14px;color: #216AE9;"));
+        UiFontStyle(";font-size: 14px;color: #216AE9;"));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group_member_button_, 0, Qt::AlignCenter);

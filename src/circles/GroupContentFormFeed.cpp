@@ -1,6 +1,7 @@
 // The circle page's feed: paging, the page replies, the posts whose images
 // still upload, and the feed's scroll position.
 #include "circles/GroupContentForm.h"
+#include "common/HideRequests.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "model/VLPage.h"
@@ -33,13 +34,7 @@ void GroupContentForm::RefreshActivityList()
     activity_list_->Clear();
     HidePlaceholders();
     RequestActivityPage();
-
-    SignalForwarder* hub = SignalForwarder::instance();
-    emit hub->HideGroupSearchResultListForm();
-    emit hub->HideMessageDetailForm();
-    emit hub->HideCheckOrgInfoForm();
-    emit hub->HideCreateGroupForm();
-    emit hub->HideImportMemberForm();
+    EmitHideRequests();
 }
 
 void GroupContentForm::RequestActivityPage()

@@ -14,6 +14,7 @@
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
+#include "widgets/memberpicker/MemberListParts.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -30,16 +31,10 @@ GroupMemberListForm::GroupMemberListForm(QWidget* parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("#MemberListForm{background: #FFFFFF;border-radius: 8px;}"));
 
     title_bar_.setFixedSize(578, 48);
-    search_bar_ = new SearchBar(16, 0, 48, 24, QStringLiteral("#F5F5F5"));
-    search_bar_->line_edit()->setPlaceholderText(QStringLiteral("请输入姓名搜索"));
+    search_bar_ = NewMemberSearchBar();
     connect(search_bar_, &SearchBar::textChanged, this, &GroupMemberListForm::OnSearchBarTextChanged);
     close_button_.setObjectName(QStringLiteral("close_button_"));
-    close_button_.setFixedSize(24, 24);
-    close_button_.setCursor(Qt::PointingHandCursor);
-    close_button_.setFocusPolicy(Qt::NoFocus);
-    close_button_.setIcon(QIcon(kImgClose));
-    close_button_.setIconSize(close_button_.size());
-    close_button_.setStyleSheet(QStringLiteral("border: 0px;"));
+    SetUpCloseIconButton(&close_button_);
     connect(&close_button_, &QPushButton::clicked, this, &GroupMemberListForm::OnCloseFormButtonClicked);
     auto* title = new QHBoxLayout(&title_bar_);
     title->setContentsMargins(0, 0, 0, 0);
@@ -48,15 +43,7 @@ GroupMemberListForm::GroupMemberListForm(QWidget* parent) : QWidget(parent)
     title->addSpacing(48);
     title->addWidget(&close_button_);
 
-    list_ = new ListForm;
-    list_->setObjectName(QStringLiteral("member_list_"));
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->list_form_layout_->setSpacing(0);
-    list_->list_form_layout_->setContentsMargins(0, 0, 44, 0);
-    list_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // White like the card, also below the last row.
-    list_->list_form_widget_->setStyleSheet(QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
-    SetSuspendedScrollBar(list_);
+    list_ = NewMemberList();
 
     bottom_bar_.setFixedSize(578, 40);
     hint_label_ = new QLabel(kTextMembersManagedInOrg);

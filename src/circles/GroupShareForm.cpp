@@ -5,6 +5,7 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
 #include "common/constants/UiTexts.h"
 #include "model/circles/GroupShareLink.h"
 #include "session/CurrentUserInfo.h"
@@ -30,11 +31,6 @@ constexpr int kLogoSide = 30;
 // The link label's padding on either side.
 constexpr int kLinkPadding = 20;
 
-QString FontStyle(const char* rest)
-{
-    return QStringLiteral("font-family: ") + kUiFontFamily + QLatin1String(rest);
-}
-
 }  // namespace
 
 GroupShareForm::GroupShareForm(QWidget* parent) : QWidget(parent)
@@ -47,7 +43,7 @@ GroupShareForm::GroupShareForm(QWidget* parent) : QWidget(parent)
     hint_label_->setObjectName(QStringLiteral("hint_label_"));
     hint_label_->setFixedHeight(24);
     hint_label_->setAlignment(Qt::AlignCenter);
-    hint_label_->setStyleSheet(FontStyle(";font-size: 18px;color: #738DBA;"));
+    hint_label_->setStyleSheet(UiFontStyle(";font-size: 18px;color: #738DBA;"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -70,14 +66,9 @@ QWidget* GroupShareForm::BuildTitleBar()
     title_label_.setObjectName(QStringLiteral("title_label_"));
     title_label_.setAlignment(Qt::AlignCenter);
     title_label_.setText(kTextShareGroup);
-    title_label_.setStyleSheet(FontStyle(";font-size: 22px;color: #333333;"));
+    title_label_.setStyleSheet(UiFontStyle(";font-size: 22px;color: #333333;"));
     close_button_.setObjectName(QStringLiteral("close_button_"));
-    close_button_.setFixedSize(24, 24);
-    close_button_.setCursor(Qt::PointingHandCursor);
-    close_button_.setFocusPolicy(Qt::NoFocus);
-    close_button_.setIcon(QIcon(kImgClose));
-    close_button_.setIconSize(close_button_.size());
-    close_button_.setStyleSheet(QStringLiteral("border: 0px;"));
+    SetUpCloseIconButton(&close_button_);
     connect(&close_button_, &QPushButton::clicked, this, &GroupShareForm::OnCloseFormButtonClicked);
     auto* layout = new QHBoxLayout(&title_bar_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,14 +92,14 @@ QWidget* GroupShareForm::BuildLinkRow()
     link_label_->setFixedSize(390, 72);
     link_label_->setStyleSheet(
         QStringLiteral("background: #F5F5F5;border: 1px solid #CCCCCC;border-radius: 8px;") +
-        FontStyle(";font-size: 16px;padding: 20px;color: #7D7D7D;"));
+        UiFontStyle(";font-size: 16px;padding: 20px;color: #7D7D7D;"));
     auto* copy_button = new QPushButton(kTextCopyLink);
     copy_button->setObjectName(QStringLiteral("copy_button_"));
     copy_button->setFixedSize(172, 72);
     copy_button->setCursor(Qt::PointingHandCursor);
     copy_button->setStyleSheet(QStringLiteral("QPushButton{border:0px;background:#738DBA;font-size: 18px;") +
-                               FontStyle(";font-weight: bold;border-radius: 8px;color:#FFFFFF;}"
-                                         "QPushButton::hover{background:#1556C7;}"));
+                               UiFontStyle(";font-weight: bold;border-radius: 8px;color:#FFFFFF;}"
+                                           "QPushButton::hover{background:#1556C7;}"));
     connect(copy_button, &QPushButton::clicked, this, &GroupShareForm::OnCopyLinkButtonClicked);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,8 +143,8 @@ QWidget* GroupShareForm::BuildQrcodeRow()
     download_button->setCursor(Qt::PointingHandCursor);
     download_button->setStyleSheet(
         QStringLiteral("QPushButton{border: 1px solid #738DBA;background:transparent;font-size: 18px;") +
-        FontStyle(";font-weight: bold;border-radius: 8px;color: #738DBA;}"
-                  "QPushButton::hover{border: 1px solid #526C98;}"));
+        UiFontStyle(";font-weight: bold;border-radius: 8px;color: #738DBA;}"
+                    "QPushButton::hover{border: 1px solid #526C98;}"));
     connect(download_button, &QPushButton::clicked, this, &GroupShareForm::OnDownloadQrcodeButtonClicked);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -100,6 +100,12 @@ void SearchResultsRowWidget::paintEvent(QPaintEvent*)
     PaintStyledBackground(this);
 }
 
+void SearchResultsRowWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ShowText();
+}
+
 SearchResultsFavoItemWidget::SearchResultsFavoItemWidget(const VLFavo& favo, const QString& keyword,
                                                          QWidget* parent)
     : SearchResultsRowWidget(parent), favo_(favo), keyword_(keyword)
@@ -119,12 +125,12 @@ SearchResultsFavoItemWidget::SearchResultsFavoItemWidget(const VLFavo& favo, con
     layout->setSpacing(24);
     layout->addWidget(NewPortrait(kImgGroupDefaultAvatar, favo_.entity.portrait_qc));
     layout->addWidget(name_label_, 1);
-    ShowName();
+    ShowText();
 }
 
 SearchResultsFavoItemWidget::~SearchResultsFavoItemWidget() = default;
 
-void SearchResultsFavoItemWidget::ShowName()
+void SearchResultsFavoItemWidget::ShowText()
 {
     name_label_->setText(
         search_highlight::ElidedName(name_label_->font(), favo_.entity.name, keyword_, name_label_->width()));
@@ -133,12 +139,6 @@ void SearchResultsFavoItemWidget::ShowName()
 void SearchResultsFavoItemWidget::mouseReleaseEvent(QMouseEvent*)
 {
     emit SelectFavo(favo_);
-}
-
-void SearchResultsFavoItemWidget::resizeEvent(QResizeEvent* event)
-{
-    SearchResultsRowWidget::resizeEvent(event);
-    ShowName();
 }
 
 SearchResultsActivityItemWidget::SearchResultsActivityItemWidget(const VLActivitySearchResult& result,
@@ -189,10 +189,4 @@ void SearchResultsActivityItemWidget::ShowText()
 void SearchResultsActivityItemWidget::mouseReleaseEvent(QMouseEvent*)
 {
     emit SelectActivity(activity_);
-}
-
-void SearchResultsActivityItemWidget::resizeEvent(QResizeEvent* event)
-{
-    SearchResultsRowWidget::resizeEvent(event);
-    ShowText();
 }

@@ -44,6 +44,9 @@ protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The text is elided to the row's width anew when it changes.
+    void resizeEvent(QResizeEvent* event) override;
+    virtual void ShowText() = 0;
 };
 
 class SearchResultsFavoItemWidget : public SearchResultsRowWidget {
@@ -60,11 +63,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void ShowText() override;
 
 private:
-    void ShowName();
-
     VLFavo favo_;
     QString keyword_;
     QLabel* name_label_ = nullptr;
@@ -84,11 +85,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void ShowText() override;
 
 private:
-    void ShowText();
-
     VLActivity activity_;
     QString index_type_;
     QString matched_;

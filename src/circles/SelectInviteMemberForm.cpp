@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QNetworkReply>
 
-#include <optional>
+#include <functional>
 
 namespace {
 
@@ -25,16 +25,6 @@ MemberPickerForm::Looks InviteLooks()
     looks.text_close_button = true;
     looks.select_all_log = QStringLiteral("OnSelectAllButtonClicked");
     return looks;
-}
-
-// The array of a finished candidate reply; none when the request failed.
-std::optional<QJsonArray> ReadCandidates(const ReplyRelease& reply, LatestRequest* request)
-{
-    if (!reply || !request->Answers(RequestTicketOf(reply.get())) ||
-        reply->error() != QNetworkReply::NoError) {
-        return std::nullopt;
-    }
-    return QJsonDocument::fromJson(reply->readAll()).array();
 }
 
 }  // namespace
@@ -87,28 +77,26 @@ void SelectInviteMemberForm::GetOrgMemberList()
 
 void SelectInviteMemberForm::OnGetOrgMemberListRequestFinished()
 {
-    const ReplyRelease reply = TakeReply(sender());
-    const std::optional<QJsonArray> array = ReadCandidates(reply, &candidate_request_);
-    if (!array) {
-        return;
-    }
-    QVector<VLGroupMember> people;
-    for (const QJsonValue& value : *array) {
-        people.append(member_rules::FromOrgMember(VLOrgMember(value.toObject())));
-    }
-    ShowCandidates(people);
+    TakeCandidates(sender(),
+                   [](const QJsonObject& entry) { return member_rules::FromOrgMember(VLOrgMember(entry)); });
 }
 
 void SelectInviteMemberForm::OnGetMyFriendList()
 {
-    const ReplyRelease reply = TakeReply(sender());
-    const std::optional<QJsonArray> array = ReadCandidates(reply, &candidate_request_);
-    if (!array) {
+    TakeCandidates(sender(), &member_rules::FromFriend);
+}
+
+void SelectInviteMemberForm::TakeCandidates(QObject* sender,
+                                            const std::function<VLGroupMember(const QJsonObject&)>& person)
+{
+    const ReplyRelease reply = TakeReply(sender);
+    if (!reply || !candidate_request_.Answers(RequestTicketOf(reply.get())) ||
+        reply->error() != QNetworkReply::NoError) {
         return;
     }
     QVector<VLGroupMember> people;
-    for (const QJsonValue& value : *array) {
-        people.append(member_rules::FromFriend(value.toObject()));
+    for (const QJsonValue& value : QJsonDocument::fromJson(reply->readAll()).array()) {
+        people.append(person(value.toObject()));
     }
     ShowCandidates(people);
 }

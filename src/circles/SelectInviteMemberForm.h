@@ -5,8 +5,11 @@
 #include "widgets/memberpicker/MemberPickerForm.h"
 #include "widgets/memberpicker/MemberPickerItemWidget.h"
 
+#include <QJsonObject>
 #include <QSet>
 #include <QVector>
+
+#include <functional>
 
 // One person offered for an invitation.
 class InviteMemberItemWidget : public MemberPickerItemWidget {
@@ -51,6 +54,8 @@ protected:
 
 private:
     void GetOrgMemberList();
+    // The people of a candidate reply, made by `person` from each entry.
+    void TakeCandidates(QObject* sender, const std::function<VLGroupMember(const QJsonObject&)>& person);
     void ShowCandidates(const QVector<VLGroupMember>& people);
     void Close();
 

@@ -4,6 +4,7 @@
 #include "circles/GroupContentForm.h"
 #include "circles/GroupMessageNoticeWidget.h"
 #include "circles/SearchGroupResultListForm.h"
+#include "common/HideRequests.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -229,16 +230,6 @@ void MainFormContentWidget::ConnectSignalHub()
             &MainFormContentWidget::OnSwitchCurrentOrganization);
     connect(hub, &SignalForwarder::ChangeCurrentGroup, this,
             [this](int group_id) { select_group_id_ = group_id; });
-}
-
-void MainFormContentWidget::EmitHideRequests()
-{
-    SignalForwarder* hub = SignalForwarder::instance();
-    emit hub->HideGroupSearchResultListForm();
-    emit hub->HideMessageDetailForm();
-    emit hub->HideCheckOrgInfoForm();
-    emit hub->HideCreateGroupForm();
-    emit hub->HideImportMemberForm();
 }
 
 const VLFavo& MainFormContentWidget::OpenFavo() const

@@ -114,7 +114,6 @@ private:
     void InitGroupListWidget();
     void InitOrgManagementWidget();
     void ConnectSignalHub();
-    void EmitHideRequests();
     void SelectTab(bool organization_tab);
     // The place of the circle page: opens the followed circle on it.
     void LoadFavoContent(const VLFavo& favo);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 
 #include <qrencode.h>
 
@@ -96,4 +97,14 @@ void SetSuspendedScrollBar(QAbstractScrollArea* area)
     layout->addStretch();
     layout->addWidget(bar);
     layout->addSpacing(4);
+}
+
+void SetUpCloseIconButton(QPushButton* button)
+{
+    button->setFixedSize(24, 24);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(kImgClose));
+    button->setIconSize(button->size());
+    button->setStyleSheet(QStringLiteral("border: 0px;"));
 }

@@ -1,6 +1,7 @@
 #include "CircleScenes.h"
 
 #include "CirclesTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "circles/CreateGroupForm.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "circles/GroupContentForm.h"
@@ -32,23 +33,12 @@ namespace circlestest {
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& ready)
-{
-    QDeadlineTimer deadline(30000);
-    while (!ready()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 // Once the replies and pictures asked for so far are in.
 bool Settle()
 {
     QTest::qWait(300);
-    const bool settled = WaitUntil([]() { return ImageLoader::instance()->PendingRequestCount() == 0; });
+    const bool settled =
+        mwtest::WaitUntil([]() { return ImageLoader::instance()->PendingRequestCount() == 0; });
     QCoreApplication::sendPostedEvents();
     QTest::qWait(100);
     return settled;
@@ -91,7 +81,7 @@ bool SaveCircleScenes(MainForm* window, const QString& folder, QString* problem)
             auto* row = qobject_cast<FavoGroupItemWidget*>(item);
             if (row && row->favo_.entity.id == group_id) {
                 QTest::mouseClick(row, Qt::LeftButton);
-                return WaitUntil([&]() { return page->favo_.entity.id == group_id; });
+                return mwtest::WaitUntil([&]() { return page->favo_.entity.id == group_id; });
             }
         }
         return false;
@@ -102,7 +92,7 @@ bool SaveCircleScenes(MainForm* window, const QString& folder, QString* problem)
          [&]() {
              cards.shown_activity_ids.clear();
              page->RefreshActivityList();
-             return WaitUntil([]() { return cards.shown_activity_ids.size() == 10; });
+             return mwtest::WaitUntil([]() { return cards.shown_activity_ids.size() == 10; });
          },
          {}},
         {QStringLiteral("unfollow_menu"),
@@ -117,7 +107,7 @@ bool SaveCircleScenes(MainForm* window, const QString& folder, QString* problem)
          [&]() {
              search->setFocus();
              search->setText(QStringLiteral("教研"));
-             return WaitUntil([&]() {
+             return mwtest::WaitUntil([&]() {
                  return page->search_popup() &&
                         page->search_popup()->findChild<QWidget*>(QStringLiteral("activity_section_header_"));
              });
@@ -137,20 +127,21 @@ bool SaveCircleScenes(MainForm* window, const QString& folder, QString* problem)
          []() { emit SignalForwarder::instance()->HideCreateGroupForm(); }},
         {QStringLiteral("member_management"),
          [&]() {
-             if (!select_circle(305) || !WaitUntil([&]() { return page->favo_.entity.name.size() > 0; })) {
+             if (!select_circle(305) ||
+                 !mwtest::WaitUntil([&]() { return page->favo_.entity.name.size() > 0; })) {
                  return false;
              }
              QTest::qWait(500);
              QTest::mouseClick(page->group_member_button_, Qt::LeftButton);
              GroupMemberListForm* card = overlay->member_management_form()->member_list_form();
-             return WaitUntil([&]() { return card->member_list()->item_widget_list_.size() >= 4; });
+             return mwtest::WaitUntil([&]() { return card->member_list()->item_widget_list_.size() >= 4; });
          },
          {}},
         {QStringLiteral("member_invitation"),
          [&]() {
              MemberManagementForm* members = overlay->member_management_form();
              QTest::mouseClick(members->member_list_form()->add_button(), Qt::LeftButton);
-             return WaitUntil([&]() {
+             return mwtest::WaitUntil([&]() {
                  return !members->select_invite_member_form()->member_list()->item_widget_list_.isEmpty();
              });
          },

@@ -1,17 +1,25 @@
 #include "CircleSearchTest.h"
 
 #include "CirclesTestSupport.h"
+#include "DemoScene.h"
+#include "MainWindowTestSupport.h"
 #include "circles/GroupContentForm.h"
 #include "circles/SearchGroupResultListForm.h"
 #include "circles/SearchResultsPopupWidget.h"
 #include "circles/SearchResultsRows.h"
 #include "common/SignalForwarder.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormContentWidget.h"
+#include "mainwindow/MainFormTopWidget.h"
 #include "widgets/ContentExceptionWidget.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/SearchBar.h"
+#include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -316,4 +324,30 @@ void CircleSearchTest::ResultList()
     QTest::mouseClick(last, Qt::LeftButton);
     QCOMPARE(select.count(), 1);
     QCOMPARE(select.at(0).at(0).value<VLFavo>().entity.id, 4);
+}
+
+void CircleSearchTest::TopBarSearchOpensThePopup()
+{
+    mwtest::ClearListCache();
+    std::unique_ptr<MainForm> window(mwtest::OpenDemoMainWindow());
+    QVERIFY(window);
+    GroupContentForm* page = window->content_widget()->group_content_form();
+    QLineEdit* search = window->top_widget()->findChild<SearchBar*>()->line_edit();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("ab"));
+    // Laid over the content area under the search field, as wide as the field.
+    QPointer<SearchResultsPopupWidget> popup = page->search_popup();
+    QVERIFY(popup);
+    QCOMPARE(popup->parentWidget(), window->content_widget());
+    QCOMPARE(popup->pos(), QPoint(466, 0));
+    QCOMPARE(popup->width(), window->width() - 466 - 486);
+    QCOMPARE(popup->keyword(), QStringLiteral("ab"));
+    QTRY_COMPARE(Count(popup, "activity_section_header_"), 1);
+    // 教研室's "AB卷命题规范…" is found whatever the case.
+    QCOMPARE(Count(popup, "SearchResultsActivityItemWidget"), 1);
+    // Deleting the text closes it.
+    search->clear();
+    QVERIFY(!page->search_popup());
+    QTRY_VERIFY(!popup);
+    WidgetAccessHelper::instance()->SetMainForm(nullptr);
 }

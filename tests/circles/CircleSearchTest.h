@@ -27,6 +27,7 @@ private slots:
     void ActivityRowHighlight_data();
     void ActivityRowHighlight();
     void ResultList();
+    void TopBarSearchOpensThePopup();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

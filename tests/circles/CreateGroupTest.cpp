@@ -130,6 +130,8 @@ void CreateGroupTest::NewCircleAppearsInTheLists()
     QVERIFY(QTest::qWaitForWindowExposed(&content));
     auto* lists = content.findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
     QTRY_VERIFY(mwtest::RowTexts(lists).size() > 2);
+    // The first circle opened and asked for its feed.
+    QTRY_VERIFY(!platform_->Requests(QStringLiteral("/kqactivity-list/")).isEmpty());
     CreateGroupForm* form = content.create_group_form();
     QVERIFY(!form->isVisible());
 
@@ -142,6 +144,11 @@ void CreateGroupTest::NewCircleAppearsInTheLists()
     QVERIFY(form->isVisible());
     QCOMPARE(form->title_label()->text(), QStringLiteral("创建机构圈-青禾教育研究院"));
     QCOMPARE(form->geometry(), QRect(402, 0, 1600 - 400 - 340 - 4, 900));
+    // Under the form the refresh reloads nothing.
+    platform_->ClearRequests();
+    content.OnRefreshButtonClicked();
+    QVERIFY(!QTest::qWaitFor(
+        [&]() { return !platform_->Requests(QStringLiteral("/kqactivity-list/")).isEmpty(); }, 300));
 
     vltest::Type(form->name_edit(), QStringLiteral("新建的圈"));
     QSignalSpy created(form, &CreateGroupForm::CreateGroupSuccess);
@@ -153,6 +160,17 @@ void CreateGroupTest::NewCircleAppearsInTheLists()
     QTRY_VERIFY(mwtest::RowTexts(lists).contains(QString::number(group_id)));
     QTRY_COMPARE(content.OpenFavo().entity.id, group_id);
     QCOMPARE(content.OpenFavo().entity.name, QStringLiteral("新建的圈"));
+
+    // A circle the user no longer belongs to leaves the lists when it opens.
+    const VLFavo gone = circlestest::DemoFavo(302);
+    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqgroup/302/"), 200,
+                            QJsonObject{{QStringLiteral("id"), 302},
+                                        {QStringLiteral("name"), QStringLiteral("高一年级组")},
+                                        {QStringLiteral("owner"), QJsonObject{{QStringLiteral("id"), 1003}}},
+                                        {QStringLiteral("is_member"), false}});
+    emit SignalForwarder::instance()->SelectFavo(gone);
+    QTRY_VERIFY(!mwtest::RowTexts(lists).contains(QStringLiteral("302")));
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("您已取消关注 高一年级组"));
 }
 
 void CreateGroupTest::FailureEnablesTheButtonAgain()

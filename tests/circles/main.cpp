@@ -1,3 +1,4 @@
+#include "CircleOverlayTest.h"
 #include "CirclePageTest.h"
 #include "CircleScreenshotTest.h"
 #include "CircleSearchTest.h"
@@ -9,4 +10,4 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, CirclePageTest, CircleSearchTest, CreateGroupTest, MemberManagementTest,
-             GroupShareTest, CircleScreenshotTest)
+             GroupShareTest, CircleOverlayTest, CircleScreenshotTest)

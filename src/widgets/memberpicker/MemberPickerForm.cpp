@@ -9,6 +9,7 @@
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
+#include "widgets/memberpicker/MemberListParts.h"
 #include "widgets/memberpicker/MemberPickerItemWidget.h"
 
 #include <QHBoxLayout>
@@ -23,8 +24,7 @@ MemberPickerForm::MemberPickerForm(const Looks& looks, QWidget* parent)
     setStyleSheet(QLatin1Char('#') + looks.object_name +
                   QStringLiteral("{background: #FFFFFF;border-radius: 8px;}"));
 
-    search_bar_ = new SearchBar(16, 0, 48, 24, QStringLiteral("#F5F5F5"));
-    search_bar_->line_edit()->setPlaceholderText(QStringLiteral("请输入姓名搜索"));
+    search_bar_ = NewMemberSearchBar();
     connect(search_bar_, &SearchBar::textChanged, this, &MemberPickerForm::OnSearchBarTextChanged);
     close_button_.setObjectName(QStringLiteral("close_button_"));
     close_button_.setCursor(Qt::PointingHandCursor);
@@ -35,10 +35,7 @@ MemberPickerForm::MemberPickerForm(const Looks& looks, QWidget* parent)
         close_button_.setStyleSheet(QStringLiteral("border: 0px;font-family:") + kUiFontFamily +
                                     QStringLiteral(";color:#738DBA;font-size:18px;"));
     } else {
-        close_button_.setFixedSize(24, 24);
-        close_button_.setIcon(QIcon(kImgClose));
-        close_button_.setIconSize(close_button_.size());
-        close_button_.setStyleSheet(QStringLiteral("border: 0px;"));
+        SetUpCloseIconButton(&close_button_);
     }
     connect(&close_button_, &QPushButton::clicked, this, &MemberPickerForm::OnCloseFormButtonClicked);
     auto* top = new QHBoxLayout(&top_bar_);
@@ -48,16 +45,7 @@ MemberPickerForm::MemberPickerForm(const Looks& looks, QWidget* parent)
     top->addSpacing(48);
     top->addWidget(&close_button_);
 
-    member_list_ = new ListForm;
-    member_list_->setObjectName(QStringLiteral("member_list_"));
-    member_list_->setFrameShape(QFrame::NoFrame);
-    member_list_->list_form_layout_->setSpacing(0);
-    member_list_->list_form_layout_->setContentsMargins(0, 0, 44, 0);
-    member_list_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // White like the card, also below the last row.
-    member_list_->list_form_widget_->setStyleSheet(
-        QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
-    SetSuspendedScrollBar(member_list_);
+    member_list_ = NewMemberList();
     connect(member_list_, &ListForm::ConfirmSelectItem, this, &MemberPickerForm::OnConfirmSelectItem);
     connect(member_list_, &ListForm::CancelSelectItem, this, &MemberPickerForm::OnCancelSelectItem);
 
