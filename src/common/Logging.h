@@ -19,3 +19,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)       // the local message store and its pas
 Q_DECLARE_LOGGING_CATEGORY(lcMedia)       // players and PDF documents
 Q_DECLARE_LOGGING_CATEGORY(lcUpload)      // cloud-storage uploads
 Q_DECLARE_LOGGING_CATEGORY(lcCrash)       // crash handling
+Q_DECLARE_LOGGING_CATEGORY(lcGroupEvent)  // a circle's event and its registrations

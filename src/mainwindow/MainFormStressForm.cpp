@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "groupevent/GroupEventForm.h"
 #include "mainwindow/LiveReportExit.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
@@ -31,6 +32,13 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
     BuildCirclePages();
+
+    // The group event form draws its own veil and card.
+    group_event_form_ = new GroupEventForm();
+    group_event_page_ = group_event_form_;
+    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
+            &MainFormStressForm::OnCloseGroupEventForm);
+    addWidget(group_event_page_);
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -128,8 +136,9 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
 {
     current_group_ = favo.entity;
     PassCircleDetail(favo_group_detail);
-    // The circle goes to the meeting, report, composer, report view,
-    // pre-posted report and group event forms, once they exist.
+    // The circle goes to the meeting, report, composer, report view and
+    // pre-posted report forms, once they exist, and to the group event form.
+    group_event_form_->SetCurrentGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -167,8 +176,8 @@ void MainFormStressForm::OnPrePostPushButtonClicked()
 void MainFormStressForm::OnGroupEventButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnGroupEventButtonClicked";
-    // The group event form loads the circle's event once it is open.
     OpenPage(group_event_page_);
+    group_event_form_->LoadGroupEvent();
 }
 
 void MainFormStressForm::OnShowMyOrgListForm()

@@ -16,6 +16,7 @@
 #include <QVector>
 
 class AtMemberInfoListTaker;
+class GroupEventForm;
 class GroupShareForm;
 class MemberManagementForm;
 class PlatformWebPage;
@@ -143,6 +144,7 @@ private:
     QWidget* post_activity_page_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
     QWidget* group_event_page_ = nullptr;
+    GroupEventForm* group_event_form_ = nullptr;
     QWidget* my_org_list_page_ = nullptr;
     QWidget* create_organization_page_ = nullptr;
     QWidget* select_at_member_page_ = nullptr;

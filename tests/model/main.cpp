@@ -1,9 +1,11 @@
 #include "CircleRulesTest.h"
 #include "CrossThreadRecordTest.h"
+#include "GroupEventRulesTest.h"
 #include "RecordParserTest.h"
 #include "StreamLayoutTest.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, CircleRulesTest)
+VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest,
+             CircleRulesTest)

@@ -7,6 +7,7 @@ const crypto = require('crypto');
 const data = require('./demodata');
 const circles = require('./circles');
 const { png, pdf } = require('./media');
+const { GroupEvents } = require('./groupevents');
 
 const HOUR = 3600 * 1000;
 const PAGE_SIZE = 10;
@@ -67,6 +68,7 @@ class Demo {
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
     this.comments = [];
+    this.groupEvents = new GroupEvents(this.start);
   }
 
   origin() {
@@ -352,6 +354,7 @@ class Demo {
       ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, { status: 2 })],
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
+      ...this.groupEvents.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;
