@@ -60,8 +60,13 @@ void CircleOverlayTest::SharePageAndMemberPage()
     QVERIFY(!overlay->isVisible());
     QVERIFY(overlay->PageStack().isEmpty());
 
-    // The group event button asks the overlay, which opens nothing yet.
+    // The group event button opens the circle's event.
     QTest::mouseClick(page->group_event_button_, Qt::LeftButton);
-    QVERIFY(!overlay->isVisible());
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->PageStack().size(), 1);
+    QTRY_VERIFY(!platform_->Requests(QStringLiteral("/kqgroup-event/")).isEmpty());
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqgroup-event/")).last().QueryItem(QStringLiteral("group")),
+             QStringLiteral("301"));
+    overlay->CloseCurrentStickForm();
     WidgetAccessHelper::instance()->SetMainForm(nullptr);
 }
