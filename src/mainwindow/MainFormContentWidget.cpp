@@ -9,7 +9,10 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "notices/MessageForm.h"
+#include "organization/CheckOrgInfoForm.h"
 #include "organization/GroupHeaderWidget.h"
+#include "organization/ImportMemberForm.h"
+#include "organization/OrganizationViewForm.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetUtilities.h"
@@ -85,6 +88,11 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
     create_group_form_->hide();
     connect(create_group_form_, &CreateGroupForm::CreateGroupSuccess, this,
             &MainFormContentWidget::OnCreateGroupSuccess);
+    // Over the middle column, placed by resizeEvent.
+    check_org_info_form_ = new CheckOrgInfoForm(this);
+    check_org_info_form_->hide();
+    import_member_form_ = new ImportMemberForm(this);
+    import_member_form_->hide();
 
     ConnectSignalHub();
     connect(
@@ -177,9 +185,8 @@ void MainFormContentWidget::InitOrgManagementWidget()
     group_content_form_ = new GroupContentForm;
     group_content_form_->SetFollowedFavoSource([this]() { return GetAllFavoList(); });
 
-    // The organisation page comes with its own part; the panel keeps its place.
-    organization_view_place_ = new QWidget;
-    organization_view_place_->setObjectName(QStringLiteral("organization_view_place_"));
+    organization_view_form_ = new OrganizationViewForm;
+    organization_view_form_->setObjectName(QStringLiteral("organization_view_form_"));
     org_management_right_widget_ = new QWidget;
     org_management_right_widget_->setObjectName(QStringLiteral("org_management_right_widget_"));
     org_management_right_widget_->setFixedWidth(340);
@@ -191,7 +198,7 @@ void MainFormContentWidget::InitOrgManagementWidget()
     auto* layout = new QHBoxLayout(org_management_content_widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(organization_view_place_);
+    layout->addWidget(organization_view_form_);
     layout->addWidget(NewSeparator(true, org_management_content_widget_));
     layout->addWidget(org_management_right_widget_);
     org_management_content_widget_->hide();
@@ -225,6 +232,14 @@ void MainFormContentWidget::ConnectSignalHub()
             &MainFormContentWidget::OnShowGroupSearchResultListForm);
     connect(hub, &SignalForwarder::HideGroupSearchResultListForm, this,
             &MainFormContentWidget::OnHideGroupSearchResultListForm);
+    connect(hub, &SignalForwarder::ShowCheckOrgInfoForm, this,
+            &MainFormContentWidget::OnShowCheckOrgInfoForm);
+    connect(hub, &SignalForwarder::HideCheckOrgInfoForm, this,
+            &MainFormContentWidget::OnHideCheckOrgInfoForm);
+    connect(hub, &SignalForwarder::ShowImportMemberForm, this,
+            &MainFormContentWidget::OnShowImportMemberForm);
+    connect(hub, &SignalForwarder::HideImportMemberForm, this,
+            &MainFormContentWidget::OnHideImportMemberForm);
     connect(hub, &SignalForwarder::UpdateOrgInfo, this, &MainFormContentWidget::OnUpdateOrgInfo);
     connect(hub, &SignalForwarder::SwitchCurrentOrganization, this,
             &MainFormContentWidget::OnSwitchCurrentOrganization);
@@ -276,6 +291,7 @@ void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organizati
 {
     qCDebug(lcMainWindow) << "MainFormContentWidget::OnShowOrganizationViewForm" << organization.name;
     EmitHideRequests();
+    LoadOrganizationView(organization);
     emit OrganizationViewFormShown(organization);
     ShowCirclePage(false);
     is_org_view_form_shown_ = true;
@@ -286,6 +302,41 @@ void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organizati
             return;
         }
     }
+}
+
+void MainFormContentWidget::LoadOrganizationView(const VLOrganization& organization)
+{
+    organization_view_form_->SetOrganization(organization);
+    organization_view_form_->GetMyOrgList();
+}
+
+void MainFormContentWidget::OnShowCheckOrgInfoForm(VLOrganization organization)
+{
+    check_org_info_form_->SetOrganization(organization);
+    check_org_info_form_->show();
+    check_org_info_form_->raise();
+}
+
+void MainFormContentWidget::OnHideCheckOrgInfoForm()
+{
+    check_org_info_form_->close();
+}
+
+void MainFormContentWidget::OnShowImportMemberForm(VLOrganization organization)
+{
+    import_member_form_->SetOrganization(organization);
+    import_member_form_->show();
+    import_member_form_->raise();
+}
+
+void MainFormContentWidget::OnHideImportMemberForm()
+{
+    // Members may have joined: the page reloads after every import visit.
+    if (!org_management_content_widget_->isHidden() && !import_member_form_->isHidden()) {
+        qCDebug(lcMainWindow) << "update org info after HideImportMemberForm";
+        LoadOrganizationView(organization_view_form_->organization());
+    }
+    import_member_form_->close();
 }
 
 void MainFormContentWidget::OnCreateGroupClicked(bool is_org_group, VLOrganization organization)
@@ -371,7 +422,7 @@ void MainFormContentWidget::OnRefreshButtonClicked()
 {
     // Not under a form that covers the feed, nor in activity search.
     if (!search_group_result_list_form_->isHidden() || !create_group_form_->isHidden() ||
-        is_search_activity_mode_) {
+        !check_org_info_form_->isHidden() || !import_member_form_->isHidden() || is_search_activity_mode_) {
         return;
     }
     if (is_message_detail_form_shown_) {
@@ -412,10 +463,12 @@ void MainFormContentWidget::resizeEvent(QResizeEvent* event)
 
 void MainFormContentWidget::PlaceMiddleColumnForms()
 {
+    // The forms over the middle column leave the circle page's right column.
     const int x = org_group_list_form_->width() + 2;
     const int w = width() - org_group_list_form_->width() - GroupContentForm::kPanelWidth - 4;
     for (QWidget* form :
-         {static_cast<QWidget*>(create_group_form_), static_cast<QWidget*>(search_group_result_list_form_)}) {
+         {static_cast<QWidget*>(create_group_form_), static_cast<QWidget*>(search_group_result_list_form_),
+          static_cast<QWidget*>(check_org_info_form_), static_cast<QWidget*>(import_member_form_)}) {
         form->move(x, 0);
         form->setFixedSize(qMax(0, w), height());
     }

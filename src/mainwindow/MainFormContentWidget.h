@@ -11,14 +11,17 @@
 #include <QVector>
 #include <QWidget>
 
+class CheckOrgInfoForm;
 class CreateGroupForm;
 class FavoGroupItemWidget;
 class GroupContentForm;
 class GroupHeaderWidget;
+class ImportMemberForm;
 class GroupMessageNoticeWidget;
 class ListForm;
 class ListFormItemWidget;
 class MessageForm;
+class OrganizationViewForm;
 class QLabel;
 class QPushButton;
 class SearchGroupResultListForm;
@@ -34,11 +37,10 @@ class SearchGroupResultListForm;
 // row's badge and the tab's dot; a circle with new activities moves to the
 // top of its section.
 //
-// Over the middle column lie the create-circle form and the circle search
-// results. The organisation page, the notice detail panel and the overlay
-// forms of organisation information and member import come with their own
-// parts; their places here stay empty. The notice list panel is the content
-// area's own.
+// Over the middle column lie the create-circle form, the circle search
+// results, the organisation information and the member import. The notice
+// detail panel comes with its own part; its place here stays empty. The
+// notice list panel and the organisation page are the content area's own.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -102,6 +104,10 @@ public slots:
     void OnAfterHideCreateGroupForm();
     void OnShowGroupSearchResultListForm(QVector<VLFavo> search_results, QString search_text);
     void OnHideGroupSearchResultListForm();
+    void OnShowCheckOrgInfoForm(VLOrganization organization);
+    void OnHideCheckOrgInfoForm();
+    void OnShowImportMemberForm(VLOrganization organization);
+    void OnHideImportMemberForm();
     void OnUpdateOrgInfo(VLOrganization org);
     void OnSwitchCurrentOrganization(VLOrgMember member, VLOrganization organization);
     void UpdateOrgUnreadDot(int count);
@@ -130,6 +136,8 @@ private:
     void ShowCirclePage(bool circle_page);
     // The create-circle form and the search results cover the feed's column.
     void PlaceMiddleColumnForms();
+    // Loads the organisation page with that organisation.
+    void LoadOrganizationView(const VLOrganization& organization);
 
     QWidget* group_list_widget_ = nullptr;
     QVector<VLOrganization> all_org_list_;
@@ -146,9 +154,11 @@ private:
     SearchGroupResultListForm* search_group_result_list_form_ = nullptr;
     CreateGroupForm* create_group_form_ = nullptr;
     QWidget* org_management_content_widget_ = nullptr;
-    QWidget* organization_view_place_ = nullptr;
+    OrganizationViewForm* organization_view_form_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;
     MessageForm* message_form_ = nullptr;
+    CheckOrgInfoForm* check_org_info_form_ = nullptr;
+    ImportMemberForm* import_member_form_ = nullptr;
     QMap<int, int> group_message_count_map_;
     QLabel* org_group_unread_dot_ = nullptr;
     QLabel* normal_group_unread_dot_ = nullptr;

@@ -4,11 +4,15 @@
 #include "common/SignalForwarder.h"
 #include "groupevent/GroupEventForm.h"
 #include "mainwindow/LiveReportExit.h"
+#include "organization/CreateOrganizationForm.h"
+#include "organization/MyOrgListForm.h"
+#include "organization/OrganizationShareForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -32,6 +36,7 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
     BuildCirclePages();
+    BuildOrganizationPages();
 
     // The group event form draws its own veil and card.
     group_event_form_ = new GroupEventForm();
@@ -70,6 +75,42 @@ QWidget* MainFormStressForm::NewTransparentPage()
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     return page;
+}
+
+QWidget* MainFormStressForm::NewVeiledPage(const QString& object_name, QWidget* form)
+{
+    auto* page = new QWidget;
+    page->setObjectName(object_name);
+    page->setStyleSheet(QStringLiteral("#") + object_name +
+                        QStringLiteral("{background-color:rgba(0, 0, 0, 0.50);}"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(form, 0, Qt::AlignCenter);
+    return page;
+}
+
+void MainFormStressForm::BuildOrganizationPages()
+{
+    SignalForwarder* hub = SignalForwarder::instance();
+    org_share_form_ = new OrganizationShareForm;
+    org_share_page_ = NewVeiledPage(QStringLiteral("org_share_widget_"), org_share_form_);
+    addWidget(org_share_page_);
+    connect(hub, &SignalForwarder::ShowOrgShareForm, this, &MainFormStressForm::OnShowOrgShareForm);
+    connect(hub, &SignalForwarder::HideOrgShareForm, this, &MainFormStressForm::OnHideOrgShareForm);
+
+    my_org_list_form_ = new MyOrgListForm;
+    my_org_list_page_ = NewVeiledPage(QStringLiteral("my_org_list_widget_"), my_org_list_form_);
+    addWidget(my_org_list_page_);
+    connect(hub, &SignalForwarder::ShowMyOrgListForm, this, &MainFormStressForm::OnShowMyOrgListForm);
+    connect(hub, &SignalForwarder::HideMyOrgListForm, this, &MainFormStressForm::OnHideMyOrgListForm);
+
+    create_organization_form_ = new CreateOrganizationForm;
+    create_organization_page_ =
+        NewVeiledPage(QStringLiteral("create_organization_widget_"), create_organization_form_);
+    addWidget(create_organization_page_);
+    connect(hub, &SignalForwarder::ShowCreateOrganizationForm, this,
+            &MainFormStressForm::ShowCreateOrganizationForm);
+    connect(hub, &SignalForwarder::HideCreateOrganizationForm, this,
+            &MainFormStressForm::HideCreateOrganizationForm);
 }
 
 void MainFormStressForm::OpenPage(QWidget* page)
@@ -232,8 +273,8 @@ void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
 {
     qCDebug(lcMainWindow).noquote() << "MainFormStressForm::OnOrganizationViewShown    organization name:"
                                     << organization.name;
-    // The organisation share form takes it too, once it exists.
     current_organization_ = organization;
+    org_share_form_->SetOrganization(current_organization_);
 }
 
 void MainFormStressForm::OnCloseVideoPlayer()

@@ -16,9 +16,12 @@
 #include <QVector>
 
 class AtMemberInfoListTaker;
+class CreateOrganizationForm;
 class GroupEventForm;
 class GroupShareForm;
 class MemberManagementForm;
+class MyOrgListForm;
+class OrganizationShareForm;
 class PlatformWebPage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -30,11 +33,12 @@ class QWebEngineView;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, media, report, organisation and
-// group event parts plug in here as they come: until then their page
-// pointers stay null, opening them does nothing and their signals are not
-// connected. What works already: the page stack and both geometries, the
-// meeting web page, the mention dispatch and the end of a live report.
+// The hosted forms of the circle, activity, media, report and group event
+// parts plug in here as they come: until then their page pointers stay null,
+// opening them does nothing and their signals are not connected. What works
+// already: the page stack and both geometries, the meeting web page, the
+// mention dispatch, the end of a live report, and the organisation pages
+// (my organisations, create organisation, organisation share).
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -69,6 +73,7 @@ public:
     GroupShareForm* group_share_form() const { return group_share_form_; }
     MemberManagementForm* member_management_form() const { return member_management_form_; }
     QWidget* web_page() const { return web_page_; }
+    OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
 
@@ -125,6 +130,10 @@ private:
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
+    // A page whose half-transparent black veil dims the window around the
+    // form centred on it; the sheet names the page by its object name.
+    QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
+    void BuildOrganizationPages();
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
     void CopySessionCookies();
@@ -135,6 +144,7 @@ private:
     QVector<QWidget*> page_stack_;
     // Pages of the hosted forms; null until their forms exist.
     QWidget* org_share_page_ = nullptr;
+    OrganizationShareForm* org_share_form_ = nullptr;
     QWidget* group_share_page_ = nullptr;
     GroupShareForm* group_share_form_ = nullptr;
     QWidget* member_management_page_ = nullptr;
@@ -146,7 +156,9 @@ private:
     QWidget* group_event_page_ = nullptr;
     GroupEventForm* group_event_form_ = nullptr;
     QWidget* my_org_list_page_ = nullptr;
+    MyOrgListForm* my_org_list_form_ = nullptr;
     QWidget* create_organization_page_ = nullptr;
+    CreateOrganizationForm* create_organization_form_ = nullptr;
     QWidget* select_at_member_page_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;

@@ -5,17 +5,10 @@
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormStressForm.h"
 
-#include <QVBoxLayout>
-
 void MainFormStressForm::BuildCirclePages()
 {
-    group_share_page_ = new QWidget;
-    group_share_page_->setObjectName(QStringLiteral("group_share_widget_"));
-    group_share_page_->setStyleSheet(
-        QStringLiteral("#group_share_widget_{background-color:rgba(0, 0, 0, 0.50);}"));
     group_share_form_ = new GroupShareForm;
-    auto* share_layout = new QVBoxLayout(group_share_page_);
-    share_layout->addWidget(group_share_form_, 0, Qt::AlignCenter);
+    group_share_page_ = NewVeiledPage(QStringLiteral("group_share_widget_"), group_share_form_);
     SignalForwarder* hub = SignalForwarder::instance();
     connect(hub, &SignalForwarder::ShowGroupShareForm, this, &MainFormStressForm::OnShowGroupShareForm);
     connect(hub, &SignalForwarder::HideGroupShareForm, this, &MainFormStressForm::OnHideGroupShareForm);

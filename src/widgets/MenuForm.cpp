@@ -3,8 +3,11 @@
 #include "common/constants/AppConstants.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,7 +29,6 @@ QString EntryStyle(int style)
 MenuForm::MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent) : QMenu(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("MemberMenuForm"));
     setStyleSheet(QStringLiteral("#MemberMenuForm{background: transparent;}"));
 
@@ -34,8 +36,9 @@ MenuForm::MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent) 
     inner->setContentsMargins(12, 12, 12, 12);
     inner->setSpacing(0);
     for (const auto& entry : entries) {
-        entry.first->setParent(this);
-        auto* button = new QPushButton(entry.first->text());
+        QAction* action = entry.first;
+        action->setParent(this);
+        auto* button = new QPushButton(action->text());
         button->setFixedSize(128, 43);
         button->setStyleSheet(EntryStyle(entry.second));
         button_group_.addButton(button, entries_.size());
@@ -43,7 +46,7 @@ MenuForm::MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent) 
         inner->addWidget(button);
     }
 
-    auto* box = new QWidget(this);
+    auto* box = new QWidget;
     box->setObjectName(QStringLiteral("button_widget"));
     box->setStyleSheet(QStringLiteral("#button_widget{border-radius: 8px;background: #FFFFFF;}"));
     box->setLayout(inner);
@@ -62,7 +65,38 @@ MenuForm::MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent) 
     connect(&button_group_, &QButtonGroup::idClicked, this, &MenuForm::OnButtonClicked);
 }
 
-MenuForm::~MenuForm() = default;
+void MenuForm::TakeBackdrop()
+{
+    const QRect area(pos(), size());
+    QWidget* beneath = QApplication::topLevelAt(area.center());
+    if (beneath == this || !beneath) {
+        beneath = QApplication::activeWindow();
+    }
+    if (beneath && beneath != this) {
+        backdrop_ = beneath->grab(QRect(beneath->mapFromGlobal(area.topLeft()), area.size()));
+        return;
+    }
+    if (QScreen* shown_on = screen()) {
+        const QPoint offset = area.topLeft() - shown_on->geometry().topLeft();
+        backdrop_ = shown_on->grabWindow(0, offset.x(), offset.y(), area.width(), area.height());
+    }
+}
+
+void MenuForm::showEvent(QShowEvent* event)
+{
+    TakeBackdrop();
+    QMenu::showEvent(event);
+}
+
+void MenuForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (backdrop_.isNull()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
+    painter.drawPixmap(0, 0, backdrop_);
+}
 
 void MenuForm::OnButtonClicked(int id)
 {

@@ -4,25 +4,35 @@
 #include <QList>
 #include <QMenu>
 #include <QPair>
+#include <QPixmap>
 
 class QAction;
 
-// A drop-down menu of flat text buttons in a white rounded box with a soft
-// shadow, one button per action. Entry style 0 is an ordinary entry (grey),
-// any other a warning (red). It serves as the menu of a push button
-// (QPushButton::setMenu) or is placed and shown by its caller. The menu owns
-// its actions; a click triggers the action and does not hide the menu.
+// A frameless popup menu of flat text buttons in a white rounded box with a
+// soft shadow, one button per action. Entry style 0 is an ordinary entry,
+// any other a warning (red) one. The menu owns its actions; the caller places
+// and shows it, and the menu stays open after an entry was chosen.
+//
+// The popup is opaque: around the box it paints the picture of the window
+// beneath, taken as it shows, so it looks the same with or without a
+// compositing window manager.
 class MenuForm : public QMenu {
     Q_OBJECT
 
 public:
-    MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent = nullptr);
-    ~MenuForm() override;
+    explicit MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private slots:
     void OnButtonClicked(int id);
 
 private:
+    void TakeBackdrop();
+
     QButtonGroup button_group_;
     QList<QPair<QAction*, int>> entries_;
+    QPixmap backdrop_;
 };

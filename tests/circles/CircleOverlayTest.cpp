@@ -44,7 +44,7 @@ void CircleOverlayTest::SharePageAndMemberPage()
     emit SignalForwarder::instance()->ShowGroupShareForm();
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->currentWidget(), overlay->group_share_page());
-    QTRY_VERIFY(overlay->group_share_form()->share_link().contains(QLatin1String("group=301&")));
+    QTRY_VERIFY(overlay->group_share_form()->Link().contains(QLatin1String("group=301&")));
     QTest::mouseClick(overlay->group_share_form()->findChild<QPushButton*>(QStringLiteral("close_button_")),
                       Qt::LeftButton);
     QVERIFY(!overlay->isVisible());

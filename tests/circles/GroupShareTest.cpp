@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -88,14 +89,14 @@ void GroupShareTest::LinkAndQrcode()
 {
     const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(305));
     QVERIFY(form);
-    QCOMPARE(form->share_link(), ExpectedLink(305));
-    QCOMPARE(form->link_label()->toolTip(), ExpectedLink(305));
-    const QPixmap qrcode = form->qrcode_label()->pixmap(Qt::ReturnByValue);
+    QCOMPARE(form->Link(), ExpectedLink(305));
+    QLabel* qrcode_label = form->findChild<QLabel*>(QStringLiteral("qrcode_label_"));
+    const QPixmap qrcode = qrcode_label->pixmap(Qt::ReturnByValue);
     QCOMPARE(qrcode.size(), QSize(144, 144));
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("shown.png"));
     // As the card shows it: the portrait over the middle of the code.
-    QVERIFY(form->qrcode_label()->grab().save(shown));
+    QVERIFY(qrcode_label->grab().save(shown));
     QCOMPARE(Decode(shown), ExpectedLink(305));
     // The centre takes the circle's portrait once it arrived.
     QTRY_VERIFY(form->logo_label()->pixmap(Qt::ReturnByValue).toImage() !=
@@ -105,7 +106,7 @@ void GroupShareTest::LinkAndQrcode()
     form->hide();
     form->SetFavoGroupDetail(circlestest::DemoDetail(302));
     form->show();
-    QCOMPARE(form->share_link(), ExpectedLink(302));
+    QCOMPARE(form->Link(), ExpectedLink(302));
 }
 
 void GroupShareTest::CopiesTheLink()
@@ -113,7 +114,7 @@ void GroupShareTest::CopiesTheLink()
     const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(301));
     QVERIFY(form);
     QApplication::clipboard()->clear();
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("copy_button_")), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("copy_link_button_")), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), ExpectedLink(301));
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("复制成功"));
@@ -142,7 +143,7 @@ void GroupShareTest::SavesTheQrcode()
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("chosen"));
     QVERIFY(QDir().mkpath(folder));
-    QPushButton* download = form->findChild<QPushButton*>(QStringLiteral("download_button_"));
+    QPushButton* download = form->findChild<QPushButton*>(QStringLiteral("download_qrcode_button_"));
 
     for (int round = 0; round < 2; ++round) {
         FileDialogHelper::SetNextResult(folder);
@@ -177,7 +178,8 @@ void GroupShareTest::FailedSaveSaysSo()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     FileDialogHelper::SetNextResult(blocked);
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("download_button_")), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("download_qrcode_button_")),
+                      Qt::LeftButton);
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("保存二维码失败，请重试"));
     QVERIFY(opened_.isEmpty());
@@ -188,7 +190,8 @@ void GroupShareTest::CancelledFolderSavesNothing()
     const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(305));
     QVERIFY(form);
     FileDialogHelper::SetNextResult(QString());
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("download_button_")), Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("download_qrcode_button_")),
+                      Qt::LeftButton);
     QCOMPARE(FileDialogHelper::Requests().size(), 1);
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
     QVERIFY(opened_.isEmpty());

@@ -108,13 +108,15 @@ void MemberManagementTest::InviteFromTheOrganization()
     QCOMPARE(
         platform_->Requests(QStringLiteral("/kqorg-user/")).at(0).QueryItem(QStringLiteral("organization")),
         QStringLiteral("201"));
-    // The organisation's members outside the circle, under their names there.
-    QTRY_COMPARE(picker->member_list()->item_widget_list_.size(), 1);
+    // The organisation's members outside the circle, in the platform's order,
+    // under their names there.
+    QTRY_COMPARE(Names(picker->member_list()),
+                 QStringList({"李强", "孙丽", "周杰", "吴敏", "郑浩", "冯雪", "何涛"}));
     MemberPickerItemWidget* row = PickerRow(picker, QStringLiteral("李强"));
-    QVERIFY(row);
     QCOMPARE(row->member().id, 1004);
     QTest::mouseClick(row, Qt::LeftButton);
-    QVERIFY(picker->select_all_box()->isChecked());
+    QCOMPARE(picker->selected_ids(), QSet<int>({1004}));
+    QVERIFY(!picker->select_all_box()->isChecked());
     QTest::mouseClick(picker->confirm_button(), Qt::LeftButton);
     QVERIFY(!page->add_member_container()->isVisible());
 

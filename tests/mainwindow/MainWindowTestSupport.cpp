@@ -74,11 +74,16 @@ void StartClientServices()
 
 bool LogInDemoUser()
 {
+    return LogInUser(QStringLiteral("demo"), QStringLiteral("demo123456"));
+}
+
+bool LogInUser(const QString& account, const QString& password)
+{
     NetworkManager* network = NetworkManager::instance();
     if (!WaitFinished(network->GetCsrftoken())) {
         return false;
     }
-    QNetworkReply* login = network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QNetworkReply* login = network->AccountLogin(account, password);
     if (!WaitFinished(login) || login->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "CircleRulesTest.h"
 #include "CrossThreadRecordTest.h"
 #include "GroupEventRulesTest.h"
+#include "OrgMemberRulesTest.h"
 #include "RecordParserTest.h"
 #include "StreamLayoutTest.h"
 #include "TestEnvironment.h"
@@ -8,4 +9,4 @@
 #include <QCoreApplication>
 
 VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest,
-             CircleRulesTest)
+             OrgMemberRulesTest, CircleRulesTest)

@@ -8,6 +8,7 @@ const data = require('./demodata');
 const circles = require('./circles');
 const { png, pdf } = require('./media');
 const { GroupEvents } = require('./groupevents');
+const { Organizations, extendDemoData } = require('./organizations');
 
 const HOUR = 3600 * 1000;
 const PAGE_SIZE = 10;
@@ -59,6 +60,8 @@ class Demo {
   constructor(ctx) {
     circles.extendDemoData(data);
     this.ctx = ctx;
+    extendDemoData(data);
+    this.organizations = new Organizations(this, data);
     this.start = Date.now();
     this.built = false;
     this.users = new Map(data.users.map((u) => [u.id, { ...u, password: data.PASSWORD }]));
@@ -355,6 +358,7 @@ class Demo {
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
       ...this.groupEvents.routes(request, q),
+      ...this.organizations.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;
