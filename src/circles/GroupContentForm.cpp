@@ -88,15 +88,11 @@ GroupContentForm::GroupContentForm(QWidget* parent) : QWidget(parent), feed_widg
     activity_list_->verticalScrollBar()->setSingleStep(height() / 20);
     SetSuspendedScrollBar(activity_list_);
 
-    auto* separator = new QWidget(this);
-    separator->setFixedWidth(2);
-    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
-
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(activity_list_, 1);
-    layout->addWidget(separator);
+    layout->addWidget(NewSeparator(true, this));
     layout->addWidget(BuildInformationPanel());
 
     // Laid over the feed.

@@ -27,18 +27,6 @@
 
 namespace {
 
-QWidget* NewSeparator(bool vertical, QWidget* parent)
-{
-    auto* separator = new QFrame(parent);
-    if (vertical) {
-        separator->setFixedWidth(2);
-    } else {
-        separator->setFixedHeight(2);
-    }
-    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
-    return separator;
-}
-
 ListForm* NewGroupList(QWidget* parent)
 {
     auto* list = new ListForm(parent);

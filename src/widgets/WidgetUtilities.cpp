@@ -4,6 +4,7 @@
 #include "widgets/list/SuspendedScrollBar.h"
 
 #include <QAbstractScrollArea>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
@@ -107,4 +108,16 @@ void SetUpCloseIconButton(QPushButton* button)
     button->setIcon(QIcon(kImgClose));
     button->setIconSize(button->size());
     button->setStyleSheet(QStringLiteral("border: 0px;"));
+}
+
+QWidget* NewSeparator(bool vertical, QWidget* parent)
+{
+    auto* separator = new QFrame(parent);
+    if (vertical) {
+        separator->setFixedWidth(2);
+    } else {
+        separator->setFixedHeight(2);
+    }
+    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
+    return separator;
 }
