@@ -210,14 +210,13 @@ std::unique_ptr<MainForm> OpenMainWindow()
 
 QString ScreenshotFolder()
 {
-    return vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+    const QString folder = vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)
 {
-    if (!QDir().mkpath(ScreenshotFolder())) {
-        return QString();
-    }
     const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget->grab().save(path) ? path : QString();
 }
