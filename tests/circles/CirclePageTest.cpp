@@ -14,8 +14,10 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -381,6 +383,25 @@ void CirclePageTest::Unfollow()
         QCOMPARE(MessageBoxForm::ShownBoxes().at(1).text, QStringLiteral("取消关注失败，请检查网络后重试！"));
         QCOMPARE(quit.count(), 0);
     }
+}
+
+void CirclePageTest::UnfollowMenuStaysOnScreen()
+{
+    const std::unique_ptr<Page> page = OpenPage();
+    QVERIFY(page);
+    // The page's right edge at the screen's, as in the maximised window: the
+    // menu drops below its button and is moved left to stay whole on screen.
+    const QRect screen = page->form->screen()->availableGeometry();
+    page->form->move(screen.right() - page->form->frameGeometry().width() + 1, screen.top());
+    auto* button = page->form->findChild<QPushButton*>(QStringLiteral("quit_group_button_"));
+    QTRY_VERIFY(button->mapToGlobal(QPoint(button->width(), 0)).x() > screen.right() - 180);
+    QMenu* menu = button->menu();
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    menu->popup(below);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY2(screen.contains(menu->geometry()), "the menu spills off the screen");
+    QCOMPARE(menu->y(), below.y());
+    menu->hide();
 }
 
 void CirclePageTest::PostFailuresKeepTheirBanners()

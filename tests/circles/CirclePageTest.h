@@ -29,6 +29,7 @@ private slots:
     void UnfollowOwnCircleSendsNothing();
     void Unfollow_data();
     void Unfollow();
+    void UnfollowMenuStaysOnScreen();
     void PostFailuresKeepTheirBanners();
     void DownloadsShareOneBar();
 
