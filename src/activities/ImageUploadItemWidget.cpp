@@ -1,6 +1,7 @@
 #include "activities/ImageUploadItemWidget.h"
 
 #include "common/constants/ResourcePaths.h"
+#include "common/constants/StyleSheets.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -32,7 +33,7 @@ ImageUploadItemWidget::ImageUploadItemWidget(const QString& image_path, QWidget*
     display_button_->setGeometry(0, 10, kPictureSide, kPictureSide);
     display_button_->setCursor(Qt::PointingHandCursor);
     display_button_->setFocusPolicy(Qt::NoFocus);
-    display_button_->setStyleSheet(QStringLiteral("background: transparent;"));
+    display_button_->setStyleSheet(kTransparentButtonStyle);
     connect(display_button_, &QPushButton::clicked, this,
             &ImageUploadItemWidget::OnImageDisplayButtonClicked);
 
@@ -41,7 +42,7 @@ ImageUploadItemWidget::ImageUploadItemWidget(const QString& image_path, QWidget*
     delete_button_->setGeometry(110, 0, 20, 20);
     delete_button_->setCursor(Qt::PointingHandCursor);
     delete_button_->setFocusPolicy(Qt::NoFocus);
-    delete_button_->setStyleSheet(QStringLiteral("background: transparent;"));
+    delete_button_->setStyleSheet(kTransparentButtonStyle);
     delete_button_->setIcon(QIcon(kImgCloseVideo));
     delete_button_->setIconSize(QSize(20, 20));
     delete_button_->raise();

@@ -49,7 +49,6 @@ SelectAtMemberForm::SelectAtMemberForm(QWidget* parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("#SelectAtMemberForm{background: #FFFFFF;border-radius: 8px;}"));
 
     search_bar_ = new SearchBar(16, 0, 48, 24, QStringLiteral("#F5F5F5"));
-    search_bar_->setObjectName(QStringLiteral("at_member_search_bar_"));
     search_bar_->line_edit()->setPlaceholderText(QStringLiteral("请输入姓名搜索"));
     connect(search_bar_, &SearchBar::textChanged, this, &SelectAtMemberForm::OnSearchBarTextChanged);
 
@@ -73,6 +72,8 @@ SelectAtMemberForm::SelectAtMemberForm(QWidget* parent) : QWidget(parent)
     member_list_ = new ListForm;
     member_list_->setObjectName(QStringLiteral("at_member_list_"));
     member_list_->setFrameShape(QFrame::NoFrame);
+    member_list_->list_form_widget_->setStyleSheet(
+        QStringLiteral("#list_form_widget_{background: #FFFFFF;}"));
     member_list_->list_form_layout_->setSpacing(0);
     member_list_->list_form_layout_->setContentsMargins(0, 0, 44, 0);
     member_list_->setAttribute(Qt::WA_MacShowFocusRect, false);
