@@ -50,7 +50,7 @@ QStringList ShownNames(SelectAtMemberForm& picker)
 {
     QStringList names;
     for (ListFormItemWidget* row : picker.member_list()->item_widget_list_)
-        names << static_cast<AtMemberItemWidget*>(row)->member().alias;
+        names << static_cast<AtMemberItemWidget*>(row)->info().alias;
     return names;
 }
 
@@ -59,7 +59,7 @@ QStringList SelectedNames(SelectAtMemberForm& picker)
     QStringList names;
     for (ListFormItemWidget* row : picker.member_list()->item_widget_list_) {
         if (row->IsSelected())
-            names << static_cast<AtMemberItemWidget*>(row)->member().alias;
+            names << static_cast<AtMemberItemWidget*>(row)->info().alias;
     }
     return names;
 }
@@ -67,7 +67,7 @@ QStringList SelectedNames(SelectAtMemberForm& picker)
 void ClickRow(SelectAtMemberForm& picker, const QString& alias)
 {
     for (ListFormItemWidget* row : picker.member_list()->item_widget_list_) {
-        if (static_cast<AtMemberItemWidget*>(row)->member().alias == alias)
+        if (static_cast<AtMemberItemWidget*>(row)->info().alias == alias)
             QTest::mouseClick(row, Qt::LeftButton);
     }
 }
