@@ -85,6 +85,17 @@ bool RunToEnd(QSignalSpy& spy, const std::function<void()>& start, bool* success
     return true;
 }
 
+// Adds a work for the post and waits for the end of its first run.
+bool AddAndRun(QSignalSpy& spy, const PostedImages& posted, bool* success)
+{
+    return RunToEnd(
+        spy,
+        [&]() {
+            manager()->AddWork(new ActivityImageUploadWork(posted.activity, posted.tickets, posted.data));
+        },
+        success);
+}
+
 }  // namespace
 
 void UploadWorkTest::initTestCase()
@@ -166,12 +177,7 @@ void UploadWorkTest::RetriesAFailedImageWithStoredOnesCounted()
     platform()->SetUploadError(posted.tickets.at(1).key, 599, 1);
     QSignalSpy finished(manager(), &ActivityImageUploadWorkManager::ActivityImageUploadWorkFinished);
     bool success = true;
-    QVERIFY(RunToEnd(
-        finished,
-        [&]() {
-            manager()->AddWork(new ActivityImageUploadWork(posted.activity, posted.tickets, posted.data));
-        },
-        &success));
+    QVERIFY(AddAndRun(finished, posted, &success));
     QVERIFY(!success);
     // The others were still tried; the post stays for a retry with its pictures.
     QCOMPARE(platform()->UploadedObject(posted.tickets.at(0).key), posted.data.at(0));
@@ -201,12 +207,7 @@ void UploadWorkTest::RetriesAFailedPublish()
                              QJsonObject{{QStringLiteral("detail"), QStringLiteral("error")}});
     QSignalSpy finished(manager(), &ActivityImageUploadWorkManager::ActivityImageUploadWorkFinished);
     bool success = true;
-    QVERIFY(RunToEnd(
-        finished,
-        [&]() {
-            manager()->AddWork(new ActivityImageUploadWork(posted.activity, posted.tickets, posted.data));
-        },
-        &success));
+    QVERIFY(AddAndRun(finished, posted, &success));
     QVERIFY(!success);
     QVERIFY(manager()->ContainsWork(880103));
 
@@ -247,12 +248,7 @@ void UploadWorkTest::MismatchedTicketsFailWithoutReadingOutOfRange()
     posted.tickets.removeLast();
     QSignalSpy finished(manager(), &ActivityImageUploadWorkManager::ActivityImageUploadWorkFinished);
     bool success = true;
-    QVERIFY(RunToEnd(
-        finished,
-        [&]() {
-            manager()->AddWork(new ActivityImageUploadWork(posted.activity, posted.tickets, posted.data));
-        },
-        &success));
+    QVERIFY(AddAndRun(finished, posted, &success));
     QVERIFY(!success);
     QCOMPARE(platform()->UploadedObject(posted.tickets.at(0).key), posted.data.at(0));
 }
