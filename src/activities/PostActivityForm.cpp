@@ -191,6 +191,9 @@ void PostActivityForm::OnConfirmPostActivityPushButtonClicked()
         ConnectOwnedReply(network->PostFileActivity(activity_), this,
                           &PostActivityForm::OnPostActivityFinished);
     } else if (!video_path_.isEmpty()) {
+        // The preview may learn the length after the upload has ended.
+        if (video_widget_ && video_widget_->video().time_len > 0)
+            activity_.video.time_len = video_widget_->video().time_len;
         ConnectOwnedReply(network->PostVideoActivity(activity_), this,
                           &PostActivityForm::OnPostActivityFinished);
     } else if (!image_paths_.isEmpty()) {

@@ -275,6 +275,17 @@ void ComposerTest::FilePostWaitsForEveryUpload()
         list->cards().at(0)->finished_ && list->cards().at(1)->finished_ && list->cards().at(2)->finished_,
         kWaitMs);
     QVERIFY(!QTest::qWaitFor([&]() { return !complete.isEmpty(); }, 300));
+    // One "files" ticket per file, for its checksum.
+    QStringList ticket_checksums;
+    for (const vltest::ReceivedRequest& request :
+         platform()->Requests(QStringLiteral("/kqqc-upload-request/"))) {
+        QCOMPARE(request.QueryItem(QStringLiteral("type")), QStringLiteral("files"));
+        ticket_checksums << request.QueryItem(QStringLiteral("checksum"));
+    }
+    ticket_checksums.sort();
+    QStringList file_checksums{FileMd5Hex(paths.at(0)), FileMd5Hex(paths.at(1)), FileMd5Hex(paths.at(2))};
+    file_checksums.sort();
+    QCOMPARE(ticket_checksums, file_checksums);
     QVERIFY(!form_->publish_button()->isEnabled());
 
     platform()->Control(QStringLiteral("DELETE"), QStringLiteral("/upload/errors"));
