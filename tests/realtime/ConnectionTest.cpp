@@ -5,14 +5,13 @@
 #include "realtime/VLSocketClient.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace realtimetest;
 
 namespace {
 
-QList<int> States(const QSignalSpy& spy)
+QList<int> States(const QueuedSpy& spy)
 {
     QList<int> states;
     for (const QList<QVariant>& call : spy)
@@ -108,7 +107,7 @@ void ConnectionTest::PullsHistoryOnEveryOpen()
 
 void ConnectionTest::ReportsClassroomStateAcrossRestart()
 {
-    QSignalSpy states(VLSocketClient::instance(), &VLSocketClient::EduClientConnectStateChange);
+    QueuedSpy states(VLSocketClient::instance(), &VLSocketClient::EduClientConnectStateChange);
     VLSocketClient::instance()->Connect(4711, "s");
     QTRY_COMPARE_WITH_TIMEOUT(States(states), QList<int>{2}, kWaitMs);
 
@@ -144,9 +143,9 @@ void ConnectionTest::DisconnectThenConnectServesTheNewUser()
     QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/edu")), 0, kWaitMs);
 
     platform_.Reset();
-    QSignalSpy counts(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
-    QSignalSpy bullets(VLSocketClient::instance(), &VLSocketClient::ReceiveBullet);
-    QSignalSpy audience(VLSocketClient::instance(), &VLSocketClient::UpdateUserCount);
+    QueuedSpy counts(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QueuedSpy bullets(VLSocketClient::instance(), &VLSocketClient::ReceiveBullet);
+    QueuedSpy audience(VLSocketClient::instance(), &VLSocketClient::UpdateUserCount);
     VLSocketClient::instance()->Connect(2, "second-session");
     QTRY_COMPARE_WITH_TIMEOUT(ChatEnvelopes(platform_).size(), 1, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/edu")), 1, kWaitMs);
