@@ -20,6 +20,9 @@ const QString kApplicationVersion = QStringLiteral("1.0.8.3");
 
 // Per-screen scale factors: their own settings file. The application name is
 // spelled with "ee"; settings of earlier installations live under it.
+// The pixmap cache's limit in kilobytes, set at start-up.
+constexpr int kPixmapCacheLimitKb = 204800;
+
 const QString kScaleFactorSettingsName = QStringLiteral("WinSystemSeetings");
 const QString kScaleFactorGroup = QStringLiteral("WinScaleFactorList");
 const QString kScaleFactorKeyPrefix = QStringLiteral("DISPLAY_");
