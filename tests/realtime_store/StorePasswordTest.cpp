@@ -1,12 +1,15 @@
 #include "StorePasswordTest.h"
 
+#include "PrivateSessionBus.h"
 #include "SqlCipherRegistration.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +39,13 @@ public:
         environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         // Every line the store can log, so none of them may hold the password.
         environment_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+    }
+
+    // The secret store on this bus answers instead.
+    void UseBus(const QString& address)
+    {
+        environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment_.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     }
 
     ProbeRun Probe(const QStringList& arguments) const
@@ -157,6 +167,63 @@ void StorePasswordTest::PasswordOutlivesTheRun()
         QVERIFY(!run->log.contains(password.toUtf8()));
         QVERIFY(!run->output.contains(password.toUtf8()));
     }
+}
+
+void StorePasswordTest::PasswordInSlowOrSilentStore_data()
+{
+    QTest::addColumn<double>("delay_s");
+    QTest::addColumn<bool>("answers");
+    // The store's backend gives up on a call after half a second: "late" is
+    // many calls each answered just in time.
+    QTest::newRow("store answers") << 0.0 << true;
+    QTest::newRow("store answers late") << 0.4 << true;
+    QTest::newRow("store never answers") << -1.0 << false;
+}
+
+void StorePasswordTest::PasswordInSlowOrSilentStore()
+{
+    QFETCH(double, delay_s);
+    QFETCH(bool, answers);
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    vltest::PrivateSessionBus bus;
+    QVERIFY(bus.Start());
+    QVERIFY(bus.StartSecretStore(0));
+    Installation installation;
+    installation.UseBus(bus.Address());
+
+    // The first run makes the password and keeps it in the store alone.
+    QCOMPARE(installation.Probe({QStringLiteral("store"), QStringLiteral("first run")}).exit_code, 0);
+    const QString password = bus.SecretStoreContent()
+                                 .value(QStringLiteral("VLVezudiderorirIvovev"))
+                                 .toObject()
+                                 .value(kInstallationKey)
+                                 .toString();
+    QCOMPARE(password.size(), 29);
+    QVERIFY(!installation.Setting(kInstallationKey).isValid());
+
+    QVERIFY(bus.StartSecretStore(delay_s));
+    const ProbeRun run = installation.Probe({QStringLiteral("storelist"), QStringLiteral("second run")});
+    // No new password in either case: the file keeps the one it was made with.
+    QVERIFY(!installation.Setting(kInstallationKey).isValid());
+    QVERIFY(OpensWith(installation.DatabasePath(), password));
+    QCOMPARE(run.exit_code, 0);
+    if (delay_s > 0)
+        QVERIFY2(run.log.contains("slow to answer; waiting for it"), run.log.constData());
+    if (answers) {
+        QCOMPARE(run.output, QByteArray("second run\nfirst run\n"));
+    } else {
+        // This run's notice is listed from memory, and said to be so.
+        QCOMPARE(run.output, QByteArray("second run\n"));
+        QVERIFY2(run.log.contains("kept in memory only"), run.log.constData());
+    }
+    QVERIFY(!run.log.contains(password.toUtf8()));
+
+    // Once the store answers again, the file holds what was stored in it.
+    QVERIFY(bus.StartSecretStore(0));
+    const ProbeRun after = installation.Probe({QStringLiteral("list")});
+    QCOMPARE(after.exit_code, 0);
+    QCOMPARE(after.output, answers ? QByteArray("second run\nfirst run\n") : QByteArray("first run\n"));
 }
 
 void StorePasswordTest::NotMadeOffTheGuiThread()

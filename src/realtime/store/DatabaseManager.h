@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class MemoryNoticeStore;
 class QThread;
 
 // The user's notices and per-circle new-activity counts, in the encrypted
@@ -17,7 +18,9 @@ class QThread;
 // each operation signal drives the slot of the same name on the database
 // thread, one at a time in the order emitted; results come back through the
 // SucceedSignal signals or SignalForwarder::ReceiveGroupMessages. The rows of
-// several users share one file, told apart by receiver_id.
+// several users share one file, told apart by receiver_id. Where the file's
+// password lives in a secret store that does not answer, the run's notices
+// and counts are kept in memory instead (MemoryNoticeStore).
 class DatabaseManager : public QObject {
     Q_OBJECT
 public:
@@ -78,4 +81,7 @@ private:
     // has opened a file of a known format.
     QString unusable_reason_;
     std::unique_ptr<QThread> thread_;
+    // Serves every operation instead of the file when the file's password
+    // lives in a secret store that did not answer.
+    std::unique_ptr<MemoryNoticeStore> memory_;
 };
