@@ -39,6 +39,7 @@ const QString kDatabaseFileName = QStringLiteral("vlVezudiderorirIvovev.db");
 const QString kDatabaseConnectionName = QStringLiteral("vlVezudiderorirIvovevConnection");
 const QString kNoticeMessageTable = QStringLiteral("NoticeMessage");
 const QString kGroupMessageTable = QStringLiteral("GroupMessage");
+const QString kNoticeDisplayTable = QStringLiteral("NoticeDisplayCache");
 
 // Client version sent in the "ZEP-Version" header of every API request.
 const QString kClientVersion = QStringLiteral("2.4.0");

@@ -81,6 +81,12 @@ DatabaseManager::DatabaseManager()
     connect(this, &DatabaseManager::InsertGroupMessageSignal, this, &DatabaseManager::InsertGroupMessage);
     connect(this, &DatabaseManager::UpdateGroupMessageSignal, this, &DatabaseManager::UpdateGroupMessage);
     connect(this, &DatabaseManager::DeleteGroupMessageSignal, this, &DatabaseManager::DeleteGroupMessage);
+    connect(this, &DatabaseManager::LoadNoticeDisplayCacheSignal, this,
+            &DatabaseManager::LoadNoticeDisplayCache);
+    connect(this, &DatabaseManager::StoreNoticeDisplayEntrySignal, this,
+            &DatabaseManager::StoreNoticeDisplayEntry);
+    connect(this, &DatabaseManager::ClearNoticeDisplayCacheSignal, this,
+            &DatabaseManager::ClearNoticeDisplayCache);
 }
 
 DatabaseManager::~DatabaseManager()
@@ -180,6 +186,13 @@ bool DatabaseManager::OpenConnection()
 template <typename ReadRows>
 DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement, ReadRows read_rows)
 {
+    return RunStatement(statement, QVariantList(), read_rows);
+}
+
+template <typename ReadRows>
+DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement, const QVariantList& values,
+                                                       ReadRows read_rows)
+{
     if (!OpenConnection())
         return Outcome::NoConnection;
     qCDebug(lcStore).noquote() << statement;
@@ -189,7 +202,15 @@ DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement,
         return Outcome::Failed;
     }
     QSqlQuery query(database_);
-    if (!query.exec(statement)) {
+    bool ran = false;
+    if (values.isEmpty()) {
+        ran = query.exec(statement);
+    } else if (query.prepare(statement)) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran) {
         qCWarning(lcStore).noquote() << ErrorText(query.lastError());
         return Outcome::Failed;
     }
@@ -410,4 +431,44 @@ bool DatabaseManager::DeleteGroupMessage(int user_id, int group_id)
     return RunStatement(QStringLiteral("DELETE from ") + kGroupMessageTable +
                         QStringLiteral(" where  group_id = ") + Number(group_id) +
                         QStringLiteral(" and  receiver_id = ") + Number(user_id)) == Outcome::Done;
+}
+
+void DatabaseManager::LoadNoticeDisplayCache(int user_id)
+{
+    QVector<VLNoticeDisplayEntry> entries;
+    if (memory_) {
+        // The rows' values stay in the widgets' memory alone.
+        emit LoadNoticeDisplayCacheSucceedSignal(user_id, entries);
+        return;
+    }
+    const Outcome outcome =
+        RunStatement(QStringLiteral("select kind, item_id, value from ") + kNoticeDisplayTable +
+                         QStringLiteral(" where receiver_id=") + Number(user_id),
+                     [&entries](QSqlQuery& query) {
+                         while (query.next())
+                             entries.append({query.value(0).toString(), query.value(1).toInt(),
+                                             query.value(2).toString()});
+                     });
+    if (outcome == Outcome::NoConnection)
+        return;
+    if (outcome == Outcome::Failed)
+        entries.clear();
+    emit LoadNoticeDisplayCacheSucceedSignal(user_id, entries);
+}
+
+bool DatabaseManager::StoreNoticeDisplayEntry(int user_id, VLNoticeDisplayEntry entry)
+{
+    if (memory_)
+        return true;
+    // The values come from the server and other users: bound, never spliced.
+    return RunStatement(ReplaceDisplayEntryStatement(), {entry.kind, entry.item_id, entry.value, user_id},
+                        [](QSqlQuery&) {}) == Outcome::Done;
+}
+
+bool DatabaseManager::ClearNoticeDisplayCache(int user_id)
+{
+    if (memory_)
+        return true;
+    return RunStatement(QStringLiteral("DELETE from ") + kNoticeDisplayTable +
+                        QStringLiteral(" where receiver_id = ") + Number(user_id)) == Outcome::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeDisplayEntry.h"
 #include "model/VLNoticeMessage.h"
 
 #include <QObject>
@@ -47,6 +48,12 @@ signals:
     void InsertGroupMessageSignal(int user_id, int group_id, int message_count);
     void UpdateGroupMessageSignal(int user_id, int group_id, int message_count);
     void DeleteGroupMessageSignal(int user_id, int group_id);
+    // The display values of the user's notice rows (widgets/NoticeDisplayCache
+    // keeps them in memory); cleared with the user's session at log-out.
+    void LoadNoticeDisplayCacheSignal(int user_id);
+    void LoadNoticeDisplayCacheSucceedSignal(int user_id, QVector<VLNoticeDisplayEntry> entries);
+    void StoreNoticeDisplayEntrySignal(int user_id, VLNoticeDisplayEntry entry);
+    void ClearNoticeDisplayCacheSignal(int user_id);
 
 public slots:
     bool InitDatabase();
@@ -62,6 +69,9 @@ public slots:
     bool InsertGroupMessage(int user_id, int group_id, int message_count);
     bool UpdateGroupMessage(int user_id, int group_id, int message_count);
     bool DeleteGroupMessage(int user_id, int group_id);
+    void LoadNoticeDisplayCache(int user_id);
+    bool StoreNoticeDisplayEntry(int user_id, VLNoticeDisplayEntry entry);
+    bool ClearNoticeDisplayCache(int user_id);
 
 private:
     DatabaseManager();
@@ -73,6 +83,9 @@ private:
     // takes the rows before the commit.
     template <typename ReadRows>
     Outcome RunStatement(const QString& statement, ReadRows read_rows);
+    // The same with values bound to the statement's placeholders.
+    template <typename ReadRows>
+    Outcome RunStatement(const QString& statement, const QVariantList& values, ReadRows read_rows);
     Outcome RunStatement(const QString& statement);
     void CloseDatabase();
 
