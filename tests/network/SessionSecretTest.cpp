@@ -4,7 +4,6 @@
 #include "common/constants/AppConstants.h"
 
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,23 +22,14 @@ void SessionSecretTest::initTestCase()
     QVERIFY(bus_.StartSecretStore(0));
 }
 
-SessionSecretTest::Run SessionSecretTest::Probe(const QStringList& arguments) const
+vltest::ProgramRun SessionSecretTest::Probe(const QStringList& arguments) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home_.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.Address());
     environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(SESSION_PROBE_PROGRAM), arguments);
-    Run run;
-    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exit_code = probe.exitCode();
-    run.output = probe.readAllStandardOutput();
-    run.log = probe.readAllStandardError();
-    return run;
+    return vltest::RunProgram(QStringLiteral(SESSION_PROBE_PROGRAM), arguments, environment);
 }
 
 QVariant SessionSecretTest::Setting(const QString& key) const
@@ -67,7 +57,7 @@ void SessionSecretTest::NewerFileCopyWinsAndMovesIntoStore()
     // With the store back, the newer copy wins, moves into the store and
     // leaves the file.
     QVERIFY(bus_.StartSecretStore(0));
-    const Run read = Probe({QStringLiteral("read")});
+    const vltest::ProgramRun read = Probe({QStringLiteral("read")});
     QCOMPARE(read.exit_code, 0);
     QCOMPARE(read.output, QByteArray("sid-new\n"));
     QCOMPARE(stored(), QStringLiteral("sid-new"));
@@ -76,7 +66,7 @@ void SessionSecretTest::NewerFileCopyWinsAndMovesIntoStore()
 
     // A store that never answers leaves the session unknown, and says why.
     QVERIFY(bus_.StartSecretStore(-1));
-    const Run silent = Probe({QStringLiteral("read")});
+    const vltest::ProgramRun silent = Probe({QStringLiteral("read")});
     QCOMPARE(silent.output, QByteArray("\n"));
     QVERIFY2(silent.log.contains("lives in the secret store, which does not answer"), silent.log.constData());
     QVERIFY(!Setting(kStoreKey).isValid());

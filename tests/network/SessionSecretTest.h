@@ -1,9 +1,9 @@
 #pragma once
 
 #include "PrivateSessionBus.h"
+#include "ProgramRun.h"
 
 #include <QObject>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 // The session id between the secret store and the settings file, with a
@@ -17,12 +17,7 @@ private slots:
     void NewerFileCopyWinsAndMovesIntoStore();
 
 private:
-    struct Run {
-        int exit_code = -1;
-        QByteArray output;
-        QByteArray log;
-    };
-    Run Probe(const QStringList& arguments) const;
+    vltest::ProgramRun Probe(const QStringList& arguments) const;
     QVariant Setting(const QString& key) const;
 
     vltest::PrivateSessionBus bus_;

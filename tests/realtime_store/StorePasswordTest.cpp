@@ -1,6 +1,7 @@
 #include "StorePasswordTest.h"
 
 #include "PrivateSessionBus.h"
+#include "ProgramRun.h"
 #include "SqlCipherRegistration.h"
 
 #include <QFile>
@@ -17,12 +18,6 @@ namespace {
 
 const QString kInstallationKey = QStringLiteral("database/installation_password");
 const QString kSettingKey = QStringLiteral("database/password");
-
-struct ProbeRun {
-    int exit_code = -1;
-    QByteArray output;
-    QByteArray log;
-};
 
 // The folders of one installation of the client, empty at first.
 class Installation {
@@ -48,18 +43,9 @@ public:
         environment_.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     }
 
-    ProbeRun Probe(const QStringList& arguments) const
+    vltest::ProgramRun Probe(const QStringList& arguments) const
     {
-        QProcess probe;
-        probe.setProcessEnvironment(environment_);
-        probe.start(QStringLiteral(STORE_PROBE_PROGRAM), arguments);
-        ProbeRun run;
-        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exit_code = probe.exitCode();
-        run.output = probe.readAllStandardOutput();
-        run.log = probe.readAllStandardError();
-        return run;
+        return vltest::RunProgram(QStringLiteral(STORE_PROBE_PROGRAM), arguments, environment_);
     }
 
     QString SettingsPath() const
@@ -135,7 +121,8 @@ void StorePasswordTest::PasswordOutlivesTheRun()
     if (!setting.isEmpty())
         installation.SetSetting(kSettingKey, setting);
 
-    const ProbeRun first = installation.Probe({QStringLiteral("store"), QStringLiteral("kept across runs")});
+    const vltest::ProgramRun first =
+        installation.Probe({QStringLiteral("store"), QStringLiteral("kept across runs")});
     QCOMPARE(first.exit_code, 0);
     const QString made = installation.Setting(kInstallationKey).toString();
     if (setting.isEmpty()) {
@@ -156,13 +143,13 @@ void StorePasswordTest::PasswordOutlivesTheRun()
     const QString password = setting.isEmpty() ? made : setting;
 
     // The next run keys the file with the same password.
-    const ProbeRun second = installation.Probe({QStringLiteral("list")});
+    const vltest::ProgramRun second = installation.Probe({QStringLiteral("list")});
     QCOMPARE(second.exit_code, 0);
     QCOMPARE(second.output, QByteArray("kept across runs\n"));
     QCOMPARE(installation.Setting(kInstallationKey).toString(), made);
     QVERIFY(OpensWith(installation.DatabasePath(), password));
 
-    for (const ProbeRun* run : {&first, &second}) {
+    for (const vltest::ProgramRun* run : {&first, &second}) {
         QVERIFY2(run->log.contains("NoticeMessage"), run->log.constData());
         QVERIFY(!run->log.contains(password.toUtf8()));
         QVERIFY(!run->output.contains(password.toUtf8()));
@@ -203,7 +190,8 @@ void StorePasswordTest::PasswordInSlowOrSilentStore()
     QVERIFY(!installation.Setting(kInstallationKey).isValid());
 
     QVERIFY(bus.StartSecretStore(delay_s));
-    const ProbeRun run = installation.Probe({QStringLiteral("storelist"), QStringLiteral("second run")});
+    const vltest::ProgramRun run =
+        installation.Probe({QStringLiteral("storelist"), QStringLiteral("second run")});
     // No new password in either case: the file keeps the one it was made with.
     QVERIFY(!installation.Setting(kInstallationKey).isValid());
     QVERIFY(OpensWith(installation.DatabasePath(), password));
@@ -221,7 +209,7 @@ void StorePasswordTest::PasswordInSlowOrSilentStore()
 
     // Once the store answers again, the file holds what was stored in it.
     QVERIFY(bus.StartSecretStore(0));
-    const ProbeRun after = installation.Probe({QStringLiteral("list")});
+    const vltest::ProgramRun after = installation.Probe({QStringLiteral("list")});
     QCOMPARE(after.exit_code, 0);
     QCOMPARE(after.output, answers ? QByteArray("second run\nfirst run\n") : QByteArray("first run\n"));
 }
@@ -229,7 +217,7 @@ void StorePasswordTest::PasswordInSlowOrSilentStore()
 void StorePasswordTest::NotMadeOffTheGuiThread()
 {
     Installation installation;
-    const ProbeRun run = installation.Probe({QStringLiteral("offthread")});
+    const vltest::ProgramRun run = installation.Probe({QStringLiteral("offthread")});
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.output, QByteArray("0\n"));
     QVERIFY2(run.log.contains("not resolved on the GUI thread"), run.log.constData());

@@ -223,41 +223,34 @@ void DownloadTest::UsersOwnFileKeepsItsName()
     // The user's own file of that name, written by another program.
     QVERIFY(WriteFile(path, "the user's thesis"));
 
-    VLFileDownloader* downloader = VLFileDownloader::instance();
-    QSignalSpy success(downloader, &VLFileDownloader::DownloadSuccess);
-    downloader->DownloadFile(MakeFile(name, Put(name, version_1)), path);
-    QVERIFY(success.wait(30000));
-    QCOMPARE(success.at(0).at(1).toString(), numbered);
+    // Downloads the attachment to its documents path; the path it landed at.
+    const auto download = [&](const QByteArray& bytes) {
+        VLFileDownloader* downloader = VLFileDownloader::instance();
+        QSignalSpy success(downloader, &VLFileDownloader::DownloadSuccess);
+        downloader->DownloadFile(MakeFile(name, Put(name, bytes)), path);
+        return success.wait(30000) ? success.at(0).at(1).toString() : QString();
+    };
+    QCOMPARE(download(version_1), numbered);
     QCOMPARE(ReadFile(path), QByteArray("the user's thesis"));
     QCOMPARE(ReadFile(numbered), version_1);
-
     // The next download of the name finds the user's file again and takes
-    // the program's own earlier download for the numbered name: replaced.
-    downloader->DownloadFile(MakeFile(name, Put(name, version_2)), path);
-    QVERIFY(success.wait(30000));
-    QCOMPARE(success.at(1).at(1).toString(), Documents() + QStringLiteral("/thesis (2).docx"));
+    // the next free name.
+    QCOMPARE(download(version_2), Documents() + QStringLiteral("/thesis (2).docx"));
 
     // Where the name is free the download lands there, and a later download
     // replaces that file, which the program wrote and nobody changed.
     QVERIFY(QFile::remove(path));
-    downloader->DownloadFile(MakeFile(name, Put(name, version_1)), path);
-    QVERIFY(success.wait(30000));
-    QCOMPARE(success.at(2).at(1).toString(), path);
-    downloader->DownloadFile(MakeFile(name, Put(name, version_2)), path);
-    QVERIFY(success.wait(30000));
-    QCOMPARE(success.at(3).at(1).toString(), path);
+    QCOMPARE(download(version_1), path);
+    QCOMPARE(download(version_2), path);
     QCOMPARE(ReadFile(path), version_2);
 
     // Once the user has edited it, it is the user's file.
-    QTest::qWait(10);  // a later modification time than the download's
     {
         QFile edited(path);
         QVERIFY(edited.open(QIODevice::Append));
         edited.write("an edit");
     }
-    downloader->DownloadFile(MakeFile(name, Put(name, version_1)), path);
-    QVERIFY(success.wait(30000));
-    QCOMPARE(success.at(4).at(1).toString(), Documents() + QStringLiteral("/thesis (3).docx"));
+    QCOMPARE(download(version_1), Documents() + QStringLiteral("/thesis (3).docx"));
     QVERIFY(ReadFile(path).endsWith("an edit"));
     QCOMPARE(Entries(Documents()),
              (QStringList{QStringLiteral("thesis (1).docx"), QStringLiteral("thesis (2).docx"),
