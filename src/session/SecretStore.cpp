@@ -19,6 +19,8 @@ namespace secret_store {
 namespace {
 
 std::atomic<bool> store_failed{false};
+// Whether the job thread was ever started, so that Shutdown starts none.
+std::atomic<bool> store_thread_started{false};
 
 // What one job of the secret store answered; filled on the store's thread.
 struct JobOutcome {
@@ -59,6 +61,7 @@ public:
 private:
     StoreThread() : thread_(new QThread), context_(new QObject)
     {
+        store_thread_started = true;
         thread_->setObjectName(QStringLiteral("secret store"));
         context_->moveToThread(thread_);
         thread_->start();
@@ -321,7 +324,8 @@ void Remove(QSettings& settings, const QString& key)
 
 void Shutdown()
 {
-    StoreThread::instance().Stop();
+    if (store_thread_started.load())
+        StoreThread::instance().Stop();
 }
 
 }  // namespace secret_store

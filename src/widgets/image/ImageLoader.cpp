@@ -216,7 +216,8 @@ bool ImageLoader::IsCurrent(const Load& load) const
 
 void ImageLoader::Show(const Load& load, const QPixmap& pixmap)
 {
-    current_.remove(Widget(load));
+    // Shown: no earlier load may replace it (tickets start at 1).
+    current_.insert(Widget(load), 0);
     if (load.label)
         load.label->setPixmap(pixmap);
     else if (load.button)

@@ -83,8 +83,8 @@ private:
     // The reply in flight for each request URL, and the loads waiting for it.
     QHash<QString, QNetworkReply*> pending_;
     QHash<QNetworkReply*, QVector<Load>> waiting_;
-    // The latest load of each widget that still waits, until it shows or is
-    // destroyed; the entry goes with the widget.
+    // The latest load of each widget that still waits (0 once it showed); the
+    // entry goes with the widget.
     QHash<const QObject*, quint64> current_;
     quint64 next_ticket_ = 0;
     int decodes_ = 0;
