@@ -4,9 +4,10 @@
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "guidance/UserGuidancceForm.h"
 #include "mainwindow/FramelessWindow.h"
-#include "mainwindow/LiveReportExit.h"
 #include "mainwindow/MainFormContentWidget.h"
+#include "mainwindow/MainFormStressForm.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
@@ -74,14 +75,18 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(outer_margin_, outer_margin_, outer_margin_, outer_margin_);
     layout->addWidget(central_widget_);
 
-    // The overlay host, in which the feature forms open, is laid over the
-    // window here once it exists.
+    stress_form_ = new MainFormStressForm(this);
+    stress_form_->hide();
 
     connect(top_widget_->refresh_push_button(), &QPushButton::clicked, content_widget_,
             &MainFormContentWidget::OnRefreshButtonClicked);
+    // The circle page's feed, details, member button and function buttons
+    // are connected here to the content area and the overlay once it exists.
     SignalForwarder* hub = SignalForwarder::instance();
     connect(hub, &SignalForwarder::LogoutFinished, this, &MainForm::OnLogoutFinished);
     connect(hub, &SignalForwarder::ReportEnd, this, &MainForm::OnEndReportLiveSucceed);
+    connect(content_widget_, &MainFormContentWidget::OrganizationViewFormShown, stress_form_,
+            &MainFormStressForm::OnOrganizationViewShown);
 
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     move(screen->geometry().x(), 0);
@@ -90,7 +95,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent)
     normal_position_ =
         QPoint((available.width() - minimumWidth()) / 2, (available.height() - minimumHeight()) / 2);
 
-    // The first-run guidance overlay comes with its own part; it answers these.
+    user_guidance_form_ = new UserGuidancceForm(this);
+    user_guidance_form_->hide();
     emit hub->ShowCoreFunctionTipForm();
     emit hub->ShowDropDownTipForm();
     emit hub->ShowOrgManagementTipForm();
@@ -118,7 +124,7 @@ void MainForm::EndLiveReportAndQuit()
 {
     quit_after_report_end_ = true;
     // The program quits in OnEndReportLiveSucceed, once the server agreed.
-    StopLiveReportForExit(this);
+    stress_form_->StopLiveReport();
 }
 
 void MainForm::OnClosePushButtonClicked()
@@ -263,6 +269,8 @@ void MainForm::resizeEvent(QResizeEvent* event)
     if (!isMaximized()) {
         normal_size_ = size();
     }
-    // The overlay host and the guidance overlay follow the window's size here
-    // once they exist.
+    if (stress_form_)
+        stress_form_->FitToWindow(size());
+    if (user_guidance_form_)
+        user_guidance_form_->setFixedSize(size());
 }

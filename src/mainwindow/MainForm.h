@@ -6,16 +6,17 @@
 
 class FramelessWindowHelper;
 class MainFormContentWidget;
+class MainFormStressForm;
 class MainFormTopWidget;
+class UserGuidancceForm;
 
 // The program's window while a user is logged in: a frameless window whose
 // top bar is also its caption (drag to move, double-click to maximise or
 // restore), with resizable borders, the content area below the bar, and the
 // two ways out of a session: quitting (after ending a live voice report
-// first) and returning to the login window after log-out.
-//
-// The overlay host, in which the feature forms open, and the first-run
-// guidance come with their own parts; their places stay empty.
+// first) and returning to the login window after log-out. Over the column of
+// top bar and content area lie the overlay host, in which the feature forms
+// open, and the first-run guidance.
 class MainForm : public QWidget {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
 
     MainFormTopWidget* top_widget() const { return top_widget_; }
     MainFormContentWidget* content_widget() const { return content_widget_; }
+    MainFormStressForm* stress_form() const { return stress_form_; }
+    UserGuidancceForm* user_guidance_form() const { return user_guidance_form_; }
 
 public slots:
     void OnReducePushButtonClicked();
@@ -51,6 +54,8 @@ private:
     QWidget* central_widget_ = nullptr;
     MainFormTopWidget* top_widget_ = nullptr;
     MainFormContentWidget* content_widget_ = nullptr;
+    MainFormStressForm* stress_form_ = nullptr;
+    UserGuidancceForm* user_guidance_form_ = nullptr;
     FramelessWindowHelper* frameless_helper_ = nullptr;
     bool is_dragging_ = false;
     QPoint drag_offset_;

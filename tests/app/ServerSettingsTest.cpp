@@ -1,6 +1,7 @@
 #include "ServerSettingsTest.h"
 
 #include "common/ServerSettings.h"
+#include "common/WebPageAddress.h"
 
 #include <QSettings>
 #include <QTest>
@@ -32,4 +33,36 @@ void ServerSettingsTest::SettingsOverrideDefaults()
     QCOMPARE(s.ApiHost(), QStringLiteral("127.0.0.1"));
     QCOMPARE(s.ChatOrigin(), QStringLiteral("https://127.0.0.1:4443"));
     QCOMPARE(s.EduOrigin(), QStringLiteral("https://127.0.0.1:4443"));
+}
+
+void ServerSettingsTest::PlatformWebPages_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("page under the web root") << "https://web.example.cn/app/meeting?id=1&token=x" << true;
+    QTest::newRow("the web root itself") << "https://web.example.cn/app/" << true;
+    QTest::newRow("default port written out") << "https://web.example.cn:443/app/room" << true;
+    QTest::newRow("host in capitals") << "https://WEB.example.cn/app/room" << true;
+    QTest::newRow("path outside the root") << "https://web.example.cn/other/room" << false;
+    QTest::newRow("dot segments leaving the root") << "https://web.example.cn/app/../other" << false;
+    QTest::newRow("path sharing the root's prefix") << "https://web.example.cn/application" << false;
+    QTest::newRow("plain http") << "http://web.example.cn/app/room" << false;
+    QTest::newRow("host with the root's name in front") << "https://web.example.cn.evil.test/app/" << false;
+    QTest::newRow("another port") << "https://web.example.cn:8443/app/room" << false;
+    QTest::newRow("user info") << "https://someone@web.example.cn/app/room" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void ServerSettingsTest::PlatformWebPages()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quenbit"),
+                           QStringLiteral("VLVezudiderorirIvovev"));
+        settings.setValue(QStringLiteral("server/web_root"), QStringLiteral("https://web.example.cn/app/"));
+    }
+    ServerSettings::Reload();
+    QCOMPARE(web_page_address::IsPlatformWebPage(QUrl(address)), accepted);
 }

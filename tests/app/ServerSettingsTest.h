@@ -6,4 +6,6 @@ class ServerSettingsTest : public QObject {
 private slots:
     void DefaultsAreHttpsAndWellFormed();
     void SettingsOverrideDefaults();
+    void PlatformWebPages_data();
+    void PlatformWebPages();
 };

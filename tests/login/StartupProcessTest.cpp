@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "XTestPointer.h"
 #include "app/ScaleFactors.h"
+#include "common/GuidanceFlags.h"
 #include "common/constants/AppConstants.h"
 #include "mainwindow/MainForm.h"
 #include "session/SecretStore.h"
@@ -245,6 +246,10 @@ void StartupProcessTest::WholeRoadLoginMainWindowLogoutAndBack()
 {
     XTestPointer pointer;
     QVERIFY(pointer.IsUsable());
+    // The demo user has read the first-run tips, which would lie over the portrait.
+    for (const QString& tip : guidance_flags::kTipNames) {
+        guidance_flags::Dismiss(1001, tip);
+    }
     StartClient();
     QVERIFY(WaitForRequests(platform_.get(), kQrcodePath));
     QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 20000);

@@ -2,6 +2,8 @@
 
 #include "MainWindowTestSupport.h"
 #include "common/SignalForwarder.h"
+#include "guidance/TipForm.h"
+#include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
@@ -14,8 +16,10 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -72,6 +76,38 @@ MainForm* OpenDemoMainWindow()
     QCoreApplication::sendPostedEvents();
     const bool pictured = WaitUntil([]() { return ImageLoader::instance()->PendingRequestCount() == 0; });
     return pictured ? window : nullptr;
+}
+
+bool SaveTipPictures(MainForm* window, const QString& folder, QString* problem)
+{
+    UserGuidancceForm* guidance = window->user_guidance_form();
+    QDir().mkpath(folder);
+    for (int i = 0; i < guidance->count(); ++i) {
+        auto* tip = qobject_cast<TipForm*>(guidance->widget(i));
+        const QString name = QString::fromLatin1(tip->metaObject()->className());
+        guidance->setCurrentWidget(tip);
+        guidance->show();
+        QCoreApplication::processEvents();
+        const QPixmap picture = tip->picture_label()->pixmap(Qt::ReturnByValue);
+        const qreal ratio = tip->picture_label()->devicePixelRatioF();
+        if (picture.devicePixelRatio() != ratio || picture.size() != tip->picture_label()->size() * ratio) {
+            *problem = QStringLiteral("%1: a picture of %2x%3 pixels at ratio %4 on a label of %5x%6 at %7")
+                           .arg(name)
+                           .arg(picture.width())
+                           .arg(picture.height())
+                           .arg(picture.devicePixelRatio())
+                           .arg(tip->picture_label()->width())
+                           .arg(tip->picture_label()->height())
+                           .arg(ratio);
+            return false;
+        }
+        if (!window->grab().save(folder + QStringLiteral("/tip_") + name + QStringLiteral(".png"))) {
+            *problem = name + QStringLiteral(": the picture was not saved");
+            return false;
+        }
+    }
+    guidance->hide();
+    return true;
 }
 
 void HoverUserPortrait(MainForm* window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class MainForm;
 
 namespace mwtest {
@@ -15,5 +17,11 @@ MainForm* OpenDemoMainWindow();
 // as the pointer leaving for the screen's corner does.
 void HoverUserPortrait(MainForm* window);
 void LeaveUserPortrait(MainForm* window);
+
+// Shows every tip form of the window's guidance in turn and saves a picture
+// of the window with it as <folder>/tip_<class>.png. Each tip's picture must
+// show at its label's size with the window's pixel ratio. False, with what
+// went wrong in `problem`, otherwise.
+bool SaveTipPictures(MainForm* window, const QString& folder, QString* problem);
 
 }  // namespace mwtest

@@ -3,14 +3,17 @@
 #include "TestEnvironment.h"
 #include "app/UiFontFallback.h"
 #include "circles/FavoGroupItemWidget.h"
+#include "common/GuidanceFlags.h"
 #include "common/MetaTypes.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "network/NetworkManager.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>
@@ -70,11 +73,16 @@ void StartClientServices()
 
 bool LogInDemoUser()
 {
+    return LogInUser(QStringLiteral("demo"), QStringLiteral("demo123456"));
+}
+
+bool LogInUser(const QString& account, const QString& password)
+{
     NetworkManager* network = NetworkManager::instance();
     if (!WaitFinished(network->GetCsrftoken())) {
         return false;
     }
-    QNetworkReply* login = network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QNetworkReply* login = network->AccountLogin(account, password);
     if (!WaitFinished(login) || login->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302) {
         return false;
     }
@@ -88,6 +96,7 @@ bool LogInDemoUser()
     }
     SaveSessionCookies(network->GetCookies());
     SaveCurrentUserInfo(list);
+    DismissGuidance(GetCurrentUserInfo().id);
     return GetCurrentUserInfo().id != 0;
 }
 
@@ -135,6 +144,7 @@ void SaveSession(const QJsonArray& memberships, const QDateTime& expiry)
     QNetworkCookie session("sessionid", "main-window-test-session");
     session.setExpirationDate(expiry);
     SaveSessionCookies({session});
+    DismissGuidance(kUserId);
 }
 
 void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& memberships, const QJsonArray& favos)
@@ -142,6 +152,13 @@ void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& membership
     platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqorg-mine-organization/"), 200,
                            memberships);
     platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqmyfavo-v1.7.0/"), 200, favos);
+}
+
+void DismissGuidance(int user_id)
+{
+    for (const QString& tip : guidance_flags::kTipNames) {
+        guidance_flags::Dismiss(user_id, tip);
+    }
 }
 
 void ClearListCache()
@@ -180,16 +197,25 @@ bool ShowMaximizedOnScreen(QWidget* window)
     return window->isMaximized() && window->geometry() == target;
 }
 
+std::unique_ptr<MainForm> OpenMainWindow()
+{
+    auto window = std::make_unique<MainForm>();
+    WidgetAccessHelper::instance()->SetMainForm(window.get());
+    if (!ShowMaximizedOnScreen(window.get())) {
+        return nullptr;
+    }
+    return window;
+}
+
 QString ScreenshotFolder()
 {
-    return vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+    const QString folder = vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)
 {
-    if (!QDir().mkpath(ScreenshotFolder())) {
-        return QString();
-    }
     const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget->grab().save(path) ? path : QString();
 }

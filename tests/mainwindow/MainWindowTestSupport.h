@@ -12,6 +12,7 @@
 #include <memory>
 
 class ListForm;
+class MainForm;
 class QWidget;
 
 namespace mwtest {
@@ -26,6 +27,8 @@ void StartClientServices();
 // Logs the demo account in on the login road and saves the session the way
 // the login window does. False when a step failed.
 bool LogInDemoUser();
+// The same for any account of the demo data set.
+bool LogInUser(const QString& account, const QString& password);
 
 // A scripted server's records: a membership of user kUserId in an
 // organisation, and a followed entry.
@@ -45,6 +48,11 @@ void SetListReplies(vltest::FakePlatform* platform, const QJsonArray& membership
 // Removes the reply cache, as an interactive login does.
 void ClearListCache();
 
+// Marks every first-run tip as read for the user, so that no tip lies over
+// a main window a test drives. SaveSession and LogInDemoUser do it for
+// their users.
+void DismissGuidance(int user_id);
+
 // The rows of a circle list: "H<organisation id>" for a header, the circle
 // id for a circle row.
 QStringList RowTexts(const ListForm* list);
@@ -53,6 +61,10 @@ QStringList RowTexts(const ListForm* list);
 // also gives the window the screen's available geometry (at least the
 // window's minimum size). False when the window did not get there.
 bool ShowMaximizedOnScreen(QWidget* window);
+
+// The main window as the login window opens it, registered and filling the
+// screen. Null when it did not get there.
+std::unique_ptr<MainForm> OpenMainWindow();
 
 // Saves a picture of the widget as <build tree>/screenshots/mainwindow/<name>.png.
 QString SaveScreenshot(QWidget* widget, const QString& name);

@@ -15,6 +15,7 @@
 #include "widgets/list/ListFormItemWidget.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -126,6 +127,17 @@ void ScreenshotTest::MainWindow()
     delete window;
 }
 
+void ScreenshotTest::TipForms()
+{
+    MainForm* window = mwtest::OpenDemoMainWindow();
+    QVERIFY(window);
+    QString problem;
+    QVERIFY2(mwtest::SaveTipPictures(window, mwtest::ScreenshotFolder() + QStringLiteral("/tips_scale_1"),
+                                     &problem),
+             qPrintable(problem));
+    delete window;
+}
+
 void ScreenshotTest::MainWindowAtScale_data()
 {
     QTest::addColumn<QString>("scale");
@@ -148,6 +160,9 @@ void ScreenshotTest::MainWindowAtScale()
                              .arg(screen.height());
     const QString picture = mwtest::ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     QFile::remove(picture);
+    // The tip forms at that scale, beside it.
+    const QString tips = mwtest::ScreenshotFolder() + QStringLiteral("/tips_") + name.mid(12);
+    QDir(tips).removeRecursively();
 
     // The child inherits the sandbox, the server settings and the saved session.
     QProcess probe;
@@ -158,13 +173,14 @@ void ScreenshotTest::MainWindowAtScale()
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(xvfb_run, {QStringLiteral("-a"), QStringLiteral("-s"),
                            QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
-                           QStringLiteral(VL_MAINWINDOW_PROBE), picture});
+                           QStringLiteral(VL_MAINWINDOW_PROBE), picture, tips});
     QVERIFY(probe.waitForFinished(120000));
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), 0);
 
     const QImage image(picture);
     QVERIFY(!image.isNull());
+    QCOMPARE(QDir(tips).entryList(QDir::Files).size(), 12);
     // The picture has device pixels: the window's logical size times the factor.
     const QSize logical(qMax(1295, qRound(screen.width() / scale.toDouble())),
                         qMax(728, qRound(screen.height() / scale.toDouble())));

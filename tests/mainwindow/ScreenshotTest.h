@@ -17,6 +17,7 @@ private slots:
     void cleanupTestCase();
     void UiFontFallback();
     void MainWindow();
+    void TipForms();
     void MainWindowAtScale_data();
     void MainWindowAtScale();
 

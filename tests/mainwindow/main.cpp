@@ -1,13 +1,32 @@
 #include "CircleListTest.h"
 #include "CircleRowsTest.h"
 #include "FramelessWindowTest.h"
+#include "GuidanceTest.h"
 #include "MainFormTest.h"
+#include "MeetingPageTest.h"
+#include "OverlayHostTest.h"
 #include "ScreenshotTest.h"
 #include "TestEnvironment.h"
+#include "TipFormTest.h"
 #include "TopBarTest.h"
 #include "UnreadCountTest.h"
+#include "app/platform/ProcessEnvironment.h"
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
-             MainFormTest, ScreenshotTest)
+int main(int argc, char** argv)
+{
+    vltest::SandboxEnvironment sandbox;
+    // The meeting page's web view, as start-up prepares it.
+    SetProcessEnvironment();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A camera and a microphone of Chromium's own, so a page's request for
+    // them reaches the permission handler; nothing reaches outside hosts.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--use-fake-device-for-media-stream --disable-background-networking");
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
+                            MainFormTest, OverlayHostTest, MeetingPageTest, GuidanceTest, TipFormTest,
+                            ScreenshotTest>(argc, argv);
+}

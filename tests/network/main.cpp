@@ -1,4 +1,5 @@
 #include "EndpointCatalogueTest.h"
+#include "ReplyBoundTest.h"
 #include "RequestRoadTest.h"
 #include "SavedSessionTest.h"
 #include "SecretStoreBoundTest.h"
@@ -8,4 +9,4 @@
 #include <QCoreApplication>
 
 VL_TEST_MAIN(QCoreApplication, SecretStoreBoundTest, SessionSecretTest, SavedSessionTest,
-             EndpointCatalogueTest, RequestRoadTest)
+             EndpointCatalogueTest, RequestRoadTest, ReplyBoundTest)

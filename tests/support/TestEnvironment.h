@@ -33,14 +33,14 @@ private:
 QString SourceDir();
 QString BinaryDir();
 
-// VL_TEST_CLASS, when set, names the one class to run (so that its test
-// functions can be named on the command line).
+// VL_TEST_CLASSES, when set, names the classes to run (separated by commas),
+// so the functions given on the command line need to exist in those alone.
 template <typename Test>
 int RunOneTest(int argc, char** argv)
 {
     Test test;
-    const QByteArray only = qgetenv("VL_TEST_CLASS");
-    if (!only.isEmpty() && only != test.metaObject()->className())
+    const QByteArray only = qgetenv("VL_TEST_CLASSES");
+    if (!only.isEmpty() && !only.split(',').contains(test.metaObject()->className()))
         return 0;
     return QTest::qExec(&test, argc, argv);
 }

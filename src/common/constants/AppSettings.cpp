@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kInstallationPasswordLength = 29;
+constexpr int kLoginRoadBoundMs = 20000;
 
 // The password that this installation made for itself, once resolved on the
 // GUI thread; the database thread reads it from here.
@@ -96,6 +97,14 @@ QString DatabasePassword(bool* unavailable)
     if (unavailable)
         *unavailable = not_answered;
     return password;
+}
+
+int LoginRoadBoundMs()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+    bool ok = false;
+    const int bound = settings.value(QStringLiteral("network/login_bound_ms")).toInt(&ok);
+    return ok && bound > 0 ? bound : kLoginRoadBoundMs;
 }
 
 QString AppDownloadPageUrl()

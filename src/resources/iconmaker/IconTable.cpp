@@ -180,7 +180,10 @@ IconSpec FileKind(const QString& file, const QColor& colour, const QString& labe
     });
 }
 
-// A full-window guidance picture, drawn at three times its label's size.
+// A full-window guidance picture, drawn at three times its label's size: the
+// control the tip explains, as the window shows it, in a dashed bubble, and a
+// caption with an arrow to it. The veil darkens the real control, so the
+// picture draws it again, in white.
 struct TipLayout {
     QString file;
     QSize label;
@@ -190,6 +193,7 @@ struct TipLayout {
     QPointF arrow_from;
     QPointF arrow_to;
     qreal bend;
+    PainterFn control;  // draws the control inside the bubble, label coordinates
 };
 
 IconSpec TipPicture(const TipLayout& t)
@@ -197,11 +201,161 @@ IconSpec TipPicture(const TipLayout& t)
     return Icon(QStringLiteral("usertip/") + t.file, t.label.width() * 3, t.label.height() * 3,
                 [t](QPainter& p, const QRectF&) {
                     p.scale(3, 3);
+                    if (t.control)
+                        t.control(p, t.bubble);
                     DashedBubble(p, t.bubble, 2.2);
                     Text(p, t.caption_box, t.caption, 20, kWhite, true, Qt::AlignLeft | Qt::AlignVCenter);
                     if (t.arrow_from != t.arrow_to)
                         CurvedArrow(p, t.arrow_from, t.arrow_to, t.bend, 2.2);
                 });
+}
+
+// The white face of a control inside a tip's bubble.
+void Face(QPainter& p, const QRectF& rect, qreal radius)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWhite);
+    p.drawRoundedRect(rect, radius, radius);
+    p.restore();
+}
+
+// A round button of the window with a blue glyph.
+PainterFn RoundButton(GlyphFn glyph)
+{
+    return [glyph](QPainter& p, const QRectF& bubble) {
+        const QRectF face = bubble.adjusted(12, 12, -12, -12);
+        Disc(p, face, kWhite);
+        GlyphIn(p, face, 0.6, glyph);
+    };
+}
+
+// A pill-shaped control: a glyph on a small blue disc and a label.
+PainterFn Pill(GlyphFn glyph, const QString& label)
+{
+    return [glyph, label](QPainter& p, const QRectF& bubble) {
+        const QRectF face = bubble.adjusted(14, 12, -14, -12);
+        Face(p, face, face.height() / 2);
+        const QRectF disc(face.left() + 8, face.top() + 6, face.height() - 12, face.height() - 12);
+        Disc(p, disc, kBluePale);
+        GlyphIn(p, disc, 0.62, glyph);
+        Text(p, QRectF(disc.right() + 8, face.top(), face.right() - disc.right() - 18, face.height()), label,
+             16, kText, true, Qt::AlignLeft | Qt::AlignVCenter);
+    };
+}
+
+// The tabs above the circle lists.
+void CircleTabs(QPainter& p, const QRectF& bubble)
+{
+    const QRectF face = bubble.adjusted(14, 10, -14, -10);
+    Face(p, face, 8);
+    const QRectF left(face.left(), face.top(), face.width() / 2, face.height());
+    const QRectF right(left.right(), face.top(), face.width() / 2, face.height());
+    Text(p, left, QStringLiteral("机构圈"), 17, kBlue, true);
+    Text(p, right, QStringLiteral("非机构圈"), 17, kGreyDark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(left.center().x() - 20, left.bottom() - 6, 40, 3), 1.5, 1.5);
+}
+
+// The organisation's logo and name at the top left.
+void OrganizationTitle(QPainter& p, const QRectF& bubble)
+{
+    const QRectF face = bubble.adjusted(14, 10, -14, -10);
+    Face(p, face, 10);
+    const QRectF logo(face.left() + 10, face.top() + 8, face.height() - 16, face.height() - 16);
+    QLinearGradient fill(logo.topLeft(), logo.bottomRight());
+    fill.setColorAt(0, kBlue);
+    fill.setColorAt(1, kGreen);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(logo, 8, 8);
+    GlyphIn(p, logo, 0.6, [](QPainter& q) { glyph::Building(q, kWhite, kBlue); });
+    Text(p, QRectF(logo.right() + 12, face.top() + 4, 170, 28), QStringLiteral("我的机构"), 18, kText, true,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(logo.right() + 12, face.top() + 30, 170, 18), QStringLiteral("版本号：1.0.8.3"), 11, kGrey,
+         false, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// The circle page's function buttons, one above the other.
+void FunctionButtons(QPainter& p, const QRectF& bubble)
+{
+    const QVector<QPair<QString, GlyphFn>> buttons = {
+        {QStringLiteral("发布动态"), [](QPainter& q) { glyph::Plane(q, kBlue); }},
+        {QStringLiteral("语音报告"), [](QPainter& q) { glyph::Microphone(q, kBlue); }},
+        {QStringLiteral("预发布"), [](QPainter& q) { glyph::Clock(q, kBlue); }},
+    };
+    const qreal step = bubble.height() / buttons.size();
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QPointF centre(bubble.center().x(), bubble.top() + step * i + step / 2 - 10);
+        const QRectF disc(centre.x() - 28, centre.y() - 28, 56, 56);
+        Disc(p, disc, kWhite);
+        GlyphIn(p, disc, 0.55, buttons[i].second);
+        Text(p, QRectF(bubble.left(), disc.bottom() + 4, bubble.width(), 20), buttons[i].first, 13, kWhite,
+             true);
+    }
+}
+
+// A downloaded document in the download list.
+void DocumentEntry(QPainter& p, const QRectF& bubble)
+{
+    const QRectF face = bubble.adjusted(16, 14, -16, -14);
+    Face(p, face, 10);
+    QPainterPath page;
+    const qreal x = face.left() + 16, y = face.top() + 14;
+    page.moveTo(x, y);
+    page.lineTo(x + 30, y);
+    page.lineTo(x + 42, y + 12);
+    page.lineTo(x + 42, y + 54);
+    page.lineTo(x, y + 54);
+    page.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawPath(page);
+    Text(p, QRectF(x, y + 24, 42, 20), QStringLiteral("PDF"), 11, kWhite, true);
+    Text(p, QRectF(x + 58, face.top() + 14, 200, 28), QStringLiteral("课程安排.pdf"), 17, kText, true,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(x + 58, face.top() + 44, 200, 20), QStringLiteral("2.4 MB · 下载完成"), 12, kGrey, false,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(face.right() - 74, face.top(), 60, face.height()), QStringLiteral("打开"), 16, kBlue,
+         true);
+}
+
+// The page indicator of a report with its previous and next arrows.
+void PageIndicator(QPainter& p, const QRectF& bubble)
+{
+    const QRectF face = bubble.adjusted(16, 12, -16, -12);
+    Face(p, face, face.height() / 2);
+    const qreal side = face.height() - 16;
+    const QRectF previous(face.left() + 10, face.top() + 8, side, side);
+    const QRectF next(face.right() - 10 - side, face.top() + 8, side, side);
+    for (const auto& [disc, dir] : {std::make_pair(previous, Dir::Left), std::make_pair(next, Dir::Right)}) {
+        Disc(p, disc, kBluePale);
+        GlyphIn(p, disc, 0.7, [dir = dir](QPainter& q) { glyph::Chevron(q, kBlue, dir, 2.4); });
+    }
+    Text(p, face, QStringLiteral("3 / 12"), 20, kText, true);
+}
+
+// The main menu under the user's portrait.
+void MainMenu(QPainter& p, const QRectF& bubble)
+{
+    const QRectF face = bubble.adjusted(16, 22, -16, -22);
+    Face(p, face, 8);
+    const QRectF portrait(face.left() + 16, face.top() + 14, 36, 36);
+    Disc(p, portrait, kBlueLight);
+    GlyphIn(p, portrait, 0.7, [](QPainter& q) { glyph::Person(q, kWhite); });
+    Text(p, QRectF(portrait.right() + 10, portrait.top(), 100, portrait.height()), QStringLiteral("我的账号"),
+         15, kText, true, Qt::AlignLeft | Qt::AlignVCenter);
+    const QStringList rows = {QStringLiteral("我的机构"), QStringLiteral("创建机构"),
+                              QStringLiteral("退出登录")};
+    const qreal top = portrait.bottom() + 14;
+    const qreal row_height = (face.bottom() - 8 - top) / rows.size();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRectF row(face.left(), top + row_height * i, face.width(), row_height);
+        p.setPen(QPen(kPanel, 1));
+        p.drawLine(QPointF(row.left() + 12, row.top()), QPointF(row.right() - 12, row.top()));
+        Text(p, row, rows[i], 15, kGreyDark);
+    }
 }
 
 // A 9-slice shadow frame: soft shadow around a white rounded card.
@@ -589,37 +743,40 @@ QVector<IconSpec> StillIcons()
     const QVector<TipLayout> tips = {
         {QStringLiteral("hint_title1@3x.png"), QSize(665, 238), QRectF(4, 4, 250, 64),
          QRectF(40, 170, 620, 40), QStringLiteral("您加入的所有圈子，包括机构圈和其他圈，都会在这里列出"),
-         QPointF(120, 166), QPointF(110, 74), 0.25},
+         QPointF(120, 166), QPointF(110, 74), 0.25, CircleTabs},
         {QStringLiteral("hint_title2@3x.png"), QSize(473, 206), QRectF(4, 4, 280, 72),
          QRectF(40, 150, 420, 40), QStringLiteral("点击这里，管理您的机构"), QPointF(100, 146),
-         QPointF(90, 82), 0.3},
+         QPointF(90, 82), 0.3, OrganizationTitle},
         {QStringLiteral("hint_core@3x.png"), QSize(708, 337), QRectF(590, 8, 110, 320),
          QRectF(10, 150, 440, 40), QStringLiteral("在这里发布动态、进行语音报告和预发布"), QPointF(400, 196),
-         QPointF(580, 170), -0.3},
+         QPointF(580, 170), -0.3, FunctionButtons},
         {QStringLiteral("hint_member@3x.png"), QSize(640, 225), QRectF(460, 150, 172, 68),
          QRectF(10, 30, 460, 40), QStringLiteral("查看圈成员，邀请机构成员加入圈子"), QPointF(360, 78),
-         QPointF(470, 160), -0.3},
+         QPointF(470, 160), -0.3, Pill([](QPainter& q) { People(q, kBlue); }, QStringLiteral("圈成员"))},
         {QStringLiteral("hint_back@3x.png"), QSize(348, 206), QRectF(4, 4, 76, 76), QRectF(30, 150, 310, 40),
-         QStringLiteral("点击这里返回上一页"), QPointF(80, 146), QPointF(50, 86), 0.3},
+         QStringLiteral("点击这里返回上一页"), QPointF(80, 146), QPointF(50, 86), 0.3,
+         RoundButton([](QPainter& q) { Chevron(q, kBlue, Dir::Left, 2.6); })},
         {QStringLiteral("hint_template@3x.png"), QSize(450, 192), QRectF(130, 116, 210, 68),
          QRectF(10, 20, 430, 40), QStringLiteral("下载表格模板，快速导入机构成员"), QPointF(200, 66),
-         QPointF(230, 110), 0.2},
+         QPointF(230, 110), 0.2, Pill([](QPainter& q) { Download(q, kBlue); }, QStringLiteral("下载模板"))},
         {QStringLiteral("hint_file@3x.png"), QSize(382, 256), QRectF(4, 140, 374, 110),
          QRectF(10, 30, 360, 40), QStringLiteral("文件可以直接打开哦"), QPointF(120, 78), QPointF(150, 132),
-         0.2},
+         0.2, DocumentEntry},
         {QStringLiteral("hint_full@3x.png"), QSize(332, 164), QRectF(250, 4, 76, 76),
-         QRectF(10, 110, 240, 40), QStringLiteral("点击切换全屏"), QPointF(180, 112), QPointF(250, 60), -0.3},
+         QRectF(10, 110, 240, 40), QStringLiteral("点击切换全屏"), QPointF(180, 112), QPointF(250, 60), -0.3,
+         RoundButton([](QPainter& q) { FullScreen(q, kBlue); })},
         {QStringLiteral("hint_cut@3x.png"), QSize(360, 262), QRectF(20, 170, 320, 84),
-         QRectF(60, 40, 280, 40), QStringLiteral("点击这里翻页"), QPointF(180, 88), QPointF(180, 162), 0.2},
+         QRectF(60, 40, 280, 40), QStringLiteral("点击这里翻页"), QPointF(180, 88), QPointF(180, 162), 0.2,
+         PageIndicator},
         {QStringLiteral("hint_pull@3x.png"), QSize(762, 312), QRectF(560, 4, 196, 300),
          QRectF(10, 130, 400, 40), QStringLiteral("在这里创建机构、查看我的机构"), QPointF(330, 176),
-         QPointF(550, 120), -0.3},
+         QPointF(550, 120), -0.3, MainMenu},
         {QStringLiteral("hint_creation@3x.png"), QSize(296, 155), QRectF(222, 4, 68, 68),
          QRectF(10, 104, 230, 40), QStringLiteral("点击这里创建圈"), QPointF(170, 104), QPointF(222, 52),
-         -0.3},
+         -0.3, RoundButton([](QPainter& q) { Plus(q, kBlue, 2.6); })},
         {QStringLiteral("hint_video@3x.png"), QSize(453, 238), QRectF(110, 140, 230, 90),
          QRectF(10, 30, 430, 40), QStringLiteral("在这里打开本地视频"), QPointF(200, 78), QPointF(220, 132),
-         0.2},
+         0.2, Pill([](QPainter& q) { Play(q, kBlue); }, QStringLiteral("打开本地视频"))},
     };
     for (const TipLayout& tip : tips)
         icons.append(TipPicture(tip));

@@ -1,12 +1,13 @@
 'use strict';
 // Every HTTPS request that is not Socket.IO traffic comes here: it is
 // recorded, then answered by the first of: a reply set by the test, the
-// upload host, the image host, the demo data (with --demo), and otherwise
-// 404 {"detail": "Not found."}.
+// upload host, the image host, the meeting pages of the web host, the demo
+// data (with --demo), and otherwise 404 {"detail": "Not found."}.
 const { log } = require('./log');
 const { hasHeader } = require('./replies');
 const { UploadHost } = require('./upload');
 const { ImageHost } = require('./images');
+const { WebHost } = require('./webhost');
 
 const NOT_FOUND = { status: 404, headers: { 'Content-Type': 'application/json' },
   body: Buffer.from('{"detail":"Not found."}') };
@@ -26,6 +27,11 @@ function send(res, req, reply) {
   if (!hasHeader(headers, 'content-length') && !bodyless) headers['Content-Length'] = reply.body.length;
   try {
     res.writeHead(reply.status, headers);
+    if (Number.isInteger(reply.stall_after) && !bodyless) {
+      // The head promised the whole body; it stops here and never ends.
+      res.write(reply.body.subarray(0, reply.stall_after));
+      return;
+    }
     res.end(bodyless ? undefined : reply.body);
   } catch (e) {
     log('bad reply', req.method, e.message);
@@ -52,6 +58,7 @@ function createRequestHandler(ctx) {
       let reply = chosen;
       if (!reply && isUpload) reply = ctx.upload.handle(req, path, body);
       if (!reply) reply = ctx.images.handle(req, path);
+      if (!reply) reply = ctx.web.handle(request);
       if (!reply && ctx.demo) reply = ctx.demo.handle(request);
       if (!reply) reply = NOT_FOUND;
 

@@ -16,8 +16,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        qWarning("usage: vl_mainwindow_probe PICTURE");
+    if (argc != 2 && argc != 3) {
+        qWarning("usage: vl_mainwindow_probe PICTURE [TIP_PICTURE_FOLDER]");
         return 2;
     }
     mwtest::StartClientServices();
@@ -36,7 +36,12 @@ int main(int argc, char** argv)
         qWarning("the main window did not fill");
         return 1;
     }
-    const bool saved = window->grab().save(QString::fromLocal8Bit(argv[1]));
+    bool saved = window->grab().save(QString::fromLocal8Bit(argv[1]));
+    QString problem;
+    if (saved && argc == 3 && !mwtest::SaveTipPictures(window, QString::fromLocal8Bit(argv[2]), &problem)) {
+        qWarning("%s", qPrintable(problem));
+        saved = false;
+    }
     delete window;
     return saved ? 0 : 1;
 }

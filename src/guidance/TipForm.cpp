@@ -1,0 +1,116 @@
+#include "guidance/TipForm.h"
+
+#include "common/Logging.h"
+#include "common/SignalForwarder.h"
+#include "common/constants/ResourcePaths.h"
+#include "widgets/StyledBackground.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+void AddItems(QBoxLayout* layout, const QVector<TipLayoutItem>& items, QWidget* picture, QWidget* row,
+              QWidget* button)
+{
+    for (const TipLayoutItem& item : items) {
+        switch (item.kind) {
+            case TipLayoutItem::kPicture:
+                layout->addWidget(picture, 0, item.alignment);
+                break;
+            case TipLayoutItem::kButtonRow:
+                layout->addWidget(row, 0, item.alignment);
+                break;
+            case TipLayoutItem::kButton:
+                layout->addWidget(button, 0, item.alignment);
+                break;
+            case TipLayoutItem::kSpacing:
+                layout->addSpacing(item.amount);
+                break;
+            case TipLayoutItem::kStretch:
+                layout->addStretch(item.amount);
+                break;
+        }
+    }
+}
+
+QBoxLayout* NewBoxLayout(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* layout = new QBoxLayout(
+        orientation == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, parent);
+    layout->setSpacing(0);
+    return layout;
+}
+
+}  // namespace
+
+QPixmap TipPicture(const QString& resource, const QSize& size, qreal device_pixel_ratio)
+{
+    QPixmap picture =
+        QPixmap(resource).scaled(size * device_pixel_ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(device_pixel_ratio);
+    return picture;
+}
+
+QPushButton* NewKnowButton(QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("know_push_button_"));
+    button->setFixedSize(153, 66);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("border:0px;border-image:url(") + kImgUserKnowButton +
+                          QStringLiteral(")"));
+    return button;
+}
+
+TipForm::TipForm(const TipLayout& layout, QWidget* parent) : QWidget(parent), hide_signal_(layout.hide_signal)
+{
+    setObjectName(layout.object_name);
+    setStyleSheet(QLatin1Char('#') + layout.object_name +
+                  QStringLiteral("{background: rgba(0, 0, 0, 0.8);}"));
+
+    picture_label_ = new QLabel;
+    picture_label_->setObjectName(QStringLiteral("picture_label_"));
+    picture_label_->setFixedSize(layout.picture_size);
+    picture_label_->setPixmap(
+        TipPicture(layout.picture, layout.picture_size, picture_label_->devicePixelRatioF()));
+    picture_label_->setStyleSheet(QStringLiteral("background:transparent;"));
+
+    QPushButton* button = NewKnowButton(layout.button_on_picture ? picture_label_ : nullptr);
+    connect(button, &QPushButton::clicked, this, &TipForm::OnKnowButtonClicked);
+    if (layout.button_on_picture)
+        button->move(layout.button_position);
+    else
+        button_row_widget_ = NewButtonRow(layout, button);
+
+    QBoxLayout* main_layout = NewBoxLayout(layout.orientation, this);
+    main_layout->setContentsMargins(layout.margins);
+    AddItems(main_layout, layout.items, picture_label_, button_row_widget_, nullptr);
+}
+
+QWidget* TipForm::NewButtonRow(const TipLayout& layout, QWidget* button)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("button_row_widget_"));
+    if (layout.row_size.isValid())
+        row->setFixedSize(layout.row_size);
+    else if (layout.row_width > 0)
+        row->setFixedWidth(layout.row_width);
+    QBoxLayout* row_layout = NewBoxLayout(layout.row_orientation, row);
+    row_layout->setContentsMargins(layout.row_margins);
+    AddItems(row_layout, layout.row_items, nullptr, nullptr, button);
+    return row;
+}
+
+void TipForm::OnKnowButtonClicked()
+{
+    qCDebug(lcMainWindow) << "OnKnowButtonClicked";
+    emit(SignalForwarder::instance()->*hide_signal_)();
+}
+
+void TipForm::paintEvent(QPaintEvent*)
+{
+    PaintStyledBackground(this);
+}

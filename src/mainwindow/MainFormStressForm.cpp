@@ -1,0 +1,431 @@
+#include "mainwindow/MainFormStressForm.h"
+
+#include "common/Logging.h"
+#include "common/SignalForwarder.h"
+#include "groupevent/GroupEventForm.h"
+#include "mainwindow/LiveReportExit.h"
+#include "organization/CreateOrganizationForm.h"
+#include "organization/MyOrgListForm.h"
+#include "organization/OrganizationShareForm.h"
+#include "widgets/AtMemberInfoListTaker.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+const QString kTextMeetingNeedsOrganization = QStringLiteral("当前不支持在非机构圈发布视频会议");
+
+// Callers of the member picker that are not pages of their own: they take
+// the answer when no open page does.
+const char* const kMentionCallerClasses[] = {"ActivityCommentForm", "ActivityCommentItemWidget"};
+
+}  // namespace
+
+MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("MainFormStressForm"));
+    if (parent)
+        setFixedSize(parent->size());
+
+    // The share, member, meeting, report, activity, pre-posted report, group
+    // event, organisation, video, image, member picker and report view pages
+    // are built here by the parts that bring their forms, in that order.
+    BuildOrganizationPages();
+
+    // The group event form draws its own veil and card.
+    group_event_form_ = new GroupEventForm();
+    group_event_page_ = group_event_form_;
+    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
+            &MainFormStressForm::OnCloseGroupEventForm);
+    addWidget(group_event_page_);
+
+    web_page_ = NewTransparentPage();
+    addWidget(web_page_);
+
+    SignalForwarder* hub = SignalForwarder::instance();
+    connect(hub, &SignalForwarder::ReportBegin, this, &MainFormStressForm::OnReportBegin);
+    connect(hub, &SignalForwarder::PrepostReportBegin, this, &MainFormStressForm::OnReportBegin);
+    connect(hub, &SignalForwarder::ReportEnd, this, &MainFormStressForm::OnReportEnd);
+    connect(hub, &SignalForwarder::OpenVideoMeeting, this, &MainFormStressForm::OpenVideoMeeting);
+    connect(hub, &SignalForwarder::PostPreviewActivity, this,
+            &MainFormStressForm::OnPostImageActivitySucceed);
+    connect(hub, &SignalForwarder::QuitWebBrowserMode, this, &MainFormStressForm::OnQuitWebBrowserMode);
+    connect(hub, &SignalForwarder::ConfirmSelectAtMemberIdList, this,
+            &MainFormStressForm::OnConfirmSelectAtMemberIdList);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainFormStressForm::OnQuitEvent);
+}
+
+MainFormStressForm::~MainFormStressForm()
+{
+    // A profile must outlive the pages that use it.
+    OnQuitEvent();
+    delete web_profile_;
+}
+
+QWidget* MainFormStressForm::NewTransparentPage()
+{
+    auto* page = new QWidget;
+    page->setStyleSheet(QStringLiteral("background: transparent"));
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+QWidget* MainFormStressForm::NewVeiledPage(const QString& object_name, QWidget* form)
+{
+    auto* page = new QWidget;
+    page->setObjectName(object_name);
+    page->setStyleSheet(QStringLiteral("#") + object_name +
+                        QStringLiteral("{background-color:rgba(0, 0, 0, 0.50);}"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(form, 0, Qt::AlignCenter);
+    return page;
+}
+
+void MainFormStressForm::BuildOrganizationPages()
+{
+    SignalForwarder* hub = SignalForwarder::instance();
+    org_share_form_ = new OrganizationShareForm;
+    org_share_page_ = NewVeiledPage(QStringLiteral("org_share_widget_"), org_share_form_);
+    addWidget(org_share_page_);
+    connect(hub, &SignalForwarder::ShowOrgShareForm, this, &MainFormStressForm::OnShowOrgShareForm);
+    connect(hub, &SignalForwarder::HideOrgShareForm, this, &MainFormStressForm::OnHideOrgShareForm);
+
+    my_org_list_form_ = new MyOrgListForm;
+    my_org_list_page_ = NewVeiledPage(QStringLiteral("my_org_list_widget_"), my_org_list_form_);
+    addWidget(my_org_list_page_);
+    connect(hub, &SignalForwarder::ShowMyOrgListForm, this, &MainFormStressForm::OnShowMyOrgListForm);
+    connect(hub, &SignalForwarder::HideMyOrgListForm, this, &MainFormStressForm::OnHideMyOrgListForm);
+
+    create_organization_form_ = new CreateOrganizationForm;
+    create_organization_page_ =
+        NewVeiledPage(QStringLiteral("create_organization_widget_"), create_organization_form_);
+    addWidget(create_organization_page_);
+    connect(hub, &SignalForwarder::ShowCreateOrganizationForm, this,
+            &MainFormStressForm::ShowCreateOrganizationForm);
+    connect(hub, &SignalForwarder::HideCreateOrganizationForm, this,
+            &MainFormStressForm::HideCreateOrganizationForm);
+}
+
+void MainFormStressForm::OpenPage(QWidget* page)
+{
+    if (!page)
+        return;
+    setCurrentWidget(page);
+    page_stack_.append(page);
+    show();
+}
+
+void MainFormStressForm::CloseCurrentStickForm()
+{
+    if (page_stack_.isEmpty()) {
+        hide();
+        return;
+    }
+    page_stack_.removeLast();
+    if (page_stack_.isEmpty())
+        hide();
+    else
+        setCurrentWidget(page_stack_.last());
+}
+
+void MainFormStressForm::FitToWindow(const QSize& window_size)
+{
+    if (full_window_) {
+        move(0, 0);
+        setFixedSize(window_size);
+    } else {
+        move(0, kTopBarHeight);
+        setFixedSize(window_size.width(), window_size.height() - kTopBarHeight);
+    }
+}
+
+void MainFormStressForm::ShowBelowTopBar()
+{
+    full_window_ = false;
+    // Measured from the window, so a second request does not shrink it again.
+    if (parentWidget())
+        FitToWindow(parentWidget()->size());
+}
+
+void MainFormStressForm::ShowWholeWindow()
+{
+    full_window_ = true;
+    if (parentWidget())
+        FitToWindow(parentWidget()->size());
+}
+
+void MainFormStressForm::StopLiveReport()
+{
+    // Stands in for the report control panel's own ending until that panel
+    // exists: it stops the live push and asks the server to end the report.
+    StopLiveReportForExit(this);
+}
+
+void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* taker)
+{
+    mention_takers_.append({page, taker});
+}
+
+void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
+{
+    // The circle detail goes to the share and member forms, the circle to the
+    // meeting, report, composer, report view and pre-posted report forms,
+    // once they exist, and to the group event form.
+    current_group_ = favo.entity;
+    group_event_form_->SetCurrentGroup(current_group_);
+}
+
+void MainFormStressForm::OnViewGroupMemberButtonClicked()
+{
+    OpenPage(member_management_page_);
+}
+
+void MainFormStressForm::OnPostMeetingPushButtonClicked()
+{
+    if (current_group_.organization == 0) {
+        MessageBoxForm::ShowToast(kTextMeetingNeedsOrganization);
+        return;
+    }
+    // The meeting form goes back to its setting page first.
+    OpenPage(video_meeting_page_);
+}
+
+void MainFormStressForm::OnPostReportPushButtonClicked()
+{
+    // The report form goes back to its setting page first.
+    OpenPage(voice_report_page_);
+}
+
+void MainFormStressForm::OnPostActivityPushButtonClicked()
+{
+    OpenPage(post_activity_page_);
+}
+
+void MainFormStressForm::OnPrePostPushButtonClicked()
+{
+    qCDebug(lcMainWindow) << "OnPrePostPushButtonClicked";
+    OpenPage(prepost_activity_page_);
+}
+
+void MainFormStressForm::OnGroupEventButtonClicked()
+{
+    qCDebug(lcMainWindow) << "OnGroupEventButtonClicked";
+    OpenPage(group_event_page_);
+    group_event_form_->LoadGroupEvent();
+}
+
+void MainFormStressForm::OnShowMyOrgListForm()
+{
+    qCDebug(lcMainWindow) << "OnShowMyOrgListForm";
+    OpenPage(my_org_list_page_);
+}
+
+void MainFormStressForm::OnHideMyOrgListForm()
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::OnHideMyOrgListForm";
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::ShowCreateOrganizationForm()
+{
+    qCDebug(lcMainWindow) << "ShowCreateOrganizationForm";
+    OpenPage(create_organization_page_);
+}
+
+void MainFormStressForm::HideCreateOrganizationForm()
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::HideCreateOrganizationForm";
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnShowGroupShareForm()
+{
+    qCDebug(lcMainWindow) << "OnShowGroupShareForm";
+    OpenPage(group_share_page_);
+}
+
+void MainFormStressForm::OnHideGroupShareForm()
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::OnHideGroupShareForm";
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnShowOrgShareForm()
+{
+    qCDebug(lcMainWindow) << "OnShowOrgShareForm";
+    OpenPage(org_share_page_);
+}
+
+void MainFormStressForm::OnHideOrgShareForm()
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::OnHideOrgShareForm";
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
+{
+    qCDebug(lcMainWindow).noquote() << "MainFormStressForm::OnOrganizationViewShown    organization name:"
+                                    << organization.name;
+    current_organization_ = organization;
+    org_share_form_->SetOrganization(current_organization_);
+}
+
+void MainFormStressForm::OnCloseVideoPlayer()
+{
+    if (video_player_widget_) {
+        if (video_page_ && video_page_->layout())
+            video_page_->layout()->removeWidget(video_player_widget_);
+        delete video_player_widget_;
+        video_player_widget_ = nullptr;
+    }
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnMeetingBegin()
+{
+    qCDebug(lcMainWindow) << "meeting was begin";
+    emit SignalForwarder::instance()->MeetingEnd();
+}
+
+void MainFormStressForm::OnMeetingEnd()
+{
+    qCDebug(lcMainWindow) << "meeting was end";
+    CloseCurrentStickForm();
+    emit SignalForwarder::instance()->RefreshGroupContentDisplay();
+}
+
+void MainFormStressForm::OnReportBegin()
+{
+    ShowBelowTopBar();
+}
+
+void MainFormStressForm::OnReportEnd()
+{
+    ShowWholeWindow();
+    CloseCurrentStickForm();
+    emit SignalForwarder::instance()->RefreshGroupContentDisplay();
+}
+
+void MainFormStressForm::OnPostActivityEnd()
+{
+    CloseCurrentStickForm();
+    emit SignalForwarder::instance()->RefreshGroupContentDisplay();
+}
+
+void MainFormStressForm::OnPostImageActivitySucceed()
+{
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnCancelMemberManagement()
+{
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnCancelPostMeeting()
+{
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnCancelPostReport()
+{
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnCancelPostActivity()
+{
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnClosePrepostActivityForm()
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::OnClosePrepostActivityForm";
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnBeginPrepostedReport(VLReport report, VLFavoGroup group)
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::OnBeginPrepostedReport";
+    CloseCurrentStickForm();
+    // The report form takes the report's bullet permission first.
+    OpenPage(voice_report_page_);
+    emit SignalForwarder::instance()->PrepostReportBegin(report, group);
+}
+
+void MainFormStressForm::OnCloseGroupEventForm()
+{
+    qCDebug(lcMainWindow) << "MainFormStressForm::OnCloseGroupEventForm";
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::PlayVideo(VLMultimedia)
+{
+    // A new player for the video goes on the video page first.
+    OpenPage(video_page_);
+}
+
+void MainFormStressForm::PlayVideo(QString)
+{
+    // A new player for the local file goes on the video page first.
+    OpenPage(video_page_);
+}
+
+void MainFormStressForm::BrowseImages(int, QVector<VLImage>, int)
+{
+    // The image browser shows the activity's images first.
+    OpenPage(image_page_);
+}
+
+void MainFormStressForm::BrowseImages(QStringList, int)
+{
+    // The image browser shows the local images first.
+    OpenPage(image_page_);
+}
+
+void MainFormStressForm::OnSelectAtMember(QWidget*, int, QVector<int>, bool)
+{
+    // The member picker is prepared for the caller and its circle first.
+    OpenPage(select_at_member_page_);
+}
+
+void MainFormStressForm::OnSelectAtMemberFinished()
+{
+    CloseCurrentStickForm();
+}
+
+AtMemberInfoListTaker* MainFormStressForm::MentionTakerFor(QWidget* call_widget) const
+{
+    for (const auto& taker : mention_takers_) {
+        if (page_stack_.contains(taker.first))
+            return taker.second;
+    }
+    if (!call_widget)
+        return nullptr;
+    for (const char* class_name : kMentionCallerClasses) {
+        if (call_widget->inherits(class_name))
+            return dynamic_cast<AtMemberInfoListTaker*>(call_widget);
+    }
+    return nullptr;
+}
+
+void MainFormStressForm::OnConfirmSelectAtMemberIdList(QWidget* call_widget, QList<VLAtMemberInfo> members,
+                                                       QList<int> at_member_id_list, bool at_all)
+{
+    if (AtMemberInfoListTaker* taker = MentionTakerFor(call_widget))
+        taker->SetAtMemberInfoList(members, at_member_id_list, at_all);
+    // The picker closes whether or not anybody took the answer.
+    CloseCurrentStickForm();
+}
+
+void MainFormStressForm::OnQuitEvent()
+{
+    delete web_view_;
+    web_view_ = nullptr;
+    meeting_page_ = nullptr;
+}

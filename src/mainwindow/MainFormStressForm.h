@@ -1,0 +1,162 @@
+#pragma once
+
+#include "model/VLActivity.h"
+#include "model/VLAtMemberInfo.h"
+#include "model/VLFavo.h"
+#include "model/VLFavoGroupDetail.h"
+#include "model/VLMediaRecords.h"
+#include "model/VLOrganization.h"
+#include "model/VLReport.h"
+
+#include <QList>
+#include <QPair>
+#include <QStackedWidget>
+#include <QStringList>
+#include <QUrl>
+#include <QVector>
+
+class AtMemberInfoListTaker;
+class CreateOrganizationForm;
+class GroupEventForm;
+class MyOrgListForm;
+class OrganizationShareForm;
+class PlatformWebPage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// The layer of the main window in which feature forms open over the circle
+// page. Every hosted form is created once and kept; opening one brings its
+// page forward. Open pages form a stack: a page opened over another returns
+// to it when closed, and the overlay hides when the last one closes. It
+// covers the whole window, dimming it with its pages' veils, or, while a live
+// report or a web page is shown, only the part below the top bar.
+//
+// The hosted forms of the circle, activity, media, report and group event
+// parts plug in here as they come: until then their page pointers stay null,
+// opening them does nothing and their signals are not connected. What works
+// already: the page stack and both geometries, the meeting web page, the
+// mention dispatch, the end of a live report, and the organisation pages
+// (my organisations, create organisation, organisation share).
+class MainFormStressForm : public QStackedWidget {
+    Q_OBJECT
+
+public:
+    // The height of the top bar with its separator: below it lies the
+    // overlay while a report or a web page is shown.
+    static constexpr int kTopBarHeight = 90;
+
+    explicit MainFormStressForm(QWidget* parent);
+    ~MainFormStressForm() override;
+
+    // Ends the live voice report for the main window's exit questions:
+    // stops the live push and asks the server to end the report;
+    // SignalForwarder::ReportEnd follows once it agreed.
+    void StopLiveReport();
+
+    // Makes the page current, lays it on the page stack and shows the
+    // overlay. A page that is not there yet (null) opens nothing.
+    void OpenPage(QWidget* page);
+    // The form that takes the member picker's answer while `page` is open.
+    // Asked in the order added: the meeting setting, the report setting, the
+    // activity composer, the pre-posted report creation.
+    void AddMentionTaker(QWidget* page, AtMemberInfoListTaker* taker);
+
+    bool IsFullWindow() const { return full_window_; }
+    const QVector<QWidget*>& PageStack() const { return page_stack_; }
+    // Lays the overlay over a main window of that size, below the top bar
+    // unless it covers the whole window.
+    void FitToWindow(const QSize& window_size);
+
+    QWidget* web_page() const { return web_page_; }
+    OrganizationShareForm* org_share_form() const { return org_share_form_; }
+    // Null until the first meeting page opens.
+    QWebEngineView* web_view() const { return web_view_; }
+
+public slots:
+    void OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail);
+    void OnViewGroupMemberButtonClicked();
+    void OnPostMeetingPushButtonClicked();
+    void OnPostReportPushButtonClicked();
+    void OnPostActivityPushButtonClicked();
+    void OnPrePostPushButtonClicked();
+    void OnGroupEventButtonClicked();
+    void OnShowMyOrgListForm();
+    void OnHideMyOrgListForm();
+    void ShowCreateOrganizationForm();
+    void HideCreateOrganizationForm();
+    void OnShowGroupShareForm();
+    void OnHideGroupShareForm();
+    void OnShowOrgShareForm();
+    void OnHideOrgShareForm();
+    void OnOrganizationViewShown(VLOrganization organization);
+    void OnCloseVideoPlayer();
+    void OnMeetingBegin();
+    void OnMeetingEnd();
+    void OnReportBegin();
+    void OnReportEnd();
+    void OnPostActivityEnd();
+    void OnPostImageActivitySucceed();
+    void OnCancelMemberManagement();
+    void OnCancelPostMeeting();
+    void OnCancelPostReport();
+    void OnCancelPostActivity();
+    void OnClosePrepostActivityForm();
+    void OnBeginPrepostedReport(VLReport report, VLFavoGroup group);
+    void OnCloseGroupEventForm();
+    void PlayVideo(VLMultimedia video);
+    void PlayVideo(QString local_file_path);
+    void OpenVoiceReport(QString url, VLActivity activity);
+    void OpenVideoMeeting(QString url, VLActivity activity);
+    void OnQuitWebBrowserMode();
+    void BrowseImages(int activity_id, QVector<VLImage> images, int initial_image_index);
+    void BrowseImages(QStringList image_path_list, int initial_image_index);
+    void OnSelectAtMember(QWidget* widget, int group_id, QVector<int> at_member_id_list, bool at_all);
+    void OnSelectAtMemberFinished();
+    void OnConfirmSelectAtMemberIdList(QWidget* call_widget, QList<VLAtMemberInfo> members,
+                                       QList<int> at_member_id_list, bool at_all);
+    void CloseCurrentStickForm();
+    void OnQuitEvent();
+
+private:
+    void ShowBelowTopBar();
+    void ShowWholeWindow();
+    QWidget* NewTransparentPage();
+    // A page whose half-transparent black veil dims the window around the
+    // form centred on it; the sheet names the page by its object name.
+    QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
+    void BuildOrganizationPages();
+    // The meeting page's view on an off-the-record profile, made on first use.
+    void CreateWebView();
+    void CopySessionCookies();
+    AtMemberInfoListTaker* MentionTakerFor(QWidget* call_widget) const;
+
+    VLFavoGroup current_group_;
+    VLOrganization current_organization_;
+    QVector<QWidget*> page_stack_;
+    // Pages of the hosted forms; null until their forms exist.
+    QWidget* org_share_page_ = nullptr;
+    OrganizationShareForm* org_share_form_ = nullptr;
+    QWidget* group_share_page_ = nullptr;
+    QWidget* member_management_page_ = nullptr;
+    QWidget* video_meeting_page_ = nullptr;
+    QWidget* voice_report_page_ = nullptr;
+    QWidget* post_activity_page_ = nullptr;
+    QWidget* prepost_activity_page_ = nullptr;
+    QWidget* group_event_page_ = nullptr;
+    GroupEventForm* group_event_form_ = nullptr;
+    QWidget* my_org_list_page_ = nullptr;
+    MyOrgListForm* my_org_list_form_ = nullptr;
+    QWidget* create_organization_page_ = nullptr;
+    CreateOrganizationForm* create_organization_form_ = nullptr;
+    QWidget* select_at_member_page_ = nullptr;
+    bool full_window_ = true;
+    QWidget* video_page_ = nullptr;
+    QWidget* video_player_widget_ = nullptr;
+    QWidget* report_page_ = nullptr;
+    QWidget* web_page_ = nullptr;
+    QWebEngineProfile* web_profile_ = nullptr;
+    QWebEngineView* web_view_ = nullptr;
+    PlatformWebPage* meeting_page_ = nullptr;
+    QWidget* image_page_ = nullptr;
+    QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;
+};

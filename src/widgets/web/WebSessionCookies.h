@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkCookie>
+#include <QUrl>
+
+class QWebEngineCookieStore;
+
+// Puts each cookie into a web view's cookie store for each of the given
+// addresses, as a cookie of that host alone: the cookie's own domain is
+// dropped, so no other host of a shared domain receives it.
+void SetWebSessionCookies(QWebEngineCookieStore* store, const QList<QNetworkCookie>& cookies,
+                          const QList<QUrl>& hosts);
