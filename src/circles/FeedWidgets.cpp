@@ -11,13 +11,14 @@ FeedWidgets DefaultFeedWidgets()
     FeedWidgets widgets;
     widgets.new_activity_card = [](const VLActivity& activity, int role,
                                    bool is_own_activity) -> ListFormItemWidget* {
+        // The list takes the card as its row.
         return new ActivityItemWidget(activity, role, is_own_activity);
     };
     widgets.new_failure_banner = [](QWidget* parent, std::function<void()> retry,
                                     std::function<void()> close) -> QWidget* {
         auto* banner = new PostActivityFailureWidget(parent);
-        QObject::connect(banner, &PostActivityFailureWidget::RetryPost, banner, retry);
-        QObject::connect(banner, &PostActivityFailureWidget::CancelPost, banner, close);
+        QObject::connect(banner, &PostActivityFailureWidget::RetryPost, banner, std::move(retry));
+        QObject::connect(banner, &PostActivityFailureWidget::CancelPost, banner, std::move(close));
         return banner;
     };
     return widgets;

@@ -21,7 +21,7 @@ struct FeedWidgets {
         new_failure_banner;
 };
 
-// The cards and banners of the client.
+// The client's activity cards and post failure banners.
 FeedWidgets DefaultFeedWidgets();
 
 // Asks the background upload of a post's images to start again.
