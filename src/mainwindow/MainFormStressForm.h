@@ -23,6 +23,8 @@ class MemberManagementForm;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
+class PostActivityForm;
+class SelectAtMemberForm;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -37,8 +39,10 @@ class QWebEngineView;
 // parts plug in here as they come: until then their page pointers stay null,
 // opening them does nothing and their signals are not connected. What works
 // already: the page stack and both geometries, the meeting web page, the
-// mention dispatch, the end of a live report, and the organisation pages
-// (my organisations, create organisation, organisation share).
+// mention dispatch with the member picker, the end of a live report, the
+// circle pages (share, members), the activity composer, and the
+// organisation pages (my organisations, create organisation, organisation
+// share).
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -73,6 +77,8 @@ public:
     GroupShareForm* group_share_form() const { return group_share_form_; }
     MemberManagementForm* member_management_form() const { return member_management_form_; }
     QWidget* web_page() const { return web_page_; }
+    PostActivityForm* post_activity_form() const { return post_activity_form_; }
+    SelectAtMemberForm* select_at_member_form() const { return select_at_member_form_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
@@ -127,6 +133,8 @@ private:
     // for their forms.
     void BuildCirclePages();
     void PassCircleDetail(const VLFavoGroupDetail& detail);
+    // The activity composer's page and the member picker's page.
+    void BuildActivityPages();
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
@@ -152,6 +160,7 @@ private:
     QWidget* video_meeting_page_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
+    PostActivityForm* post_activity_form_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
     QWidget* group_event_page_ = nullptr;
     GroupEventForm* group_event_form_ = nullptr;
@@ -160,6 +169,7 @@ private:
     QWidget* create_organization_page_ = nullptr;
     CreateOrganizationForm* create_organization_form_ = nullptr;
     QWidget* select_at_member_page_ = nullptr;
+    SelectAtMemberForm* select_at_member_form_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;
     QWidget* video_player_widget_ = nullptr;
