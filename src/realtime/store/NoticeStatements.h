@@ -16,6 +16,10 @@ QString CreateGroupTableStatement(const QString& table_name);
 // user's notices. Only an index: files that have it still open in releases
 // that know nothing of it, so it needs no new format.
 QString CreateNoticePageIndexStatement();
+// The display values of notice rows, one per kind, item and user.
+QString CreateDisplayTableStatement();
+// Placeholders: kind, item id, value, user.
+QString ReplaceDisplayEntryStatement();
 
 // Nine placeholders: the notice's fields from message_type to read, then the
 // receiver.
