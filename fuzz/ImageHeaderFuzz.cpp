@@ -1,30 +1,18 @@
-// What the image loader hands a downloaded body to: Qt's format detection
-// from the first bytes and, for a picture of a size the loader would show,
-// its decoder (QPixmap::loadFromData goes through the same reader).
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
+// The image loader's decoding of a downloaded body (DecodeShapedImage): the
+// header read first and checked against the bounds, then the decode reduced
+// to the shaping, then the shape painted. The first byte picks the shaping.
+#include "widgets/image/ImageDecoding.h"
 
 #include <cstdint>
 
-namespace {
-// Larger pictures are left out: their allocation, not their header, would
-// be under test.
-constexpr int kLargestSide = 4096;
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!reader.canRead())
+    if (size < 1)
         return 0;
-    const QSize picture = reader.size();
-    if (!picture.isValid() || picture.width() > kLargestSide || picture.height() > kLargestSide)
-        return 0;
-    QImage image;
-    reader.read(&image);
+    ImageShaping shaping;
+    shaping.shape = ImageShaping::Shape(data[0] % 4);
+    shaping.size = (data[0] & 4) ? QSize(48, 48) : QSize();
+    shaping.radius = 6;
+    DecodeShapedImage(QByteArray(reinterpret_cast<const char*>(data) + 1, int(size - 1)), shaping);
     return 0;
 }

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     SetProcessEnvironment();
     // The CA list is parsed while the application object, the translation and
     // the fonts are set up; installing it below waits for what remains.
-    StartLoadingTrustedCertificates(ServerSettings::instance().CaCertificatesFile());
+    const TrustedCertificatesLoad ca_load(ServerSettings::instance().CaCertificatesFile());
 
     QSettings scale_settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
                              kScaleFactorSettingsName);

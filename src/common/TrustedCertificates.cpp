@@ -65,10 +65,15 @@ std::shared_future<TrustedCertificates> LoadFor(const QString& file)
 
 }  // namespace
 
-void StartLoadingTrustedCertificates(const QString& file)
+TrustedCertificatesLoad::TrustedCertificatesLoad(const QString& file) : file_(file)
 {
-    if (!file.isEmpty())
-        LoadFor(file);
+    if (!file_.isEmpty())
+        LoadFor(file_);
+}
+
+TrustedCertificatesLoad::~TrustedCertificatesLoad()
+{
+    LoadTrustedCertificates(file_);
 }
 
 TrustedCertificates LoadTrustedCertificates(const QString& file)

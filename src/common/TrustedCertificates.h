@@ -15,8 +15,19 @@ struct TrustedCertificates {
 };
 
 // Starts reading `file` and the system store in the background, so that
-// start-up can go on meanwhile.
-void StartLoadingTrustedCertificates(const QString& file);
+// start-up can go on meanwhile, and waits for that reading when it goes out
+// of scope: a program that returns before it needed the list (a second
+// instance) does not leave the worker running into Qt's exit.
+class TrustedCertificatesLoad {
+public:
+    explicit TrustedCertificatesLoad(const QString& file);
+    ~TrustedCertificatesLoad();
+    TrustedCertificatesLoad(const TrustedCertificatesLoad&) = delete;
+    TrustedCertificatesLoad& operator=(const TrustedCertificatesLoad&) = delete;
+
+private:
+    QString file_;
+};
 
 // The list for `file`: waits for a load still running, starts one when none
 // was.

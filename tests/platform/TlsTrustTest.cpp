@@ -132,7 +132,9 @@ void TlsTrustTest::TrustedListIsReadOnceUntilTheFileChanges()
     };
     QVERIFY(write(platform_ca));
 
-    StartLoadingTrustedCertificates(path);
+    {
+        const TrustedCertificatesLoad load(path);
+    }
     const TrustedCertificates first = LoadTrustedCertificates(path);
     const TrustedCertificates again = LoadTrustedCertificates(path);
     QCOMPARE(first.from_file.size(), 1);
