@@ -2,27 +2,16 @@
 // VLSocketClient::OnChatSocketEvent does it short of sending and emitting:
 // the envelope read and logged (masked text), the acknowledgement built and
 // serialised, the circle counts and the notices extracted.
-#include "common/Logging.h"
+#include "ReceivedEvent.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/rules/ChatEnvelopes.h"
 #include "realtime/rules/ChatNoticeExtraction.h"
-#include "sio/Message.h"
-
-#include <QLoggingCategory>
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The envelope lines are built (as with the shipped logging) but not
-    // written.
-    static const bool quiet = [] {
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        return true;
-    }();
-    (void)quiet;
-    const sio::event event("/chat", "message",
-                           {sio::message::Binary(std::string(reinterpret_cast<const char*>(data), size))});
+    const sio::event event = ReceivedEvent("/chat", data, size);
     comproto::ZEPMSG received;
     if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
         return 0;

@@ -1,11 +1,11 @@
 // The classroom connection's handling of a received envelope: read and
 // logged (masked text), walked in order, with the bullet and audience-count
 // rules run on what the walk hands out.
+#include "ReceivedEvent.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/rules/AudienceCount.h"
 #include "realtime/rules/BulletRules.h"
 #include "realtime/rules/ClassroomEnvelopeWalk.h"
-#include "sio/Message.h"
 
 #include <QDateTime>
 
@@ -13,13 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = [] {
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        return true;
-    }();
-    (void)quiet;
-    const sio::event event("/edu", "message",
-                           {sio::message::Binary(std::string(reinterpret_cast<const char*>(data), size))});
+    const sio::event event = ReceivedEvent("/edu", data, size);
     eduproto::VLEDUMSG envelope;
     if (!ReadEventEnvelope(event, "[edu socket receive]", "edu socket消息失败", &envelope))
         return 0;
