@@ -1,6 +1,7 @@
 // The two jobs of a report document's run, on the thread pool.
 #include "ReportDocumentChainRun.h"
 #include "common/Logging.h"
+#include "media/PageImageFile.h"
 #include "upload/QiniuUploadHelper.h"
 
 #include <QBuffer>
@@ -27,7 +28,7 @@ QImage PageImage(PdfEntity& pdf, int page_index, const QString& path)
     if (image.isNull())
         return image;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+    if (file.open(QIODevice::WriteOnly) && WritePageImagePng(image, &file))
         file.commit();
     else
         qCWarning(lcReport) << "the page image cannot be written:" << path;
