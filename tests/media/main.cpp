@@ -4,6 +4,7 @@
 #include "PdfEntityTest.h"
 #include "TestEnvironment.h"
 #include "VLAudioPlayManagerTest.h"
+#include "VideoPlayerWidgetTest.h"
 
 #include <QApplication>
 
@@ -12,4 +13,4 @@
 static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
 
 VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
-             VLAudioPlayManagerTest)
+             VLAudioPlayManagerTest, VideoPlayerWidgetTest)
