@@ -1,3 +1,4 @@
+#include "ImageBrowserWidgetTest.h"
 #include "MpvControllerTest.h"
 #include "MpvGlWidgetTest.h"
 #include "MpvObjectTest.h"
@@ -13,4 +14,4 @@
 static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
 
 VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
-             VLAudioPlayManagerTest, VideoPlayerWidgetTest)
+             VLAudioPlayManagerTest, VideoPlayerWidgetTest, ImageBrowserWidgetTest)
