@@ -28,8 +28,11 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
         setFixedSize(parent->size());
 
     // The share, member, meeting, report, activity, pre-posted report, group
-    // event, organisation, video, image, member picker and report view pages
-    // are built here by the parts that bring their forms, in that order.
+    // event and organisation pages, then the member picker and report view
+    // pages, are built here by the parts that bring their forms, in that
+    // order; the video and image pages come between them.
+    BuildVideoPage();
+    BuildImagePage();
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -226,17 +229,6 @@ void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
     current_organization_ = organization;
 }
 
-void MainFormStressForm::OnCloseVideoPlayer()
-{
-    if (video_player_widget_) {
-        if (video_page_ && video_page_->layout())
-            video_page_->layout()->removeWidget(video_player_widget_);
-        delete video_player_widget_;
-        video_player_widget_ = nullptr;
-    }
-    CloseCurrentStickForm();
-}
-
 void MainFormStressForm::OnMeetingBegin()
 {
     qCDebug(lcMainWindow) << "meeting was begin";
@@ -312,30 +304,6 @@ void MainFormStressForm::OnCloseGroupEventForm()
 {
     qCDebug(lcMainWindow) << "MainFormStressForm::OnCloseGroupEventForm";
     CloseCurrentStickForm();
-}
-
-void MainFormStressForm::PlayVideo(VLMultimedia)
-{
-    // A new player for the video goes on the video page first.
-    OpenPage(video_page_);
-}
-
-void MainFormStressForm::PlayVideo(QString)
-{
-    // A new player for the local file goes on the video page first.
-    OpenPage(video_page_);
-}
-
-void MainFormStressForm::BrowseImages(int, QVector<VLImage>, int)
-{
-    // The image browser shows the activity's images first.
-    OpenPage(image_page_);
-}
-
-void MainFormStressForm::BrowseImages(QStringList, int)
-{
-    // The image browser shows the local images first.
-    OpenPage(image_page_);
 }
 
 void MainFormStressForm::OnSelectAtMember(QWidget*, int, QVector<int>, bool)

@@ -16,9 +16,11 @@
 #include <QVector>
 
 class AtMemberInfoListTaker;
+class ImageBrowserWidget;
 class PlatformWebPage;
 class QWebEngineProfile;
 class QWebEngineView;
+class VideoPlayerWidget;
 
 // The layer of the main window in which feature forms open over the circle
 // page. Every hosted form is created once and kept; opening one brings its
@@ -31,7 +33,8 @@ class QWebEngineView;
 // group event parts plug in here as they come: until then their page
 // pointers stay null, opening them does nothing and their signals are not
 // connected. What works already: the page stack and both geometries, the
-// meeting web page, the mention dispatch and the end of a live report.
+// meeting web page, the video and image pages, the mention dispatch and
+// the end of a live report.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -63,6 +66,11 @@ public:
     void FitToWindow(const QSize& window_size);
 
     QWidget* web_page() const { return web_page_; }
+    QWidget* video_page() const { return video_page_; }
+    // The player of the video that plays; null while none does.
+    VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
+    QWidget* image_page() const { return image_page_; }
+    ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
 
@@ -115,6 +123,10 @@ private:
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
+    void BuildVideoPage();
+    void BuildImagePage();
+    // A new player for one video on the video page, which it opens.
+    void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
     void CopySessionCookies();
@@ -137,12 +149,13 @@ private:
     QWidget* select_at_member_page_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;
-    QWidget* video_player_widget_ = nullptr;
+    VideoPlayerWidget* video_player_widget_ = nullptr;
     QWidget* report_page_ = nullptr;
     QWidget* web_page_ = nullptr;
     QWebEngineProfile* web_profile_ = nullptr;
     QWebEngineView* web_view_ = nullptr;
     PlatformWebPage* meeting_page_ = nullptr;
     QWidget* image_page_ = nullptr;
+    ImageBrowserWidget* image_browser_widget_ = nullptr;
     QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;
 };
