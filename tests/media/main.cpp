@@ -1,3 +1,5 @@
+#include "FullScreenLayoutTest.h"
+#include "FullScreenOverlayTest.h"
 #include "ImageBrowserWidgetTest.h"
 #include "MpvControllerTest.h"
 #include "MpvGlWidgetTest.h"
@@ -14,4 +16,5 @@
 static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
 
 VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
-             VLAudioPlayManagerTest, VideoPlayerWidgetTest, ImageBrowserWidgetTest)
+             VLAudioPlayManagerTest, VideoPlayerWidgetTest, ImageBrowserWidgetTest, FullScreenOverlayTest,
+             FullScreenLayoutTest)

@@ -9,9 +9,7 @@
 
 namespace vltest {
 
-namespace {
-
-QString Save(const QPixmap& picture, const QString& folder, const QString& name)
+QString SavePicture(const QPixmap& picture, const QString& folder, const QString& name)
 {
     const QString dir = BinaryDir() + QStringLiteral("/screenshots/") + folder;
     if (picture.isNull() || !QDir().mkpath(dir))
@@ -20,16 +18,14 @@ QString Save(const QPixmap& picture, const QString& folder, const QString& name)
     return picture.save(path) ? path : QString();
 }
 
-}  // namespace
-
 QString SaveScreenshot(QWidget* widget, const QString& folder, const QString& name)
 {
-    return Save(widget->grab(), folder, name);
+    return SavePicture(widget->grab(), folder, name);
 }
 
 QString SaveScreenPicture(QScreen* screen, const QString& folder, const QString& name)
 {
-    return Save(screen->grabWindow(0), folder, name);
+    return SavePicture(screen->grabWindow(0), folder, name);
 }
 
 }  // namespace vltest

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPixmap;
 class QScreen;
 class QWidget;
 
@@ -11,6 +12,9 @@ namespace vltest {
 // to be looked at after the run. The file's path; empty when it could not be
 // written.
 QString SaveScreenshot(QWidget* widget, const QString& folder, const QString& name);
+
+// The same for a picture made otherwise.
+QString SavePicture(const QPixmap& picture, const QString& folder, const QString& name);
 
 // The same for everything a screen shows: full-screen windows and what lies
 // over them.
