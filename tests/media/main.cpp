@@ -7,6 +7,7 @@
 #include "PdfEntityTest.h"
 #include "TestEnvironment.h"
 #include "VLAudioPlayManagerTest.h"
+#include "VideoBaseFormTest.h"
 #include "VideoPlayerWidgetTest.h"
 
 #include <QApplication>
@@ -16,5 +17,5 @@
 static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
 
 VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
-             VLAudioPlayManagerTest, VideoPlayerWidgetTest, ImageBrowserWidgetTest, FullScreenOverlayTest,
-             FullScreenLayoutTest)
+             VLAudioPlayManagerTest, VideoPlayerWidgetTest, VideoBaseFormTest, ImageBrowserWidgetTest,
+             FullScreenOverlayTest, FullScreenLayoutTest)
