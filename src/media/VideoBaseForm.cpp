@@ -25,6 +25,7 @@ VideoBaseForm::VideoBaseForm(QWidget* parent) : QWidget(parent)
     connect(mpv_object_, &MpvObject::pausedChanged, this, &VideoBaseForm::OnVideoPlayPausedChanged);
     connect(mpv_object_, &MpvObject::playbackStarted, this, &VideoBaseForm::OnPlaybackStarted);
     connect(mpv_object_, &MpvObject::playbackFinished, this, &VideoBaseForm::OnVideoPlayStopped);
+    played_file_ = std::make_unique<PlayedFile>(mpv_object_);
     QWidget* video_widget = mpv_object_->mpvWidget();
     video_widget->setStyleSheet(QStringLiteral("background: black"));
 
@@ -85,15 +86,6 @@ void VideoBaseForm::BuildControlBar()
     progress_ = std::make_unique<PlayProgress>(progress_slider_, time_label_);
 }
 
-void VideoBaseForm::OpenSource()
-{
-    const QString source = PlayerSourceText(source_type, url);
-    if (source.isEmpty())
-        return;
-    mpv_object_->fileOpen(source);
-    played_file_.Opened();
-}
-
 void VideoBaseForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -102,13 +94,13 @@ void VideoBaseForm::showEvent(QShowEvent* event)
         return;
     start_position_ = shown_before_ ? 0 : current_position;
     shown_before_ = true;
-    OpenSource();
+    played_file_->Open(source_type, url);
     mpv_object_->setPaused(!auto_play);
 }
 
 void VideoBaseForm::OnPlaybackStarted()
 {
-    played_file_.Loaded();
+    played_file_->Loaded();
     if (start_position_ > 0) {
         mpv_object_->setTime(start_position_);
         start_position_ = 0;
@@ -169,7 +161,7 @@ void VideoBaseForm::OnVideoPlayPausedChanged(bool isPaused)
 
 void VideoBaseForm::OnVideoPlayStopped()
 {
-    const PlayedFile::End end = played_file_.Ended();
+    const PlayedFile::End end = played_file_->Ended();
     // A replaced file says nothing about the one that plays now, and a
     // hidden form opens its video again when it is shown.
     if (end == PlayedFile::End::Replaced || !isVisible())
@@ -179,8 +171,6 @@ void VideoBaseForm::OnVideoPlayStopped()
         mpv_object_->setPaused(true);
         return;
     }
-    OpenSource();
-    mpv_object_->setTime(0);
-    mpv_object_->setPaused(true);
+    played_file_->OpenPausedAtStart();
     emit VideoFinished();
 }

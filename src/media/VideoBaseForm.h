@@ -64,14 +64,13 @@ protected:
 
 private:
     void BuildControlBar();
-    void OpenSource();
     void OnPlaybackStarted();
 
     QPushButton* play_area_button_ = nullptr;
     QSlider* progress_slider_ = nullptr;
     QLabel* time_label_ = nullptr;
     std::unique_ptr<PlayProgress> progress_;
-    PlayedFile played_file_;
+    std::unique_ptr<PlayedFile> played_file_;
     // Where the video opened by the next show starts, in seconds.
     int start_position_ = 0;
     bool shown_before_ = false;

@@ -65,8 +65,24 @@ double PlayProgress::SeekTarget(const MpvObject& player, int position)
     return std::min(player.playLength(), double(position));
 }
 
-void PlayedFile::Opened()
+void PlayedFile::Open(int source_type, const QUrl& url)
 {
+    source_ = PlayerSourceText(source_type, url);
+    OpenLast();
+}
+
+void PlayedFile::OpenPausedAtStart()
+{
+    OpenLast();
+    player_->setTime(0);
+    player_->setPaused(true);
+}
+
+void PlayedFile::OpenLast()
+{
+    if (source_.isEmpty())
+        return;
+    player_->fileOpen(source_);
     ++open_files_;
     loaded_ = false;
 }

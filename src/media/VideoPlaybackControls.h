@@ -46,18 +46,23 @@ private:
     QString duration_text_;
 };
 
-// What became of the files a form opened. The player reports the end of
-// every file the same way: a video that played to its end (the form rewinds
-// it), one that could not be loaded (opening it again at once would retry
-// without end) and one that a newer open replaced (its end says nothing about
-// the new one). It also knows whether a stop will be answered by an end
-// report at all.
+// The file a form plays, and what became of the files it opened. The player
+// reports the end of every file the same way: a video that played to its end
+// (the form rewinds it), one that could not be loaded (opening it again at
+// once would retry without end) and one that a newer open replaced (its end
+// says nothing about the new one). It also knows whether a stop will be
+// answered by an end report at all.
 class PlayedFile {
 public:
     enum class End { Finished, FailedToLoad, Replaced };
 
-    // A file was handed to the player.
-    void Opened();
+    explicit PlayedFile(MpvObject* player) : player_(player) {}
+
+    // Opens the source (PlayerSourceText) from its start; a source without
+    // text opens nothing.
+    void Open(int source_type, const QUrl& url);
+    // Opens the last source again and holds it paused at the start.
+    void OpenPausedAtStart();
     // The player loaded the file it was handed last.
     void Loaded() { loaded_ = true; }
     // An end report came.
@@ -66,6 +71,10 @@ public:
     bool IsOpen() const { return open_files_ > 0; }
 
 private:
+    void OpenLast();
+
+    MpvObject* player_;
+    QString source_;
     int open_files_ = 0;
     bool loaded_ = false;
 };

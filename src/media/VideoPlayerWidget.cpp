@@ -40,6 +40,7 @@ VideoPlayerWidget::VideoPlayerWidget(QWidget* parent) : QWidget(parent)
     video_widget->setParent(this);
     video_widget->setGeometry(20, 20, 768, 576);
     video_widget->setStyleSheet(QStringLiteral("background: black"));
+    played_file_ = std::make_unique<PlayedFile>(mpv_object_);
 
     play_area_button_ = NewClickable(this, QRect(20, 20, 768, 544), 64);
     play_area_button_->setObjectName(QStringLiteral("play_area_button_"));
@@ -51,7 +52,7 @@ VideoPlayerWidget::VideoPlayerWidget(QWidget* parent) : QWidget(parent)
     connect(mpv_object_, &MpvObject::playLengthChanged, this, &VideoPlayerWidget::OnDurationChanged);
     connect(mpv_object_, &MpvObject::playTimeChanged, this, &VideoPlayerWidget::OnPositionChanged);
     connect(mpv_object_, &MpvObject::pausedChanged, this, &VideoPlayerWidget::OnVideoPlayPausedChanged);
-    connect(mpv_object_, &MpvObject::playbackStarted, this, [this] { played_file_.Loaded(); });
+    connect(mpv_object_, &MpvObject::playbackStarted, this, [this] { played_file_->Loaded(); });
     connect(mpv_object_, &MpvObject::playbackFinished, this, &VideoPlayerWidget::OnVideoPlayStopped);
     connect(play_area_button_, &QPushButton::clicked, this, &VideoPlayerWidget::OnPlayButtonClicked);
     connect(play_button_, &QPushButton::clicked, this, &VideoPlayerWidget::OnPlayButtonClicked);
@@ -96,12 +97,7 @@ void VideoPlayerWidget::BuildControlBar()
 
 void VideoPlayerWidget::OpenSource()
 {
-    const QUrl url = source_type == 0 ? QUrl(video.url, QUrl::TolerantMode) : local_file_url;
-    const QString source = PlayerSourceText(source_type, url);
-    if (source.isEmpty())
-        return;
-    mpv_object_->fileOpen(source);
-    played_file_.Opened();
+    played_file_->Open(source_type, source_type == 0 ? QUrl(video.url, QUrl::TolerantMode) : local_file_url);
 }
 
 void VideoPlayerWidget::showEvent(QShowEvent* event)
@@ -127,7 +123,7 @@ void VideoPlayerWidget::OnDurationChanged(double duration)
 
 void VideoPlayerWidget::OnVideoPlayStopped()
 {
-    const PlayedFile::End end = played_file_.Ended();
+    const PlayedFile::End end = played_file_->Ended();
     if (end == PlayedFile::End::Replaced)
         return;
     if (is_closing_) {
@@ -136,13 +132,10 @@ void VideoPlayerWidget::OnVideoPlayStopped()
         emit CloseVideoPlayer();
         return;
     }
-    if (end == PlayedFile::End::Finished) {
-        // Played to its end: wait at the start, paused.
-        OpenSource();
-        mpv_object_->setTime(0);
-    }
-    // A file that could not be loaded is not retried until the user asks.
-    mpv_object_->setPaused(true);
+    if (end == PlayedFile::End::Finished)
+        played_file_->OpenPausedAtStart();
+    else  // a file that could not be loaded is not retried until the user asks
+        mpv_object_->setPaused(true);
 }
 
 void VideoPlayerWidget::OnVideoPlayPausedChanged(bool isPaused)
@@ -163,7 +156,7 @@ void VideoPlayerWidget::OnSliderPressed()
 
 void VideoPlayerWidget::OnPlayButtonClicked()
 {
-    if (!played_file_.IsOpen()) {
+    if (!played_file_->IsOpen()) {
         // Nothing loaded (the file could not be loaded before): try again.
         OpenSource();
         mpv_object_->setPaused(false);
@@ -176,7 +169,7 @@ void VideoPlayerWidget::OnPlayButtonClicked()
 void VideoPlayerWidget::OnCloseButtonClicked()
 {
     is_closing_ = true;
-    if (played_file_.IsOpen()) {
+    if (played_file_->IsOpen()) {
         // The end report of the stop closes the player.
         mpv_object_->stop();
         return;

@@ -64,5 +64,5 @@ private:
     MpvObject* mpv_object_ = nullptr;
     bool is_closing_ = false;
     std::unique_ptr<PlayProgress> progress_;
-    PlayedFile played_file_;
+    std::unique_ptr<PlayedFile> played_file_;
 };
