@@ -1,20 +1,17 @@
 #include "FirstWindow.h"
 
 #include "app/WindowSwitching.h"
+#include "common/constants/AppSettings.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyBound.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QTimer>
 
 namespace {
-
-// Start-up shows no window while it waits, so the wait is bounded: a server
-// that does not answer leads to the login window like any other failure.
-constexpr int kAutoLoginBoundMs = 20000;
 
 // Runs once, when the organisation-list reply finishes. The API client has
 // logged a failed reply already; the user sees the login window, no message.
@@ -56,5 +53,8 @@ void ShowFirstWindow()
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
         [reply, session]() { OnAutoLoginRequestFinished(reply, session); }, Qt::DirectConnection);
-    QTimer::singleShot(kAutoLoginBoundMs, reply, [reply]() { reply->abort(); });
+    // Start-up shows no window while it waits, so the wait is bounded: a
+    // server that does not answer leads to the login window like any other
+    // failure.
+    BoundReply(reply, LoginRoadBoundMs());
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CodeCountdown.h"
+#include "common/constants/AppSettings.h"
+#include "network/ReplyBound.h"
 
+#include <QNetworkReply>
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +12,6 @@ class QJsonArray;
 class QLabel;
 class QLineEdit;
 class NetworkManager;
-class QNetworkReply;
 class QPushButton;
 class QTimer;
 
@@ -22,7 +24,9 @@ class QTimer;
 // LoginFormAccount.cpp (account login and the completion every road ends
 // in), LoginFormQrcode.cpp, LoginFormRegister.cpp and LoginFormReset.cpp.
 // Every timer is a named child of the window, so a test may shorten its
-// interval.
+// interval. Every request waits through Await, so none waits longer than the
+// login road's bound; while a road the user started runs, the part of the
+// card it started from takes no input.
 class LoginForm : public QWidget {
     Q_OBJECT
 
@@ -88,6 +92,15 @@ private:
     using CodeRequest = QNetworkReply* (NetworkManager::*)(QString, QString, QString);
     using ReplySlot = void (LoginForm::*)();
 
+    // Connects the reply's end to the slot (a member slot or a functor, gone
+    // with the window) and bounds the wait for it.
+    template <typename Slot>
+    void Await(QNetworkReply* reply, Slot slot)
+    {
+        BoundReply(reply, LoginRoadBoundMs());
+        connect(reply, &QNetworkReply::finished, this, slot);
+    }
+
     void BuildLoginCard();
     QWidget* BuildQrcodePage();
     QWidget* BuildAccountPage();
@@ -103,6 +116,13 @@ private:
     void ShowLoginCard();
     void StopQrcodeTimers();
     void AbandonQrcodeLogin();
+    // The account road runs (from the account page, or after a registration
+    // from the password step): both take no input until it ends.
+    void SetAccountRoadBusy(bool busy);
+    // A login that did not complete, on the road it ran: the text (none: no
+    // message) is shown, the account road's form takes input again, and the
+    // QR-code road starts over with a new code.
+    void EndFailedLogin(const QString& text);
 
     void OnRegisterCodeButtonClicked(RegisterCode& code, QNetworkReply* (NetworkManager::*check)(QString),
                                      ReplySlot reply_slot);

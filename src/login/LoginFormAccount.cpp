@@ -26,6 +26,13 @@ namespace {
 
 const QString kLoginFailedText = QStringLiteral("登录失败，请重新尝试！");
 
+// What a failed request of the road shows: a wait that reached its bound is a
+// network failure; any other failure shows the step's own text.
+QString FailureText(const QNetworkReply* reply, const QString& text)
+{
+    return BoundExpired(reply) ? kNetworkFailureText : text;
+}
+
 }  // namespace
 
 QWidget* LoginForm::BuildAccountPage()
@@ -79,13 +86,30 @@ void LoginForm::OnLoginButtonClicked()
     // other way too.
     account_ = account_line_edit_->text();
     password_ = password_line_edit_->text();
+    SetAccountRoadBusy(true);
     GetCsrftoken();
+}
+
+void LoginForm::SetAccountRoadBusy(bool busy)
+{
+    account_page_->setEnabled(!busy);
+    set_password_widget_->setEnabled(!busy);
+}
+
+void LoginForm::EndFailedLogin(const QString& text)
+{
+    SetAccountRoadBusy(false);
+    if (!text.isEmpty()) {
+        MessageBoxForm::ShowToast(text);
+    }
+    if (qrcode_mode_) {
+        AbandonQrcodeLogin();
+    }
 }
 
 void LoginForm::GetCsrftoken()
 {
-    QNetworkReply* reply = NetworkManager::instance()->GetCsrftoken();
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetCsrftokenRequestFinished);
+    Await(NetworkManager::instance()->GetCsrftoken(), &LoginForm::OnGetCsrftokenRequestFinished);
 }
 
 void LoginForm::OnGetCsrftokenRequestFinished()
@@ -95,11 +119,8 @@ void LoginForm::OnGetCsrftokenRequestFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        if (qrcode_mode_) {
-            AbandonQrcodeLogin();
-        } else {
-            MessageBoxForm::ShowToast(kLoginFailedText);
-        }
+        // The QR-code road starts over silently, unless the wait was the fault.
+        EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
         return;
     }
     if (qrcode_mode_) {
@@ -115,22 +136,29 @@ void LoginForm::AccountLogin()
     qCDebug(lcLogin) << "-------AccountLogin----begin---------------";
     qCDebug(lcLogin) << "account:" << account_;
     QNetworkReply* reply = NetworkManager::instance()->GetRealUsername(account_);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    Await(reply, [this, reply]() {
         const ReplyRelease release(reply);
         if (login_completed_) {
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            MessageBoxForm::ShowToast(QStringLiteral("请检查网络状态"));
+            SetAccountRoadBusy(false);
+            MessageBoxForm::ShowToast(kNetworkFailureText);
             password_line_edit_->clear();
             return;
         }
-        const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-        account_ = object.value(QStringLiteral("realUsername")).toString();
+        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+        if (!document.isObject()) {
+            // The server's fault: the user's password was not even tried.
+            SetAccountRoadBusy(false);
+            MessageBoxForm::ShowToast(kNetworkFailureText);
+            return;
+        }
+        account_ = document.object().value(QStringLiteral("realUsername")).toString();
         qCDebug(lcLogin) << "real username:" << account_;
         qCDebug(lcLogin) << "-----------end---------------";
-        QNetworkReply* login_reply = NetworkManager::instance()->AccountLogin(account_, password_);
-        connect(login_reply, &QNetworkReply::finished, this, &LoginForm::OnAccountLoginRequestFinished);
+        Await(NetworkManager::instance()->AccountLogin(account_, password_),
+              &LoginForm::OnAccountLoginRequestFinished);
     });
 }
 
@@ -142,24 +170,26 @@ void LoginForm::OnAccountLoginRequestFinished()
     }
     const QVariant status_attribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = status_attribute.isValid() ? status_attribute.toInt() : 0;
+    if (status == 302) {
+        // A Location may be relative to the login form's URL; wherever it
+        // leads, only the API host is asked (GetUrl refuses any other).
+        const QUrl target =
+            reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        Await(NetworkManager::instance()->GetUrl(target), &LoginForm::OnGetUserInfoRequestFinished);
+        return;
+    }
+    SetAccountRoadBusy(false);
     if (status == 200) {
         MessageBoxForm::ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
         password_line_edit_->clear();
         return;
     }
-    if (status == 302) {
-        const QUrl target(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString());
-        QNetworkReply* list_reply = NetworkManager::instance()->GetUrl(target);
-        connect(list_reply, &QNetworkReply::finished, this, &LoginForm::OnGetUserInfoRequestFinished);
-        return;
-    }
-    MessageBoxForm::ShowToast(kLoginFailedText);
+    MessageBoxForm::ShowToast(FailureText(reply.get(), kLoginFailedText));
 }
 
 void LoginForm::GetUserInfo()
 {
-    QNetworkReply* reply = NetworkManager::instance()->GetMyOrgList();
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetUserInfoRequestFinished);
+    Await(NetworkManager::instance()->GetMyOrgList(), &LoginForm::OnGetUserInfoRequestFinished);
 }
 
 void LoginForm::OnGetUserInfoRequestFinished()
@@ -169,19 +199,19 @@ void LoginForm::OnGetUserInfoRequestFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        if (qrcode_mode_) {
-            AbandonQrcodeLogin();
-        } else {
-            MessageBoxForm::ShowToast(kLoginFailedText);
-        }
+        EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
         return;
     }
-    const QJsonArray organisations = QJsonDocument::fromJson(reply->readAll()).array();
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    if (!document.isArray()) {
+        // A list that cannot be read (not JSON, cut short, not UTF-8) is the
+        // server's failure; only a well-formed empty list refuses the user.
+        EndFailedLogin(kNetworkFailureText);
+        return;
+    }
+    const QJsonArray organisations = document.array();
     if (organisations.isEmpty()) {
-        MessageBoxForm::ShowToast(QStringLiteral("非机构用户无法登录使用企业版"));
-        if (qrcode_mode_) {
-            AbandonQrcodeLogin();
-        }
+        EndFailedLogin(QStringLiteral("非机构用户无法登录使用企业版"));
         return;
     }
     CompleteLogin(organisations);

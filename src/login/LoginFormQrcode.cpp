@@ -1,5 +1,6 @@
 // The QR-code page: a code the mobile app scans, renewed every minute and
-// polled every second until the phone confirms the login.
+// polled every second until the phone confirms the login. When no code comes,
+// the user is told and the renewal asks again.
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
@@ -10,6 +11,7 @@
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetUtilities.h"
 
 #include <QHBoxLayout>
@@ -71,23 +73,31 @@ void LoginForm::GetQrcodeLoginId()
 {
     qrcode_confirmed_ = false;
     qrcode_logo_label_->hide();
-    QNetworkReply* reply = NetworkManager::instance()->GetQrcodeLoginId();
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnGetQrcodeLoginIdRequestFinished);
+    Await(NetworkManager::instance()->GetQrcodeLoginId(), &LoginForm::OnGetQrcodeLoginIdRequestFinished);
 }
 
 void LoginForm::OnGetQrcodeLoginIdRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (reply->error() != QNetworkReply::NoError) {
-        return;
-    }
     // A code that arrives after the user left the QR-code page (or after a
     // login was confirmed) would restart the timers there: it is dropped.
     if (!qrcode_mode_ || qrcode_confirmed_ || login_completed_) {
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    qrcode_login_id_ = object.value(QStringLiteral("id")).toString();
+    const QString id =
+        reply->error() == QNetworkReply::NoError
+            ? QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("id")).toString()
+            : QString();
+    if (id.isEmpty()) {
+        // No code to show: a code for an empty id would be polled in vain.
+        // The user is told, and the renewal asks again.
+        if (!qrcode_renewal_timer_->isActive()) {
+            qrcode_renewal_timer_->start();
+        }
+        MessageBoxForm::ShowToast(kNetworkFailureText);
+        return;
+    }
+    qrcode_login_id_ = id;
 
     const QString text = ServerSettings::instance().ApiRoot() + QLatin1String(endpoint::kQrcodeLoginState) +
                          QStringLiteral("?id=") + qrcode_login_id_;
@@ -104,8 +114,9 @@ void LoginForm::OnGetQrcodeLoginIdRequestFinished()
 
 void LoginForm::GetSessionidForLoginQrcodeId()
 {
-    QNetworkReply* reply = NetworkManager::instance()->CheckLoginState(qrcode_login_id_);
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::CheckLoginState);
+    // Bounded too: polls keep coming every second, and silent ones would take
+    // up every connection to the server.
+    Await(NetworkManager::instance()->CheckLoginState(qrcode_login_id_), &LoginForm::CheckLoginState);
 }
 
 void LoginForm::CheckLoginState()
@@ -128,8 +139,7 @@ void LoginForm::CheckLoginState()
     StopQrcodeTimers();
     SaveSessionid(session_key);
     NetworkManager::instance()->SetSessionidCookie(session_key);
-    QNetworkReply* csrf_reply = NetworkManager::instance()->GetCsrftoken();
-    connect(csrf_reply, &QNetworkReply::finished, this, &LoginForm::OnGetCsrftokenRequestFinished);
+    GetCsrftoken();
 }
 
 void LoginForm::AbandonQrcodeLogin()

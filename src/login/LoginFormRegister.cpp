@@ -394,8 +394,7 @@ void LoginForm::OnRegisterCodeButtonClicked(RegisterCode& code,
                                             ReplySlot reply_slot)
 {
     code.button->setEnabled(false);
-    QNetworkReply* reply = (NetworkManager::instance()->*check)(code.field->text());
-    connect(reply, &QNetworkReply::finished, this, reply_slot);
+    Await((NetworkManager::instance()->*check)(code.field->text()), reply_slot);
 }
 
 void LoginForm::OnCheckPhoneRegisteredStateFinished()
@@ -415,20 +414,23 @@ void LoginForm::OnCheckEmailRegisteredStateFinished()
 void LoginForm::OnRegisteredStateFinished(RegisterCode& code, CodeRequest request, ReplySlot reply_slot)
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (reply->error() != QNetworkReply::NoError) {
+    // A state that cannot be read says nothing about the identifier: it fails
+    // like the request.
+    const QJsonDocument document = reply->error() == QNetworkReply::NoError
+                                       ? QJsonDocument::fromJson(reply->readAll())
+                                       : QJsonDocument();
+    if (!document.isObject()) {
         code.button->setEnabled(true);
         MessageBoxForm::ShowToast(QStringLiteral("加载失败，请重新尝试"));
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    if (object.value(QStringLiteral("registered")).toBool()) {
+    if (document.object().value(QStringLiteral("registered")).toBool()) {
         // The button stays disabled until the identifier is edited.
         MessageBoxForm::ShowToast(QStringLiteral("该账号已存在，请尝试登录"));
         return;
     }
-    QNetworkReply* code_reply =
-        (NetworkManager::instance()->*request)(kRegisterType, code.field->text(), kApplicationTag);
-    connect(code_reply, &QNetworkReply::finished, this, reply_slot);
+    Await((NetworkManager::instance()->*request)(kRegisterType, code.field->text(), kApplicationTag),
+          reply_slot);
 }
 
 void LoginForm::OnGetPhoneVerifyCodeRequestFinished()
@@ -478,9 +480,9 @@ void LoginForm::OnPhoneRegisterButtonClicked()
 {
     qCDebug(lcLogin) << "LoginForm::OnPhoneRegisterButtonClicked" << phone_line_edit_->text();
     account_ = phone_line_edit_->text();
-    QNetworkReply* reply =
-        NetworkManager::instance()->CheckVerifyCode(kRegisterType, account_, phone_code_line_edit_->text());
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnCheckVerifyCodeRequestFinished);
+    register_forms_widget_->setEnabled(false);
+    Await(NetworkManager::instance()->CheckVerifyCode(kRegisterType, account_, phone_code_line_edit_->text()),
+          &LoginForm::OnCheckVerifyCodeRequestFinished);
 }
 
 void LoginForm::OnEmailRegisterButtonClicked()
@@ -489,14 +491,15 @@ void LoginForm::OnEmailRegisterButtonClicked()
                      << institution_line_edit_->text();
     account_ = email_line_edit_->text();
     institution_ = institution_line_edit_->text();
-    QNetworkReply* reply =
-        NetworkManager::instance()->CheckVerifyCode(kRegisterType, account_, email_code_line_edit_->text());
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnCheckVerifyCodeRequestFinished);
+    register_forms_widget_->setEnabled(false);
+    Await(NetworkManager::instance()->CheckVerifyCode(kRegisterType, account_, email_code_line_edit_->text()),
+          &LoginForm::OnCheckVerifyCodeRequestFinished);
 }
 
 void LoginForm::OnCheckVerifyCodeRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
+    register_forms_widget_->setEnabled(true);
     if (reply->error() != QNetworkReply::NoError) {
         MessageBoxForm::ShowToast(QStringLiteral("验证失败，请重新尝试"));
         return;
@@ -539,6 +542,8 @@ void LoginForm::OnReturnButtonClicked()
 void LoginForm::OnStartAppButtonClicked()
 {
     const QString password = first_password_line_edit_->text();
+    // Busy from here to the end of the login that follows a registration.
+    SetAccountRoadBusy(true);
     QNetworkReply* reply = nullptr;
     if (!account_.contains(QLatin1Char('@'))) {
         const QString nickname = QStringLiteral("用户") + account_.right(4);
@@ -549,13 +554,14 @@ void LoginForm::OnStartAppButtonClicked()
         // after a failure sends what the user typed.
         reply = NetworkManager::instance()->EmailUserRegister(account_, nickname, institution_, password);
     }
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::OnUserRegisterRequestFinished);
+    Await(reply, &LoginForm::OnUserRegisterRequestFinished);
 }
 
 void LoginForm::OnUserRegisterRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
+        SetAccountRoadBusy(false);
         MessageBoxForm::ShowToast(QStringLiteral("注册失败，请重新尝试"));
         return;
     }

@@ -215,21 +215,25 @@ void LoginForm::OnResetCodeButtonClicked()
     reset_code_button_->setEnabled(false);
     const QString account = reset_account_line_edit_->text().trimmed();
     NetworkManager* network = NetworkManager::instance();
-    QNetworkReply* reply = IsPhoneNumber(account) ? network->CheckPhoneRegisteredState(account)
-                                                  : network->CheckEmailRegisteredState(account);
-    connect(reply, &QNetworkReply::finished, this, &LoginForm::ForgetPasswordCode);
+    Await(IsPhoneNumber(account) ? network->CheckPhoneRegisteredState(account)
+                                 : network->CheckEmailRegisteredState(account),
+          &LoginForm::ForgetPasswordCode);
 }
 
 void LoginForm::ForgetPasswordCode()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (reply->error() != QNetworkReply::NoError) {
+    // A state that cannot be read does not say the account is unknown: it
+    // fails like the request.
+    const QJsonDocument document = reply->error() == QNetworkReply::NoError
+                                       ? QJsonDocument::fromJson(reply->readAll())
+                                       : QJsonDocument();
+    if (!document.isObject()) {
         reset_code_button_->setEnabled(true);
         MessageBoxForm::ShowToast(kCodeFailedText);
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    if (!object.value(QStringLiteral("registered")).toBool()) {
+    if (!document.object().value(QStringLiteral("registered")).toBool()) {
         MarkField(reset_account_line_edit_, reset_account_error_label_, true);
         reset_code_button_->setEnabled(true);
         return;
@@ -240,8 +244,7 @@ void LoginForm::ForgetPasswordCode()
     QNetworkReply* code_reply = IsPhoneNumber(account)
                                     ? network->GetPhoneVerifyCode(kResetType, account, app)
                                     : network->GetEmailVerifyCode(kResetType, account, app);
-    connect(code_reply, &QNetworkReply::finished, this,
-            [this, code_reply]() { OnResetCodeRequestFinished(code_reply); });
+    Await(code_reply, [this, code_reply]() { OnResetCodeRequestFinished(code_reply); });
 }
 
 void LoginForm::OnResetCodeRequestFinished(QNetworkReply* reply)
@@ -270,15 +273,17 @@ void LoginForm::ForgetPasswordProcess()
         MarkField(reset_password_line_edit_, reset_password_error_label_, true);
         return;
     }
+    // The card takes no input until the reset has been answered.
+    forget_password_widget_->setEnabled(false);
     QNetworkReply* reply = NetworkManager::instance()->CheckVerifyCode(kResetType, account, code);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, account, password]() { OnResetVerifyFinished(reply, account, password); });
+    Await(reply, [this, reply, account, password]() { OnResetVerifyFinished(reply, account, password); });
 }
 
 void LoginForm::OnResetVerifyFinished(QNetworkReply* reply, const QString& account, const QString& password)
 {
     const ReplyRelease release(reply);
     if (reply->error() != QNetworkReply::NoError) {
+        forget_password_widget_->setEnabled(true);
         const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
         if (body.value(QStringLiteral("error_code")).toInt() == kWrongCodeError) {
             MarkField(reset_code_line_edit_, reset_code_error_label_, true);
@@ -290,13 +295,13 @@ void LoginForm::OnResetVerifyFinished(QNetworkReply* reply, const QString& accou
     NetworkManager* network = NetworkManager::instance();
     QNetworkReply* reset_reply = IsPhoneNumber(account) ? network->ResetPhoneUserPassword(account, password)
                                                         : network->ResetEmailUserPassword(account, password);
-    connect(reset_reply, &QNetworkReply::finished, this,
-            [this, reset_reply]() { OnResetRequestFinished(reset_reply); });
+    Await(reset_reply, [this, reset_reply]() { OnResetRequestFinished(reset_reply); });
 }
 
 void LoginForm::OnResetRequestFinished(QNetworkReply* reply)
 {
     const ReplyRelease release(reply);
+    forget_password_widget_->setEnabled(true);
     if (reply->error() != QNetworkReply::NoError) {
         MessageBoxForm::ShowToast(QStringLiteral("修改密码失败，请重新尝试"));
         return;

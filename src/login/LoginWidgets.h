@@ -9,8 +9,11 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// Looks and small builders shared by the cards of the login window.
+// Looks, small builders and texts shared by the cards of the login window.
 namespace login_ui {
+
+// What a login shows when the network or the server failed it.
+const QString kNetworkFailureText = QStringLiteral("请检查网络状态");
 
 // "font-family: <UI font>;font-size: <size>px;color: <colour>;"
 QString TextStyle(int size, const QString& colour);

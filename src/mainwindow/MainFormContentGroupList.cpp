@@ -8,6 +8,7 @@
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "organization/GroupHeaderWidget.h"
+#include "organization/OrganizationViewForm.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
@@ -365,7 +366,10 @@ void MainFormContentWidget::OnUpdateOrgInfo(VLOrganization org)
             break;
         }
     }
-    // The organisation page takes the new record here once it exists.
+    // The page of that organisation shows the new record.
+    if (organization_view_form_->organization().id == org.id) {
+        LoadOrganizationView(org);
+    }
 }
 
 void MainFormContentWidget::OnGroupListWidgetScroll()

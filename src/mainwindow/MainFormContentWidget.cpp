@@ -5,7 +5,10 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "notices/MessageForm.h"
+#include "organization/CheckOrgInfoForm.h"
 #include "organization/GroupHeaderWidget.h"
+#include "organization/ImportMemberForm.h"
+#include "organization/OrganizationViewForm.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetUtilities.h"
@@ -74,6 +77,11 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
 
     // Outside the layout: the notice list places itself over the window.
     message_form_ = new MessageForm(this);
+    // Over the middle column, placed by resizeEvent.
+    check_org_info_form_ = new CheckOrgInfoForm(this);
+    check_org_info_form_->hide();
+    import_member_form_ = new ImportMemberForm(this);
+    import_member_form_->hide();
 
     ConnectSignalHub();
     connect(
@@ -178,9 +186,8 @@ void MainFormContentWidget::InitOrgManagementWidget()
     page_layout->addWidget(group_message_notice_widget_);
     page_layout->addStretch();
 
-    // The organisation page comes with its own part; the panel keeps its place.
-    organization_view_place_ = new QWidget;
-    organization_view_place_->setObjectName(QStringLiteral("organization_view_place_"));
+    organization_view_form_ = new OrganizationViewForm;
+    organization_view_form_->setObjectName(QStringLiteral("organization_view_form_"));
     org_management_right_widget_ = new QWidget;
     org_management_right_widget_->setObjectName(QStringLiteral("org_management_right_widget_"));
     org_management_right_widget_->setFixedWidth(340);
@@ -192,7 +199,7 @@ void MainFormContentWidget::InitOrgManagementWidget()
     auto* layout = new QHBoxLayout(org_management_content_widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(organization_view_place_);
+    layout->addWidget(organization_view_form_);
     layout->addWidget(NewSeparator(true, org_management_content_widget_));
     layout->addWidget(org_management_right_widget_);
     org_management_content_widget_->hide();
@@ -219,6 +226,14 @@ void MainFormContentWidget::ConnectSignalHub()
             &MainFormContentWidget::OnHideMessageDetailForm);
     connect(hub, &SignalForwarder::AfterHideMessageDetailForm, this,
             &MainFormContentWidget::OnAfterHideMessageDetailForm);
+    connect(hub, &SignalForwarder::ShowCheckOrgInfoForm, this,
+            &MainFormContentWidget::OnShowCheckOrgInfoForm);
+    connect(hub, &SignalForwarder::HideCheckOrgInfoForm, this,
+            &MainFormContentWidget::OnHideCheckOrgInfoForm);
+    connect(hub, &SignalForwarder::ShowImportMemberForm, this,
+            &MainFormContentWidget::OnShowImportMemberForm);
+    connect(hub, &SignalForwarder::HideImportMemberForm, this,
+            &MainFormContentWidget::OnHideImportMemberForm);
     connect(hub, &SignalForwarder::UpdateOrgInfo, this, &MainFormContentWidget::OnUpdateOrgInfo);
     connect(hub, &SignalForwarder::SwitchCurrentOrganization, this,
             &MainFormContentWidget::OnSwitchCurrentOrganization);
@@ -260,6 +275,7 @@ void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organizati
 {
     qCDebug(lcMainWindow) << "MainFormContentWidget::OnShowOrganizationViewForm" << organization.name;
     EmitHideRequests();
+    LoadOrganizationView(organization);
     emit OrganizationViewFormShown(organization);
     ShowCirclePage(false);
     is_org_view_form_shown_ = true;
@@ -270,6 +286,41 @@ void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organizati
             return;
         }
     }
+}
+
+void MainFormContentWidget::LoadOrganizationView(const VLOrganization& organization)
+{
+    organization_view_form_->SetOrganization(organization);
+    organization_view_form_->GetMyOrgList();
+}
+
+void MainFormContentWidget::OnShowCheckOrgInfoForm(VLOrganization organization)
+{
+    check_org_info_form_->SetOrganization(organization);
+    check_org_info_form_->show();
+    check_org_info_form_->raise();
+}
+
+void MainFormContentWidget::OnHideCheckOrgInfoForm()
+{
+    check_org_info_form_->close();
+}
+
+void MainFormContentWidget::OnShowImportMemberForm(VLOrganization organization)
+{
+    import_member_form_->SetOrganization(organization);
+    import_member_form_->show();
+    import_member_form_->raise();
+}
+
+void MainFormContentWidget::OnHideImportMemberForm()
+{
+    // Members may have joined: the page reloads after every import visit.
+    if (!org_management_content_widget_->isHidden() && !import_member_form_->isHidden()) {
+        qCDebug(lcMainWindow) << "update org info after HideImportMemberForm";
+        LoadOrganizationView(organization_view_form_->organization());
+    }
+    import_member_form_->close();
 }
 
 void MainFormContentWidget::OnCreateGroupClicked(bool is_org_group, VLOrganization organization)
@@ -327,6 +378,9 @@ void MainFormContentWidget::OnSendMessageFormScrollValue(int)
 
 void MainFormContentWidget::OnRefreshButtonClicked()
 {
+    if (!check_org_info_form_->isHidden() || !import_member_form_->isHidden()) {
+        return;
+    }
     if (is_search_activity_mode_) {
         return;
     }
@@ -363,4 +417,12 @@ void MainFormContentWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The list fills the fixed-width panel.
     current_org_header_widget_->setFixedWidth(group_list_widget_->width());
+    // The organisation forms cover the middle column and leave the right one.
+    const int x = org_group_list_form_->width() + 2;
+    const int w = width() - org_group_list_form_->width() - org_management_right_widget_->width() - 4;
+    for (QWidget* form :
+         {static_cast<QWidget*>(check_org_info_form_), static_cast<QWidget*>(import_member_form_)}) {
+        form->move(x, 0);
+        form->setFixedSize(qMax(0, w), height());
+    }
 }

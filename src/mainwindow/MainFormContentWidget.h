@@ -11,12 +11,15 @@
 #include <QVector>
 #include <QWidget>
 
+class CheckOrgInfoForm;
 class FavoGroupItemWidget;
 class GroupHeaderWidget;
+class ImportMemberForm;
 class GroupMessageNoticeWidget;
 class ListForm;
 class ListFormItemWidget;
 class MessageForm;
+class OrganizationViewForm;
 class QLabel;
 class QPushButton;
 
@@ -31,10 +34,10 @@ class QPushButton;
 // row's badge and the tab's dot; a circle with new activities moves to the
 // top of its section.
 //
-// The circle page, the organisation page, the notice detail panel and the
-// overlay forms (create circle, organisation information, member import,
-// circle search results) come with their own parts; their places here stay
-// empty. The notice list panel is the content area's own.
+// The circle page, the notice detail panel and the overlay forms create
+// circle and circle search results come with their own parts; their places
+// here stay empty. The notice list panel, the organisation page and its two
+// forms over the middle (organisation information, member import) are here.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -84,6 +87,10 @@ public slots:
     void OnAfterHideMessageDetailForm();
     void OnShowOrganizationViewForm(VLOrganization organization);
     void OnCreateGroupClicked(bool is_org_group, VLOrganization organization);
+    void OnShowCheckOrgInfoForm(VLOrganization organization);
+    void OnHideCheckOrgInfoForm();
+    void OnShowImportMemberForm(VLOrganization organization);
+    void OnHideImportMemberForm();
     void OnUpdateOrgInfo(VLOrganization org);
     void OnSwitchCurrentOrganization(VLOrgMember member, VLOrganization organization);
     void UpdateOrgUnreadDot(int count);
@@ -111,6 +118,8 @@ private:
     // list, whose selection it clears.
     void OpenCurrentRow(ListForm* list, ListForm* other, int row);
     void ShowCirclePage(bool circle_page);
+    // Loads the organisation page with that organisation.
+    void LoadOrganizationView(const VLOrganization& organization);
 
     QWidget* group_list_widget_ = nullptr;
     QVector<VLOrganization> all_org_list_;
@@ -128,9 +137,11 @@ private:
     GroupMessageNoticeWidget* group_message_notice_widget_ = nullptr;
     VLFavo open_favo_;
     QWidget* org_management_content_widget_ = nullptr;
-    QWidget* organization_view_place_ = nullptr;
+    OrganizationViewForm* organization_view_form_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;
     MessageForm* message_form_ = nullptr;
+    CheckOrgInfoForm* check_org_info_form_ = nullptr;
+    ImportMemberForm* import_member_form_ = nullptr;
     QMap<int, int> group_message_count_map_;
     QLabel* org_group_unread_dot_ = nullptr;
     QLabel* normal_group_unread_dot_ = nullptr;

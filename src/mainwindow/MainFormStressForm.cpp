@@ -2,12 +2,17 @@
 
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "groupevent/GroupEventForm.h"
 #include "mainwindow/LiveReportExit.h"
+#include "organization/CreateOrganizationForm.h"
+#include "organization/MyOrgListForm.h"
+#include "organization/OrganizationShareForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -28,9 +33,16 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
         setFixedSize(parent->size());
 
     // The share, member, meeting, report, activity, pre-posted report, group
-    // event and organisation pages, then the member picker and report view
-    // pages, are built here by the parts that bring their forms, in that
-    // order; the video and image pages come between them.
+    // event, organisation, video, image, member picker and report view pages
+    // are built here by the parts that bring their forms, in that order.
+    BuildOrganizationPages();
+
+    // The group event form draws its own veil and card.
+    group_event_form_ = new GroupEventForm();
+    group_event_page_ = group_event_form_;
+    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
+            &MainFormStressForm::OnCloseGroupEventForm);
+    addWidget(group_event_page_);
     BuildVideoPage();
     BuildImagePage();
 
@@ -64,6 +76,42 @@ QWidget* MainFormStressForm::NewTransparentPage()
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     return page;
+}
+
+QWidget* MainFormStressForm::NewVeiledPage(const QString& object_name, QWidget* form)
+{
+    auto* page = new QWidget;
+    page->setObjectName(object_name);
+    page->setStyleSheet(QStringLiteral("#") + object_name +
+                        QStringLiteral("{background-color:rgba(0, 0, 0, 0.50);}"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(form, 0, Qt::AlignCenter);
+    return page;
+}
+
+void MainFormStressForm::BuildOrganizationPages()
+{
+    SignalForwarder* hub = SignalForwarder::instance();
+    org_share_form_ = new OrganizationShareForm;
+    org_share_page_ = NewVeiledPage(QStringLiteral("org_share_widget_"), org_share_form_);
+    addWidget(org_share_page_);
+    connect(hub, &SignalForwarder::ShowOrgShareForm, this, &MainFormStressForm::OnShowOrgShareForm);
+    connect(hub, &SignalForwarder::HideOrgShareForm, this, &MainFormStressForm::OnHideOrgShareForm);
+
+    my_org_list_form_ = new MyOrgListForm;
+    my_org_list_page_ = NewVeiledPage(QStringLiteral("my_org_list_widget_"), my_org_list_form_);
+    addWidget(my_org_list_page_);
+    connect(hub, &SignalForwarder::ShowMyOrgListForm, this, &MainFormStressForm::OnShowMyOrgListForm);
+    connect(hub, &SignalForwarder::HideMyOrgListForm, this, &MainFormStressForm::OnHideMyOrgListForm);
+
+    create_organization_form_ = new CreateOrganizationForm;
+    create_organization_page_ =
+        NewVeiledPage(QStringLiteral("create_organization_widget_"), create_organization_form_);
+    addWidget(create_organization_page_);
+    connect(hub, &SignalForwarder::ShowCreateOrganizationForm, this,
+            &MainFormStressForm::ShowCreateOrganizationForm);
+    connect(hub, &SignalForwarder::HideCreateOrganizationForm, this,
+            &MainFormStressForm::HideCreateOrganizationForm);
 }
 
 void MainFormStressForm::OpenPage(QWidget* page)
@@ -129,9 +177,10 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
 void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
 {
     // The circle detail goes to the share and member forms, the circle to the
-    // meeting, report, composer, report view, pre-posted report and group
-    // event forms, once they exist.
+    // meeting, report, composer, report view and pre-posted report forms,
+    // once they exist, and to the group event form.
     current_group_ = favo.entity;
+    group_event_form_->SetCurrentGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -169,8 +218,8 @@ void MainFormStressForm::OnPrePostPushButtonClicked()
 void MainFormStressForm::OnGroupEventButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnGroupEventButtonClicked";
-    // The group event form loads the circle's event once it is open.
     OpenPage(group_event_page_);
+    group_event_form_->LoadGroupEvent();
 }
 
 void MainFormStressForm::OnShowMyOrgListForm()
@@ -225,8 +274,8 @@ void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
 {
     qCDebug(lcMainWindow).noquote() << "MainFormStressForm::OnOrganizationViewShown    organization name:"
                                     << organization.name;
-    // The organisation share form takes it too, once it exists.
     current_organization_ = organization;
+    org_share_form_->SetOrganization(current_organization_);
 }
 
 void MainFormStressForm::OnMeetingBegin()

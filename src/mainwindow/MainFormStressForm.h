@@ -16,7 +16,11 @@
 #include <QVector>
 
 class AtMemberInfoListTaker;
+class CreateOrganizationForm;
+class GroupEventForm;
 class ImageBrowserWidget;
+class MyOrgListForm;
+class OrganizationShareForm;
 class PlatformWebPage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -29,12 +33,13 @@ class VideoPlayerWidget;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, media, report, organisation and
-// group event parts plug in here as they come: until then their page
-// pointers stay null, opening them does nothing and their signals are not
-// connected. What works already: the page stack and both geometries, the
-// meeting web page, the video and image pages, the mention dispatch and
-// the end of a live report.
+// The hosted forms of the circle, activity, report and group event parts
+// plug in here as they come: until then their page pointers stay null,
+// opening them does nothing and their signals are not connected. What works
+// already: the page stack and both geometries, the meeting web page, the
+// mention dispatch, the end of a live report, the organisation pages (my
+// organisations, create organisation, organisation share), and the video and
+// image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -71,6 +76,7 @@ public:
     VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
     QWidget* image_page() const { return image_page_; }
     ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
+    OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
 
@@ -127,6 +133,10 @@ private:
     void BuildImagePage();
     // A new player for one video on the video page, which it opens.
     void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
+    // A page whose half-transparent black veil dims the window around the
+    // form centred on it; the sheet names the page by its object name.
+    QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
+    void BuildOrganizationPages();
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
     void CopySessionCookies();
@@ -137,6 +147,7 @@ private:
     QVector<QWidget*> page_stack_;
     // Pages of the hosted forms; null until their forms exist.
     QWidget* org_share_page_ = nullptr;
+    OrganizationShareForm* org_share_form_ = nullptr;
     QWidget* group_share_page_ = nullptr;
     QWidget* member_management_page_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
@@ -144,8 +155,11 @@ private:
     QWidget* post_activity_page_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
     QWidget* group_event_page_ = nullptr;
+    GroupEventForm* group_event_form_ = nullptr;
     QWidget* my_org_list_page_ = nullptr;
+    MyOrgListForm* my_org_list_form_ = nullptr;
     QWidget* create_organization_page_ = nullptr;
+    CreateOrganizationForm* create_organization_form_ = nullptr;
     QWidget* select_at_member_page_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;

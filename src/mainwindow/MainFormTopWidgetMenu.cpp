@@ -9,6 +9,7 @@
 #include "mainwindow/MainFormTopWidget.h"
 #include "mainwindow/MainMenuFrom.h"
 #include "network/NetworkManager.h"
+#include "network/ReplyBound.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
@@ -133,6 +134,7 @@ void MainFormTopWidget::OnLogoutActionTriggered()
     }
     QNetworkReply* reply = NetworkManager::instance()->Logout();
     if (reply) {
+        BoundReply(reply, LoginRoadBoundMs());
         connect(reply, &QNetworkReply::finished, this, &MainFormTopWidget::OnLogoutRequestFinished);
     }
 }
@@ -140,9 +142,14 @@ void MainFormTopWidget::OnLogoutActionTriggered()
 void MainFormTopWidget::OnLogoutRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (!reply || reply->error() != QNetworkReply::NoError) {
-        // The user stays logged in; the API client has logged the failure.
+    if (!reply) {
         return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        // The user asked to leave: a server that failed or did not answer
+        // keeps its session until it expires there, this client does not
+        // (else the next start would log in by itself).
+        qCWarning(lcMainWindow) << "The server did not confirm the log-out; the local session ends anyway";
     }
     ClearCurrentUserInfo();
     DisconnectRealtimeClient();

@@ -8,9 +8,13 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -41,6 +45,18 @@ PostedToasts& GetPostedToasts()
     return toasts;
 }
 
+// The smallest number of logical pixels that is a whole number of device
+// pixels at this scale factor (1 at 1 or 2, 2 at 1.5, 4 at 1.25).
+int WholePixelStep(qreal ratio)
+{
+    for (int step = 1; step <= 8; ++step) {
+        if (std::abs(step * ratio - std::round(step * ratio)) < 0.001) {
+            return step;
+        }
+    }
+    return 1;
+}
+
 QString FontTerm()
 {
     return QStringLiteral("font-family: ") + kUiFontFamily;
@@ -68,8 +84,8 @@ MessageBoxForm::MessageBoxForm(const QString& text, int type, QWidget* parent)
     second_button_ = new QPushButton(this);
     second_button_->setObjectName(QStringLiteral("second_button_"));
 
+    // No translucent window: without a compositor it would show black.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -86,7 +102,12 @@ MessageBoxForm::MessageBoxForm(const QString& text, int type, QWidget* parent)
         BuildBox();
         layout->addWidget(shadow_widget_, 0, Qt::AlignCenter);
     }
-    LayOverCurrentWindow();
+    WidgetAccessHelper* helper = WidgetAccessHelper::instance();
+    window_ = helper->GetMainForm();
+    if (!window_) {
+        window_ = helper->GetLoginForm();
+    }
+    PlaceOverCurrentWindow();
 }
 
 bool MessageBoxForm::Ask(const QString& text)
@@ -189,22 +210,48 @@ void MessageBoxForm::BuildToast()
     QTimer::singleShot(kToastMs, Qt::PreciseTimer, this, &QDialog::accept);
 }
 
-void MessageBoxForm::LayOverCurrentWindow()
+void MessageBoxForm::PlaceOverCurrentWindow()
 {
-    WidgetAccessHelper* helper = WidgetAccessHelper::instance();
-    window_ = helper->GetMainForm();
+    // A creator may have changed the text since: the toast's width follows it.
+    setFixedSize(layout()->sizeHint());
     if (!window_) {
-        window_ = helper->GetLoginForm();
+        return;  // Qt's default place
     }
-    if (!window_) {
+    // The middle of the window's frame, moved by less than a step so that the
+    // box lies whole device pixels away from the window's origin: then the
+    // window's picture beneath lines up with the window at any scale factor.
+    const QRect frame = window_->frameGeometry();
+    const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
+    QPoint offset(frame.x() + (frame.width() - width()) / 2, frame.y() + (frame.height() - height()) / 2);
+    offset -= origin;
+    const int step = WholePixelStep(window_->devicePixelRatioF());
+    offset -= QPoint(offset.x() % step, offset.y() % step);
+    move(origin + offset);
+}
+
+void MessageBoxForm::TakeBackdrop()
+{
+    const QRect area(pos(), size());
+    if (window_) {
+        backdrop_ = window_->grab(QRect(window_->mapFromGlobal(area.topLeft()), area.size()));
         return;
     }
-    setFixedSize(window_->frameSize());
-    move(window_->pos());
+    if (QScreen* shown_on = screen()) {
+        const QPoint offset = area.topLeft() - shown_on->geometry().topLeft();
+        backdrop_ = shown_on->grabWindow(0, offset.x(), offset.y(), area.width(), area.height());
+    }
+}
+
+void MessageBoxForm::showEvent(QShowEvent* event)
+{
+    PlaceOverCurrentWindow();
+    QDialog::showEvent(event);  // places a box that has no window
+    TakeBackdrop();
 }
 
 int MessageBoxForm::exec()
 {
+    PlaceOverCurrentWindow();
     Seam& seam = GetSeam();
     Shown shown;
     shown.type = type_;
@@ -237,6 +284,10 @@ void MessageBoxForm::OnPushButtonClicked()
 
 void MessageBoxForm::paintEvent(QPaintEvent*)
 {
+    if (!backdrop_.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, backdrop_);
+    }
     PaintStyledBackground(this);
 }
 

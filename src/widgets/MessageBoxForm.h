@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPixmap>
 #include <QQueue>
 #include <QRect>
 #include <QString>
@@ -10,11 +11,17 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// The client's only message box: a frameless, translucent modal dialog laid
-// over the current window. Type 0 asks ("确定"/"取消", exec() returns 1 when
+// The client's only message box: a frameless modal dialog in the middle of
+// the current window. Type 0 asks ("确定"/"取消", exec() returns 1 when
 // confirmed), type 1 is a toast that closes itself after 2000 ms, type 2
 // acknowledges with "好的" and shows the detail line its creator fills.
 // Texts are shown as plain text.
+//
+// The dialog is as large as its box (or its toast) and opaque: what shows
+// through the shadow, the rounded corners and the toast's half-dark strip is
+// a picture of the window beneath, taken as the box shows. So it looks the
+// same with or without a compositing window manager, and the window around
+// it stays live.
 class MessageBoxForm : public QDialog {
     Q_OBJECT
 
@@ -24,7 +31,7 @@ public:
         int type = 0;
         QString text;
         QString detail;
-        QRect geometry;             // where it lay, in global coordinates
+        QRect geometry;             // where it lay (centred on the window), in global coordinates
         QWidget* window = nullptr;  // the window it covered, null when none
     };
 
@@ -63,12 +70,17 @@ public slots:
     void OnPushButtonClicked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildBox();
     void BuildToast();
-    void LayOverCurrentWindow();
+    // The size of the box, its place in the middle of the current window.
+    void PlaceOverCurrentWindow();
+    // What lies beneath the dialog where it shows: the window's picture, or
+    // the screen's where there is no window.
+    void TakeBackdrop();
 
     QWidget* shadow_widget_ = nullptr;
     QWidget* border_widget_ = nullptr;
@@ -80,4 +92,5 @@ private:
     int type_ = 0;
     QString text_;
     QWidget* window_ = nullptr;
+    QPixmap backdrop_;
 };

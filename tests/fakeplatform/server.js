@@ -16,6 +16,7 @@ const { UploadHost } = require('./lib/upload');
 const { ImageHost } = require('./lib/images');
 const { WebHost } = require('./lib/webhost');
 const { Sockets } = require('./lib/sockets');
+const { TlsFaults } = require('./lib/tlsfaults');
 const { createRequestHandler } = require('./lib/api');
 const { createControlServer } = require('./lib/control');
 const { log } = require('./lib/log');
@@ -113,9 +114,10 @@ async function main() {
   ctx.web = new WebHost(ctx);
   if (opts.demo) ctx.demo = require('./lib/demo').createDemo(ctx);
 
-  const server = https.createServer({ key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert), noDelay: true },
-    createRequestHandler(ctx));
+  const credentials = { key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert) };
+  const server = https.createServer({ ...credentials, noDelay: true }, createRequestHandler(ctx));
   server.on('secureConnection', (socket) => socket.setNoDelay(true));
+  ctx.tlsFaults = new TlsFaults(server, stateDir, credentials);
   ctx.sockets = new Sockets(server, ctx.recorder, { pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout });
   port = await listen(server, opts.port);
   ctx.upload.origin = ctx.origin();

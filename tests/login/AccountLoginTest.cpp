@@ -2,6 +2,7 @@
 
 #include "LoginTestSupport.h"
 #include "login/LoginForm.h"
+#include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
 
 #include <QJsonArray>
@@ -174,6 +175,50 @@ void AccountLoginTest::WrongPasswordClearsOnlyThePassword()
     QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
 }
 
+void AccountLoginTest::RedirectTargetIsResolvedOnTheApiHost_data()
+{
+    QTest::addColumn<QString>("location");  // "<origin>" and "<port>" are replaced
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("absolute") << "<origin>/kqorg-mine-organization/" << true;
+    QTest::newRow("relative to the root") << "/kqorg-mine-organization/" << true;
+    QTest::newRow("relative to the login form") << "../../kqorg-mine-organization/" << true;
+    QTest::newRow("another host, same scheme") << "//localhost:<port>/kqorg-mine-organization/" << false;
+    QTest::newRow("foreign site") << "https://evil.example/kqorg-mine-organization/" << false;
+    QTest::newRow("plain http") << "http://127.0.0.1:<port>/kqorg-mine-organization/" << false;
+}
+
+void AccountLoginTest::RedirectTargetIsResolvedOnTheApiHost()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, followed);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    location.replace(QLatin1String("<origin>"), platform_->Origin());
+    location.replace(QLatin1String("<port>"), QString::number(platform_->Port()));
+    // A successful login as the platform answers it, but with this Location.
+    platform_->SetReply(QStringLiteral("POST"), kLoginPath, 302, QByteArray(),
+                        {{QStringLiteral("Location"), location},
+                         {QStringLiteral("Set-Cookie"),
+                          QStringLiteral("sessionid=") + DemoSessionId(1001) + QStringLiteral("; Path=/")}});
+    QPointer<LoginForm> form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    if (followed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+        QCOMPARE(MainForms().size(), 1);
+        const QList<vltest::ReceivedRequest> lists = platform_->Requests(kOrgListPath);
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(lists[0].raw_query, QString());
+        QCOMPARE(SavedUserInfo().value(QStringLiteral("id")).toInt(), 1001);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("登录失败，请重新尝试！")},
+                                  20000);
+        QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
+        QVERIFY(form->isVisible());
+        QVERIFY(SavedUserInfo().isEmpty());
+    }
+}
+
 void AccountLoginTest::FailuresAlongTheRoad_data()
 {
     QTest::addColumn<QString>("method");
@@ -192,8 +237,21 @@ void AccountLoginTest::FailuresAlongTheRoad_data()
     QTest::newRow("organisation list fails") << "GET" << kOrgListPath << 500 << detail << failed << false;
     QTest::newRow("no organisation") << "GET" << kOrgListPath << 200 << QByteArray("[]")
                                      << "非机构用户无法登录使用企业版" << false;
-    QTest::newRow("organisation list not JSON") << "GET" << kOrgListPath << 200 << QByteArray("<html></html>")
-                                                << "非机构用户无法登录使用企业版" << false;
+    // A reply the client cannot read is the server's failure: the network
+    // failure text, and what the user typed stays.
+    const QString network = QStringLiteral("请检查网络状态");
+    QTest::newRow("organisation list not JSON")
+        << "GET" << kOrgListPath << 200 << QByteArray("<html></html>") << network << false;
+    QTest::newRow("organisation list cut short")
+        << "GET" << kOrgListPath << 200 << QByteArray(R"([{"id":1,"user":{"id":1001,"nick)") << network
+        << false;
+    QTest::newRow("organisation list not UTF-8")
+        << "GET" << kOrgListPath << 200 << QByteArray("[{\"id\":1,\"name\":\"\xe9\xff\"}]") << network
+        << false;
+    QTest::newRow("organisation list not a list")
+        << "GET" << kOrgListPath << 200 << QByteArray(R"({"detail":"请稍后"})") << network << false;
+    QTest::newRow("real user name not JSON")
+        << "GET" << kRealUsernamePath << 200 << QByteArray("<html></html>") << network << false;
 }
 
 void AccountLoginTest::FailuresAlongTheRoad()
@@ -204,6 +262,8 @@ void AccountLoginTest::FailuresAlongTheRoad()
     QFETCH(QByteArray, body);
     QFETCH(QString, toast);
     QFETCH(bool, password_cleared);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
 
     platform_->SetReply(method, path, status, body);
     LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
@@ -211,10 +271,70 @@ void AccountLoginTest::FailuresAlongTheRoad()
     QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{toast}, 20000);
     QCOMPARE(Edit(form, "password_line_edit_")->text().isEmpty(), password_cleared);
+    // The road ended where it failed.
+    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), path == kOrgListPath ? 1 : 0);
     QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
     QVERIFY(form->isVisible());
     QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());
+    QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isEnabled());
     // Nothing is kept of a login that did not complete.
+    QVERIFY(SavedUserInfo().isEmpty());
+    QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
+}
+
+void AccountLoginTest::SilentServerEndsTheRoad_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("stall_after");
+    QTest::addColumn<bool>("password_kept");
+    QTest::newRow("CSRF cookie never comes") << "GET" << kLoginPath << -1 << true;
+    // As for any failure of this request, the password is typed again.
+    QTest::newRow("real user name never comes") << "GET" << kRealUsernamePath << -1 << false;
+    QTest::newRow("real user name body never ends") << "GET" << kRealUsernamePath << 4 << false;
+    QTest::newRow("login form never answered") << "POST" << kLoginPath << -1 << true;
+    QTest::newRow("organisation list never comes") << "GET" << kOrgListPath << -1 << true;
+    QTest::newRow("organisation list body never ends") << "GET" << kOrgListPath << 3 << true;
+}
+
+void AccountLoginTest::SilentServerEndsTheRoad()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(int, stall_after);
+    QFETCH(bool, password_kept);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+
+    platform_->SetHangingReply(method, path, stall_after, R"([{"id":1,"user":{"id":1001}}])");
+    LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QVERIFY(form);
+    ShortenLoginRoadBound();
+    QWidget* page = form->findChild<QWidget*>(QStringLiteral("account_page_"));
+    QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);
+    // Busy while the road runs: the page takes no input.
+    QVERIFY(!page->isEnabled());
+    QVERIFY(!Button(form, "login_button_")->isEnabled());
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            for (const vltest::ReceivedRequest& request : platform_->Requests(path)) {
+                if (request.method == method) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000));
+    QVERIFY(!page->isEnabled());
+
+    // The bound ends the road with the network failure text, and the form
+    // is usable again.
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("请检查网络状态")}, 20000);
+    QVERIFY(page->isEnabled());
+    QCOMPARE(Edit(form, "account_line_edit_")->text(), QStringLiteral("demo"));
+    QCOMPARE(Edit(form, "password_line_edit_")->text().isEmpty(), !password_kept);
+    QCOMPARE(Button(form, "login_button_")->isEnabled(), password_kept);
+    QVERIFY(form->isVisible());
     QVERIFY(SavedUserInfo().isEmpty());
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
 }

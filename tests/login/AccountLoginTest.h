@@ -21,8 +21,12 @@ private slots:
     void LoginCompletesWithTheRealUserName_data();
     void LoginCompletesWithTheRealUserName();
     void WrongPasswordClearsOnlyThePassword();
+    void RedirectTargetIsResolvedOnTheApiHost_data();
+    void RedirectTargetIsResolvedOnTheApiHost();
     void FailuresAlongTheRoad_data();
     void FailuresAlongTheRoad();
+    void SilentServerEndsTheRoad_data();
+    void SilentServerEndsTheRoad();
     void TransportFailureIsNotAWrongPassword();
     void RepeatedClicksCompleteOnce();
 

@@ -29,6 +29,12 @@
 
 namespace logintest {
 
+namespace {
+
+const QString kLoginRoadBoundKey = QStringLiteral("network/login_bound_ms");
+
+}  // namespace
+
 void PrepareApplication()
 {
     static bool prepared = false;
@@ -74,6 +80,7 @@ void ResetClient(vltest::FakePlatform* platform)
     QSettings settings;
     settings.remove(QStringLiteral("userinfo"));
     settings.remove(QStringLiteral("org_group_list"));
+    settings.remove(kLoginRoadBoundKey);
     MessageBoxForm::ResetSeam();
     if (platform) {
         // Requests the deleted windows had under way land first.
@@ -86,6 +93,11 @@ void ResetClient(vltest::FakePlatform* platform)
         platform->ClearRequests();
         platform->Control(QStringLiteral("DELETE"), QStringLiteral("/handshakes"));
     }
+}
+
+void ShortenLoginRoadBound()
+{
+    QSettings().setValue(kLoginRoadBoundKey, 2000);
 }
 
 QList<QWidget*> MainForms()

@@ -30,9 +30,14 @@ namespace logintest {
 void PrepareApplication();
 
 // Deletes every login and main window, forgets the session and the saved
-// settings groups, and clears the message-box seam and the platform's
-// requests and replies.
+// settings groups, puts the login road's bound back to its default, and
+// clears the message-box seam and the platform's requests and replies.
 void ResetClient(vltest::FakePlatform* platform);
+
+// Shortens the bound on every request of the login road to 2 s, so a test of
+// a silent server does not wait the product's 20 s (still long enough for a
+// program's first TLS handshake on a busy machine).
+void ShortenLoginRoadBound();
 
 // Every login window that exists and is not being deleted.
 QList<LoginForm*> LoginForms();

@@ -2,6 +2,7 @@
 
 #include "LoginTestSupport.h"
 #include "login/LoginForm.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -146,17 +147,34 @@ void PasswordResetTest::CodeRequestFailures_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
-    QTest::newRow("registered-state check") << "GET" << kPhoneCheckPath;
-    QTest::newRow("code request") << "POST" << kPhoneCodePath;
+    QTest::addColumn<int>("status");  // 0: never answered
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray detail = R"({"detail":"服务器错误"})";
+    QTest::newRow("registered-state check") << "GET" << kPhoneCheckPath << 500 << detail;
+    QTest::newRow("code request") << "POST" << kPhoneCodePath << 500 << detail;
+    QTest::newRow("registered-state check never answered") << "GET" << kPhoneCheckPath << 0 << QByteArray();
+    QTest::newRow("code request never answered") << "POST" << kPhoneCodePath << 0 << QByteArray();
+    // A state the client cannot read does not say the account is unknown.
+    QTest::newRow("registered-state check not JSON")
+        << "GET" << kPhoneCheckPath << 200 << QByteArray("<html></html>");
 }
 
 void PasswordResetTest::CodeRequestFailures()
 {
     QFETCH(QString, method);
     QFETCH(QString, path);
-    platform_->SetReply(method, path, 500, R"({"detail":"服务器错误"})");
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    if (status == 0) {
+        platform_->SetHangingReply(method, path);
+    } else {
+        platform_->SetReply(method, path, status, body);
+    }
     LoginForm* form = ResetCard();
     QVERIFY(form);
+    ShortenLoginRoadBound();
     Type(Edit(form, "reset_account_line_edit_"), QStringLiteral("13800138001"));
     Click(form, "reset_code_button_");
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("获取验证码失败，请检查网络状况")},
@@ -164,6 +182,8 @@ void PasswordResetTest::CodeRequestFailures()
     QVERIFY(Button(form, "reset_code_button_")->isEnabled());
     QCOMPARE(Button(form, "reset_code_button_")->text(), QStringLiteral("获取验证码"));
     QVERIFY(!Timer(form, "reset_code_timer_")->isActive());
+    QVERIFY(Child<QLabel>(form, "reset_account_error_label_")->isHidden());
+    QCOMPARE(RequestCount(platform_.get(), kPhoneCodePath), path == kPhoneCodePath ? 1 : 0);
 }
 
 void PasswordResetTest::CodeButtonCountsDown()
@@ -294,6 +314,7 @@ void PasswordResetTest::CodeCheckFailures_data()
     QTest::newRow("expired code") << 400 << QByteArray(R"({"error_code":4,"detail":"验证码已过期"})")
                                   << false;
     QTest::newRow("server error") << 500 << QByteArray("<html></html>") << false;
+    QTest::newRow("never answered") << 0 << QByteArray() << false;
 }
 
 void PasswordResetTest::CodeCheckFailures()
@@ -301,12 +322,22 @@ void PasswordResetTest::CodeCheckFailures()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, inline_error);
-    platform_->SetReply(QStringLiteral("POST"), kVerifyPath, status, body);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    if (status == 0) {
+        platform_->SetHangingReply(QStringLiteral("POST"), kVerifyPath);
+    } else {
+        platform_->SetReply(QStringLiteral("POST"), kVerifyPath, status, body);
+    }
     LoginForm* form = ResetCard();
     QVERIFY(form);
+    ShortenLoginRoadBound();
     Fill(form, QStringLiteral("13800138001"), QStringLiteral("abc123"), QStringLiteral("abc123"),
          QStringLiteral("654321"));
+    QWidget* card = Child<QWidget>(form, "forget_password_widget_");
     Click(form, "reset_confirm_button_");
+    // Busy while the check runs.
+    QVERIFY(!card->isEnabled());
     QVERIFY(WaitForRequests(platform_.get(), kVerifyPath));
     const QByteArray sent = platform_->Requests(kVerifyPath)[0].body;
     QCOMPARE(FormValue(sent, QStringLiteral("type")), QStringLiteral("password_reset"));
@@ -318,25 +349,50 @@ void PasswordResetTest::CodeCheckFailures()
         QCOMPARE(error->text(), QStringLiteral("验证码错误"));
         QCOMPARE(Edit(form, "reset_code_line_edit_")->styleSheet(), kErrorBorder);
         QVERIFY(ShownTexts(1).isEmpty());
+        QVERIFY(Button(form, "reset_confirm_button_")->isEnabled());
         QTest::keyClick(Edit(form, "reset_code_line_edit_"), Qt::Key_Backspace);
         QVERIFY(error->isHidden());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("验证失败，请重新尝试")}, 20000);
         QVERIFY(error->isHidden());
+        QVERIFY(Button(form, "reset_confirm_button_")->isEnabled());
     }
+    QVERIFY(card->isEnabled());
     QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kquser-password-reset/")), 0);
+}
+
+void PasswordResetTest::FailedResetKeepsTheFields_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("server error") << true;
+    QTest::newRow("never answered") << false;
 }
 
 void PasswordResetTest::FailedResetKeepsTheFields()
 {
-    platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/kquser-password-reset/"), 500, "{}");
+    QFETCH(bool, answered);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    const QString path = QStringLiteral("/kquser-password-reset/");
+    if (answered) {
+        platform_->SetReply(QStringLiteral("POST"), path, 500, "{}");
+    } else {
+        platform_->SetHangingReply(QStringLiteral("POST"), path);
+    }
     LoginForm* form = ResetCard();
     QVERIFY(form);
+    ShortenLoginRoadBound();
     Fill(form, QStringLiteral("13800138001"), QStringLiteral("abc123"), QStringLiteral("abc123"),
          QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
+    QVERIFY(WaitForRequests(platform_.get(), path));
+    if (!answered) {
+        // Busy while the reset runs.
+        QVERIFY(!Child<QWidget>(form, "forget_password_widget_")->isEnabled());
+    }
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("修改密码失败，请重新尝试")}, 20000);
     QVERIFY(Child<QWidget>(form, "forget_password_widget_")->isVisible());
+    QVERIFY(Child<QWidget>(form, "forget_password_widget_")->isEnabled());
     QCOMPARE(Edit(form, "reset_account_line_edit_")->text(), QStringLiteral("13800138001"));
     QCOMPARE(Edit(form, "reset_password_line_edit_")->text(), QStringLiteral("abc123"));
     QCOMPARE(Edit(form, "reset_code_line_edit_")->text(), QStringLiteral("123456"));

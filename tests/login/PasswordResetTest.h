@@ -29,6 +29,7 @@ private slots:
     void DifferentPasswordsAreMarkedInline();
     void CodeCheckFailures_data();
     void CodeCheckFailures();
+    void FailedResetKeepsTheFields_data();
     void FailedResetKeepsTheFields();
     void ResetThenLoginWithTheNewPassword_data();
     void ResetThenLoginWithTheNewPassword();

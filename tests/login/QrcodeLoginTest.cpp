@@ -1,8 +1,10 @@
 #include "QrcodeLoginTest.h"
 
 #include "LoginTestSupport.h"
+#include "app/WindowSwitching.h"
 #include "common/ServerSettings.h"
 #include "login/LoginForm.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,7 +76,7 @@ void QrcodeLoginTest::CodeEncodesTheStateAddress_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("id");
     QTest::newRow("login id") << QByteArray(R"({"id":"qr-login-77"})") << "qr-login-77";
-    QTest::newRow("id that is not a string") << QByteArray(R"({"id":77})") << "";
+    QTest::newRow("id with characters to escape") << QByteArray(R"({"id":"a b&c"})") << "a b&c";
 }
 
 void QrcodeLoginTest::CodeEncodesTheStateAddress()
@@ -91,6 +93,61 @@ void QrcodeLoginTest::CodeEncodesTheStateAddress()
     QVERIFY(WaitForRequests(platform_.get(), kStatePath, 3));
     QCOMPARE(LastPolledId(), id);
     QCOMPARE(RequestCount(platform_.get(), kIdPath), 1);
+}
+
+void QrcodeLoginTest::NoCodeAsksAgainOnTheRenewalTimer_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("server error") << "reply" << 500 << QByteArray(R"({"detail":"服务器错误"})");
+    QTest::newRow("never answered") << "hang" << 0 << QByteArray();
+    QTest::newRow("TLS handshake fails") << "tls" << 0 << QByteArray();
+    QTest::newRow("not JSON") << "reply" << 200 << QByteArray("<html></html>");
+    QTest::newRow("no id") << "reply" << 200 << QByteArray(R"({"detail":"ok"})");
+    QTest::newRow("empty id") << "reply" << 200 << QByteArray(R"({"id":""})");
+    QTest::newRow("id that is not a string") << "reply" << 200 << QByteArray(R"({"id":77})");
+}
+
+void QrcodeLoginTest::NoCodeAsksAgainOnTheRenewalTimer()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    ShortenLoginRoadBound();
+    if (fault == QLatin1String("reply")) {
+        platform_->SetReply(QStringLiteral("GET"), kIdPath, status, body);
+    } else if (fault == QLatin1String("hang")) {
+        platform_->SetHangingReply(QStringLiteral("GET"), kIdPath);
+    } else {
+        platform_->FailTlsHandshakes(1);
+    }
+    QPointer<LoginForm> form = OpenLoginForm();
+    QVERIFY(form);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("请检查网络状态")}, 20000);
+    // No code, and nothing polled for one.
+    QVERIFY(ShownCode(form).isNull());
+    QVERIFY(form->findChild<QLabel*>(QStringLiteral("qrcode_logo_label_"))->isHidden());
+    QVERIFY(!Timer(form, "qrcode_poll_timer_")->isActive());
+    QCOMPARE(RequestCount(platform_.get(), kStatePath), 0);
+    QCOMPARE(RequestCount(platform_.get(), kIdPath), fault == QLatin1String("tls") ? 0 : 1);
+
+    // The renewal asks again; once the server answers, the code shows.
+    QTimer* renewal = Timer(form, "qrcode_renewal_timer_");
+    QVERIFY(renewal->isActive());
+    QCOMPARE(renewal->interval(), 60000);
+    platform_->ClearReplies();
+    renewal->setInterval(200);
+    QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QLabel*>(QStringLiteral("qrcode_logo_label_"))->isVisible(),
+                             20000);
+    renewal->setInterval(3600000);
+    const QString prefix = ServerSettings::instance().ApiRoot() + QStringLiteral("kqqrcode-login-state/?id=");
+    const QString code = DecodeQrcode(ShownCode(form));
+    QVERIFY2(code.startsWith(prefix) && code.size() > prefix.size(), qPrintable(code));
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath));
+    QCOMPARE(LastPolledId(), code.mid(prefix.size()));
 }
 
 void QrcodeLoginTest::CodeIsRenewedOnItsTimer()
@@ -220,6 +277,12 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode_data()
     QTest::newRow("organisation list fails") << kOrgListPath << 500 << QByteArray("{}") << QStringList();
     QTest::newRow("no organisation") << kOrgListPath << 200 << QByteArray("[]")
                                      << QStringList{QStringLiteral("非机构用户无法登录使用企业版")};
+    // Status 0: never answered; the bound ends the wait with the network text.
+    const QStringList network_failure{QStringLiteral("请检查网络状态")};
+    QTest::newRow("CSRF cookie never comes") << kCsrfPath << 0 << QByteArray() << network_failure;
+    QTest::newRow("organisation list never comes") << kOrgListPath << 0 << QByteArray() << network_failure;
+    QTest::newRow("organisation list not JSON")
+        << kOrgListPath << 200 << QByteArray("<html></html>") << network_failure;
 }
 
 void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
@@ -228,9 +291,16 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QStringList, toasts);
-    platform_->SetReply(QStringLiteral("GET"), path, status, body);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    if (status == 0) {
+        platform_->SetHangingReply(QStringLiteral("GET"), path);
+    } else {
+        platform_->SetReply(QStringLiteral("GET"), path, status, body);
+    }
     LoginForm* form = FastPollingWindow();
     QVERIFY(form);
+    ShortenLoginRoadBound();
     QVERIFY(ConfirmCode());
     QVERIFY(WaitForRequests(platform_.get(), path));
     // A new code, shown and polled as before.

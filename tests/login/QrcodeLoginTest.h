@@ -18,6 +18,8 @@ private slots:
     void init();
     void CodeEncodesTheStateAddress_data();
     void CodeEncodesTheStateAddress();
+    void NoCodeAsksAgainOnTheRenewalTimer_data();
+    void NoCodeAsksAgainOnTheRenewalTimer();
     void CodeIsRenewedOnItsTimer();
     void PollsOnlyWhileTheCodeIsShown();
     void SessionIdIsSavedBeforeTheCsrfToken();

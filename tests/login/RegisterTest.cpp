@@ -331,24 +331,46 @@ void RegisterTest::CodeRequestFailures_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");  // 0: never answered
+    QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("registered-state check") << "GET" << kPhoneCheckPath << "加载失败，请重新尝试";
-    QTest::newRow("code request") << "POST" << kPhoneCodePath << "获取验证码失败，请重新尝试";
+    const QByteArray detail = R"({"detail":"服务器错误"})";
+    QTest::newRow("registered-state check")
+        << "GET" << kPhoneCheckPath << 500 << detail << "加载失败，请重新尝试";
+    QTest::newRow("code request") << "POST" << kPhoneCodePath << 500 << detail
+                                  << "获取验证码失败，请重新尝试";
+    QTest::newRow("registered-state check never answered")
+        << "GET" << kPhoneCheckPath << 0 << QByteArray() << "加载失败，请重新尝试";
+    QTest::newRow("code request never answered")
+        << "POST" << kPhoneCodePath << 0 << QByteArray() << "获取验证码失败，请重新尝试";
+    // A state the client cannot read is no answer that the number is free.
+    QTest::newRow("registered-state check not JSON")
+        << "GET" << kPhoneCheckPath << 200 << QByteArray("<html></html>") << "加载失败，请重新尝试";
 }
 
 void RegisterTest::CodeRequestFailures()
 {
     QFETCH(QString, method);
     QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
     QFETCH(QString, toast);
-    platform_->SetReply(method, path, 500, R"({"detail":"服务器错误"})");
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    if (status == 0) {
+        platform_->SetHangingReply(method, path);
+    } else {
+        platform_->SetReply(method, path, status, body);
+    }
     LoginForm* form = RegisterCard(false);
     QVERIFY(form);
+    ShortenLoginRoadBound();
     Type(Edit(form, "phone_line_edit_"), NewPhone());
     Click(form, "phone_code_button_");
     QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{toast}, 20000);
     QVERIFY(Button(form, "phone_code_button_")->isEnabled());
     QVERIFY(!Timer(form, "phone_code_timer_")->isActive());
+    QCOMPARE(RequestCount(platform_.get(), kPhoneCodePath), path == kPhoneCodePath ? 1 : 0);
 }
 
 void RegisterTest::WrongCodeKeepsTheForms()
@@ -368,6 +390,52 @@ void RegisterTest::WrongCodeKeepsTheForms()
     QVERIFY(Child<QWidget>(form, "set_password_widget_")->isHidden());
     QCOMPARE(Edit(form, "phone_line_edit_")->text(), phone);
     QCOMPARE(Edit(form, "phone_code_line_edit_")->text(), QStringLiteral("654321"));
+}
+
+void RegisterTest::SilentServerEndsTheStep_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("step");  // the part of the card the request leaves from
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("code check") << kVerifyPath << "register_forms_widget_"
+                                << "验证失败，请重新尝试";
+    QTest::newRow("registration") << "/kquser-register/"
+                                  << "set_password_widget_"
+                                  << "注册失败，请重新尝试";
+}
+
+void RegisterTest::SilentServerEndsTheStep()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, step);
+    QFETCH(QString, toast);
+    // The failure's toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    const bool registration = step == QLatin1String("set_password_widget_");
+    LoginForm* form = registration ? PasswordStep(NewPhone()) : RegisterCard(false);
+    QVERIFY(form);
+    ShortenLoginRoadBound();
+    platform_->SetHangingReply(QStringLiteral("POST"), path);
+    const char* button = registration ? "start_app_button_" : "phone_register_button_";
+    if (registration) {
+        Type(Edit(form, "first_password_line_edit_"), QStringLiteral("secret12"));
+        Type(Edit(form, "second_password_line_edit_"), QStringLiteral("secret12"));
+    } else {
+        Type(Edit(form, "phone_line_edit_"), NewPhone());
+        Type(Edit(form, "phone_code_line_edit_"), QStringLiteral("123456"));
+    }
+    QWidget* part = Child<QWidget>(form, step.toLatin1().constData());
+    Click(form, button);
+    // Busy while the request runs.
+    QVERIFY(!part->isEnabled());
+    QVERIFY(WaitForRequests(platform_.get(), path));
+    QVERIFY(!Button(form, button)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{toast}, 20000);
+    // The step stays as it was and takes input again.
+    QVERIFY(part->isVisible());
+    QVERIFY(part->isEnabled());
+    QVERIFY(Button(form, button)->isEnabled());
+    QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
 }
 
 void RegisterTest::StartButtonNeedsTwoEqualPasswords_data()

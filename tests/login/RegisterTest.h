@@ -31,6 +31,8 @@ private slots:
     void CodeRequestFailures_data();
     void CodeRequestFailures();
     void WrongCodeKeepsTheForms();
+    void SilentServerEndsTheStep_data();
+    void SilentServerEndsTheStep();
     void StartButtonNeedsTwoEqualPasswords_data();
     void StartButtonNeedsTwoEqualPasswords();
     void EyeButtonsShowThePasswords();

@@ -176,10 +176,11 @@ void StartupTest::SilentServerStillLeadsToTheLoginWindow()
                      {QStringLiteral("hang"), true}};
     platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"), hang);
     SaveSession(1001, DemoSessionId(1001), QDateTime::currentDateTime().addDays(3));
+    ShortenLoginRoadBound();
     ShowFirstWindow();
     QVERIFY(WaitForRequests(platform_.get(), kOrgListPath));
     QVERIFY(LoginForms().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(LoginForms().size(), 1, 40000);
+    QTRY_COMPARE_WITH_TIMEOUT(LoginForms().size(), 1, 20000);
     QVERIFY(MainForms().isEmpty());
     QCOMPARE(SavedUserInfo().value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
 }

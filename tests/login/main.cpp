@@ -1,6 +1,7 @@
 #include "AccountLoginTest.h"
 #include "EndToEndTest.h"
 #include "LogSafetyTest.h"
+#include "LoginToastScreenTest.h"
 #include "LoginWindowTest.h"
 #include "PasswordResetTest.h"
 #include "QrcodeLoginTest.h"
@@ -12,4 +13,5 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, LoginWindowTest, AccountLoginTest, QrcodeLoginTest, RegisterTest,
-             PasswordResetTest, LogSafetyTest, StartupTest, StartupProcessTest, EndToEndTest)
+             PasswordResetTest, LogSafetyTest, StartupTest, StartupProcessTest, EndToEndTest,
+             LoginToastScreenTest)

@@ -304,6 +304,9 @@ void MainFormTest::FailedReportEndKeepsRunning()
 void MainFormTest::LogoutClosesTheWindow()
 {
     platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/api-auth/logout/"), 200, QJsonObject());
+    // The login window that follows shows a code.
+    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqqrcode-login/"), 200,
+                            QJsonObject{{QStringLiteral("id"), QStringLiteral("qr-after-logout")}});
     auto* window = new MainForm;
     QPointer<MainForm> guard(window);
     WidgetAccessHelper::instance()->SetMainForm(window);

@@ -73,11 +73,16 @@ void StartClientServices()
 
 bool LogInDemoUser()
 {
+    return LogInUser(QStringLiteral("demo"), QStringLiteral("demo123456"));
+}
+
+bool LogInUser(const QString& account, const QString& password)
+{
     NetworkManager* network = NetworkManager::instance();
     if (!WaitFinished(network->GetCsrftoken())) {
         return false;
     }
-    QNetworkReply* login = network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    QNetworkReply* login = network->AccountLogin(account, password);
     if (!WaitFinished(login) || login->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302) {
         return false;
     }
@@ -204,14 +209,13 @@ std::unique_ptr<MainForm> OpenMainWindow()
 
 QString ScreenshotFolder()
 {
-    return vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+    const QString folder = vltest::BinaryDir() + QStringLiteral("/screenshots/mainwindow");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)
 {
-    if (!QDir().mkpath(ScreenshotFolder())) {
-        return QString();
-    }
     const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget->grab().save(path) ? path : QString();
 }

@@ -27,6 +27,8 @@ void StartClientServices();
 // Logs the demo account in on the login road and saves the session the way
 // the login window does. False when a step failed.
 bool LogInDemoUser();
+// The same for any account of the demo data set.
+bool LogInUser(const QString& account, const QString& password);
 
 // A scripted server's records: a membership of user kUserId in an
 // organisation, and a followed entry.

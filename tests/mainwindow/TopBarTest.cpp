@@ -60,9 +60,14 @@ public:
     QStringList names;
 };
 
+QSettings AppSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+}
+
 QStringList UserInfoKeys()
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+    QSettings settings = AppSettings();
     settings.beginGroup(QStringLiteral("userinfo"));
     QStringList keys = settings.childKeys();
     keys.sort();
@@ -406,7 +411,10 @@ void TopBarTest::Logout_data()
     QTest::addColumn<bool>("logged_out");
     QTest::newRow("confirmed") << 1 << 200 << true;
     QTest::newRow("cancelled") << 0 << 200 << false;
-    QTest::newRow("server refused") << 1 << 500 << false;
+    // The user asked to leave: a server that fails the request or does not
+    // answer within the bound keeps its session, the client does not.
+    QTest::newRow("server refused") << 1 << 500 << true;
+    QTest::newRow("server silent") << 1 << 0 << true;
 }
 
 void TopBarTest::Logout()
@@ -414,8 +422,13 @@ void TopBarTest::Logout()
     QFETCH(int, answer);
     QFETCH(int, status);
     QFETCH(bool, logged_out);
-    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/api-auth/logout/"), status,
-                            QJsonObject{{QStringLiteral("detail"), QStringLiteral("已退出登录")}});
+    if (status == 0) {
+        platform_->SetHangingReply(QStringLiteral("GET"), QStringLiteral("/api-auth/logout/"));
+    } else {
+        platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/api-auth/logout/"), status,
+                                QJsonObject{{QStringLiteral("detail"), QStringLiteral("已退出登录")}});
+    }
+    AppSettings().setValue(QStringLiteral("network/login_bound_ms"), 2000);
     MainFormTopWidget bar;
     // The real-time client runs as after a login.
     VLSocketClient::instance()->Connect(mwtest::kUserId, "main-window-test-session");
@@ -437,6 +450,7 @@ void TopBarTest::Logout()
             QVERIFY(log.WaitFor(QStringLiteral("HandleError::error detail")));
         }
     }
+    AppSettings().remove(QStringLiteral("network/login_bound_ms"));
     QCOMPARE(finished.count(), logged_out ? 1 : 0);
     if (logged_out) {
         QCOMPARE(UserInfoKeys(), QStringList({QStringLiteral("organization")}));

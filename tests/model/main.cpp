@@ -1,8 +1,11 @@
 #include "CrossThreadRecordTest.h"
+#include "GroupEventRulesTest.h"
+#include "OrgMemberRulesTest.h"
 #include "RecordParserTest.h"
 #include "StreamLayoutTest.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest)
+VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest,
+             OrgMemberRulesTest)

@@ -1,4 +1,5 @@
 #include "EndpointCatalogueTest.h"
+#include "ReplyBoundTest.h"
 #include "RequestRoadTest.h"
 #include "SavedSessionTest.h"
 #include "SecretStoreBoundTest.h"
@@ -6,4 +7,5 @@
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, SecretStoreBoundTest, SavedSessionTest, EndpointCatalogueTest, RequestRoadTest)
+VL_TEST_MAIN(QCoreApplication, SecretStoreBoundTest, SavedSessionTest, EndpointCatalogueTest, RequestRoadTest,
+             ReplyBoundTest)

@@ -213,6 +213,39 @@ void RecordingTest::LimitedReplyUncoversTheEarlierOne()
     QCOMPARE(Fetch(manager, TrustedRequest(*platform_, platform_->Origin() + path)).status, 404);
 }
 
+void RecordingTest::StalledBodyNeverEnds_data()
+{
+    QTest::addColumn<int>("stall_after");
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("nothing at all") << -1 << QByteArray();
+    QTest::newRow("a head and no body") << 0 << QByteArray();
+    QTest::newRow("half a body") << 6 << QByteArray("[{\"id\"");
+}
+
+void RecordingTest::StalledBodyNeverEnds()
+{
+    QFETCH(int, stall_after);
+    QFETCH(QByteArray, received);
+    const QString path = QStringLiteral("/kqorg-mine-organization/");
+    platform_->SetHangingReply(QStringLiteral("GET"), path, stall_after, "[{\"id\":7}]");
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(TrustedRequest(*platform_, platform_->Origin() + path));
+    QByteArray body;
+    QObject::connect(reply, &QNetworkReply::readyRead, [&]() { body += reply->readAll(); });
+    QVERIFY(QTest::qWaitFor([&]() { return platform_->Requests(path).size() == 1; }, 10000));
+    if (stall_after >= 0) {
+        // The head promises the whole body.
+        QTRY_COMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toInt(), 10);
+    }
+    QTRY_COMPARE(body, received);
+    QVERIFY(!QTest::qWaitFor([&]() { return reply->isFinished(); }, 1000));
+    QCOMPARE(body, received);
+    reply->abort();
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    reply->deleteLater();
+}
+
 void RecordingTest::ServerLogHoldsNoSecret()
 {
     const QByteArray password = "pw-Secret-4711";

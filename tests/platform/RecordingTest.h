@@ -26,6 +26,8 @@ private slots:
     void SetReplyComesBack();
     void RedirectComesBackUnfollowed();
     void LimitedReplyUncoversTheEarlierOne();
+    void StalledBodyNeverEnds_data();
+    void StalledBodyNeverEnds();
     void ServerLogHoldsNoSecret();
 
 private:

@@ -118,6 +118,27 @@ void TlsTrustTest::InstalledCaKeepsSystemRoots()
     QVERIFY(trusted.contains(test_ca.first()));
 }
 
+void TlsTrustTest::ArmedHandshakesFailOnAKeptConnection()
+{
+    QVERIFY(ServerSettings::instance().InstallCaCertificates());
+    const QNetworkRequest request(QUrl(platform_->ApiRoot() + QStringLiteral("kqqrcode-login/")));
+    QNetworkAccessManager manager;
+    // The manager keeps this connection open for the next request.
+    QCOMPARE(Fetch(manager, request).status, 404);
+
+    platform_->FailTlsHandshakes(1);
+    const FetchResult failed = Fetch(manager, request);
+    QVERIFY(failed.finished);
+    QCOMPARE(failed.error, QNetworkReply::SslHandshakeFailedError);
+    QVERIFY(!failed.ssl_errors.isEmpty());
+    QCOMPARE(failed.status, 0);
+
+    // One connection was armed: the next handshake succeeds again.
+    const FetchResult after = Fetch(manager, request);
+    QCOMPARE(after.error, QNetworkReply::ContentNotFoundError);
+    QCOMPARE(after.status, 404);
+}
+
 void TlsTrustTest::RestartKeepsPortAndCertificate()
 {
     QVERIFY(ServerSettings::instance().InstallCaCertificates());

@@ -426,9 +426,29 @@ void FakePlatform::SetJsonReply(const QString& method, const QString& path, int 
              {{QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=utf-8")}});
 }
 
+void FakePlatform::SetHangingReply(const QString& method, const QString& path, int stall_after,
+                                   const QByteArray& body)
+{
+    QJsonObject spec{{QStringLiteral("method"), method}, {QStringLiteral("path"), path}};
+    if (stall_after < 0) {
+        spec.insert(QStringLiteral("hang"), true);
+    } else {
+        spec.insert(QStringLiteral("status"), 200);
+        spec.insert(QStringLiteral("body_base64"), QString::fromLatin1(body.toBase64()));
+        spec.insert(QStringLiteral("stall_after"), stall_after);
+    }
+    Control(QStringLiteral("POST"), QStringLiteral("/replies"), spec);
+}
+
 void FakePlatform::ClearReplies()
 {
     Control(QStringLiteral("DELETE"), QStringLiteral("/replies"));
+}
+
+void FakePlatform::FailTlsHandshakes(int connections)
+{
+    Control(QStringLiteral("POST"), QStringLiteral("/tls/untrusted"),
+            QJsonObject{{QStringLiteral("connections"), connections}});
 }
 
 QList<ReceivedRequest> FakePlatform::Requests() const

@@ -80,12 +80,22 @@ public:
     // Replies: match on method and path (no query); the most recent wins.
     // A header value holding "\n" is sent as several headers of that name
     // (several Set-Cookie lines). Raw Control("POST", "/replies", ...) also
-    // takes "times" (serve n requests, then uncover the earlier reply) and
-    // "hang" (never answer).
+    // takes "times" (serve n requests, then uncover the earlier reply),
+    // "hang" (never answer) and "stall_after" (see SetHangingReply).
     void SetReply(const QString& method, const QString& path, int status, const QByteArray& body,
                   const QMap<QString, QString>& headers = {}, int delay_ms = 0);
     void SetJsonReply(const QString& method, const QString& path, int status, const QJsonValue& body);
+    // A reply that never ends. Without `stall_after` nothing at all is sent;
+    // with it, the status 200, a head that promises the whole `body` and its
+    // first `stall_after` bytes, then nothing more.
+    void SetHangingReply(const QString& method, const QString& path, int stall_after = -1,
+                         const QByteArray& body = QByteArray());
     void ClearReplies();
+    // The next `connections` TLS connections to the HTTPS port present a
+    // certificate the client does not trust, so their handshakes fail. Idle
+    // keep-alive connections are closed first: the client's next request
+    // needs a new connection. 0 disarms.
+    void FailTlsHandshakes(int connections);
 
     // Everything after a ClearRequests: the API, the upload host and the image
     // host alike, in arrival order. The overload keeps those of one path.
@@ -93,7 +103,7 @@ public:
     QList<ReceivedRequest> Requests(const QString& path) const;
     void ClearRequests();
     // Clears replies, requests, events, handshakes, refusals, upload errors,
-    // uploaded objects and files.
+    // uploaded objects and files, and disarms TLS failures.
     void Reset();
 
     // Socket.IO

@@ -33,10 +33,15 @@ private:
 QString SourceDir();
 QString BinaryDir();
 
+// VL_TEST_CLASSES, when set, names the classes to run (separated by commas),
+// so the functions given on the command line need to exist in those alone.
 template <typename Test>
 int RunOneTest(int argc, char** argv)
 {
     Test test;
+    const QByteArray only = qgetenv("VL_TEST_CLASSES");
+    if (!only.isEmpty() && !only.split(',').contains(test.metaObject()->className()))
+        return 0;
     return QTest::qExec(&test, argc, argv);
 }
 
@@ -53,11 +58,11 @@ int RunTests(int argc, char** argv)
 
 // main() of a test program: the sandbox first, then the application object of
 // the given type, then every listed test class in order.
-#define VL_TEST_MAIN(AppType, ...)                                   \
-    int main(int argc, char** argv)                                  \
-    {                                                                \
-        vltest::SandboxEnvironment sandbox;                          \
-        AppType app(argc, argv);                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                   \
-        return vltest::RunTests<__VA_ARGS__>(argc, argv);            \
+#define VL_TEST_MAIN(AppType, ...)                        \
+    int main(int argc, char** argv)                       \
+    {                                                     \
+        vltest::SandboxEnvironment sandbox;               \
+        AppType app(argc, argv);                          \
+        QTEST_SET_MAIN_SOURCE_PATH                        \
+        return vltest::RunTests<__VA_ARGS__>(argc, argv); \
     }

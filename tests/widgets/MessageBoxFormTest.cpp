@@ -1,6 +1,5 @@
 #include "MessageBoxFormTest.h"
 
-#include "Screenshots.h"
 #include "WidgetHelpers.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -8,10 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -37,15 +34,6 @@ std::unique_ptr<QWidget> MakeWindow(const QRect& geometry, const QString& captio
     layout->addStretch();
     window->setGeometry(geometry);
     return window;
-}
-
-// The box as a compositing window manager shows it: translucent over the window.
-QPixmap Composite(QWidget* window, MessageBoxForm* box)
-{
-    QPixmap shot = window->grab();
-    QPainter painter(&shot);
-    box->render(&painter, box->pos() - window->pos(), QRegion(), QWidget::DrawChildren);
-    return shot;
 }
 
 }  // namespace
@@ -84,7 +72,8 @@ void MessageBoxFormTest::ContentByType()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(form.testAttribute(Qt::WA_TranslucentBackground));
+    // Opaque: without a compositor a translucent window shows black.
+    QVERIFY(!form.testAttribute(Qt::WA_TranslucentBackground));
     QStringList shown;
     for (const char* name : {"first_button_", "second_button_"}) {
         QPushButton* button = Button(&form, name);
@@ -192,15 +181,18 @@ void MessageBoxFormTest::LaysItselfOverCurrentWindow()
         QCOMPARE(form.exec(), 1);
         const MessageBoxForm::Shown shown = MessageBoxForm::ShownBoxes().last();
         QCOMPARE(shown.window, expected);
+        // As large as its box (or its toast), in the middle of the window.
+        QCOMPARE(shown.geometry.size(), type == 1 ? form.text_label()->sizeHint() : QSize(664, 416));
         if (expected) {
-            QCOMPARE(shown.geometry, QRect(expected->pos(), expected->frameSize()));
+            const QPoint offset = shown.geometry.center() - expected->frameGeometry().center();
+            QVERIFY(offset.manhattanLength() <= 2);
         }
 
         // Shown for real, the box's content sits in the middle of the window.
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (expected) {
-            QTRY_COMPARE(form.frameGeometry(), expected->frameGeometry());
+            QTRY_COMPARE(form.frameGeometry(), shown.geometry);
             QWidget* content = type == 1 ? static_cast<QWidget*>(form.text_label())
                                          : form.findChild<QWidget*>(QStringLiteral("shadow_widget_"));
             const QPoint centre = content->mapToGlobal(content->rect().center());
@@ -275,38 +267,4 @@ void MessageBoxFormTest::ShowsTextAsPlainText()
     // Plain text is measured as the literal characters, markup included.
     QFontMetrics metrics(toast.text_label()->font());
     QVERIFY(toast.text_label()->sizeHint().width() >= metrics.horizontalAdvance(text));
-}
-
-void MessageBoxFormTest::Screenshots()
-{
-    std::unique_ptr<QWidget> window =
-        MakeWindow(QRect(0, 0, 1280, 800), QStringLiteral("Velora交流中心企业版"));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    WidgetAccessHelper::instance()->SetMainForm(window.get());
-
-    const struct {
-        int type;
-        QString text;
-        QString detail;
-        QString name;
-    } boxes[] = {
-        {0, QStringLiteral("是否退出程序？"), QString(), QStringLiteral("message_box_question")},
-        {2, QStringLiteral("导入完成"), QStringLiteral("成功导入 12 人，失败 0 人"),
-         QStringLiteral("message_box_detail")},
-        {1, QStringLiteral("\"课程资料.pdf\"下载失败，请检查网络后重试！"), QString(),
-         QStringLiteral("message_box_toast")},
-    };
-    for (const auto& entry : boxes) {
-        MessageBoxForm form(entry.text, entry.type);
-        if (entry.type == 2) {
-            form.detail_label()->setText(entry.detail);
-        }
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_COMPARE(form.frameGeometry(), window->frameGeometry());
-        QVERIFY(Composite(window.get(), &form).save(SaveScreenshot(&form, entry.name)));
-        form.hide();
-    }
-    window.reset();
 }

@@ -18,5 +18,4 @@ private slots:
     void SeamAnswersAndRecords();
     void QuestionAndToastHelpers();
     void ShowsTextAsPlainText();
-    void Screenshots();
 };

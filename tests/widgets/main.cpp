@@ -3,6 +3,7 @@
 #include "ImageLoaderTest.h"
 #include "ListFormTest.h"
 #include "MessageBoxFormTest.h"
+#include "MessageBoxScreenTest.h"
 #include "PlaceholderTest.h"
 #include "PopupMenuTest.h"
 #include "RoundProgressBarTest.h"
@@ -13,5 +14,5 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, WidgetUtilitiesTest, FileDialogHelperTest, ListFormTest, PlaceholderTest,
-             SearchBarTest, PopupMenuTest, RoundProgressBarTest, MessageBoxFormTest, DownloadTest,
-             ImageLoaderTest)
+             SearchBarTest, PopupMenuTest, RoundProgressBarTest, MessageBoxFormTest, MessageBoxScreenTest,
+             DownloadTest, ImageLoaderTest)

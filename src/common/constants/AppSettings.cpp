@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kInstallationPasswordLength = 29;
+constexpr int kLoginRoadBoundMs = 20000;
 
 // The password that this installation made for itself, once resolved on the
 // GUI thread; the database thread reads it from here.
@@ -75,6 +76,14 @@ QString DatabasePassword()
     if (explicit_password.isValid())
         return explicit_password.toString();
     return InstallationPassword();
+}
+
+int LoginRoadBoundMs()
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+    bool ok = false;
+    const int bound = settings.value(QStringLiteral("network/login_bound_ms")).toInt(&ok);
+    return ok && bound > 0 ? bound : kLoginRoadBoundMs;
 }
 
 QString AppDownloadPageUrl()

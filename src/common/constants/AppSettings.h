@@ -20,6 +20,12 @@ const QString kInstallationPasswordKey = QStringLiteral("installation_password")
 // value. Empty when it could not be resolved. Never log it.
 QString DatabasePassword();
 
+// The longest wait, in milliseconds, for a request of the login road
+// (start-up's automatic login, every request of the login window, log-out):
+// the setting "network/login_bound_ms", 20000 when it is absent or not a
+// positive whole number.
+int LoginRoadBoundMs();
+
 // Absolute URL of the mobile-app download page on the web application's host.
 QString AppDownloadPageUrl();
 

@@ -27,6 +27,11 @@ function send(res, req, reply) {
   if (!hasHeader(headers, 'content-length') && !bodyless) headers['Content-Length'] = reply.body.length;
   try {
     res.writeHead(reply.status, headers);
+    if (Number.isInteger(reply.stall_after) && !bodyless) {
+      // The head promised the whole body; it stops here and never ends.
+      res.write(reply.body.subarray(0, reply.stall_after));
+      return;
+    }
     res.end(bodyless ? undefined : reply.body);
   } catch (e) {
     log('bad reply', req.method, e.message);

@@ -46,4 +46,20 @@ function ensureCertificates(stateDir) {
   return files;
 }
 
-module.exports = { ensureCertificates };
+// A certificate for the same addresses from a CA of its own, which no client
+// trusts: what a handshake with the wrong server looks like. Made on first use.
+function ensureUntrustedCertificate(stateDir) {
+  const dir = path.join(stateDir, 'tls');
+  const files = { key: path.join(dir, 'untrusted.key'), cert: path.join(dir, 'untrusted.pem') };
+  if (Object.values(files).every((f) => fs.existsSync(f) && fs.statSync(f).size > 0)) {
+    return files;
+  }
+  fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
+  openssl(['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-days', '825',
+    '-keyout', files.key, '-out', files.cert, '-subj', '/CN=127.0.0.1',
+    '-addext', 'subjectAltName=IP:127.0.0.1,DNS:localhost'], dir);
+  fs.chmodSync(files.key, 0o600);
+  return files;
+}
+
+module.exports = { ensureCertificates, ensureUntrustedCertificate };

@@ -89,6 +89,7 @@ function createControlServer(ctx) {
       ctx.upload.clearErrors();
       ctx.upload.clearObjects();
       ctx.images.clear();
+      ctx.tlsFaults.failNext(0);
       return { ok: true };
     }],
 
@@ -159,6 +160,12 @@ function createControlServer(ctx) {
       return { ok: true };
     }],
     ['DELETE', /^\/upload\/errors$/, () => { ctx.upload.clearErrors(); return { ok: true }; }],
+
+    ['POST', /^\/tls\/untrusted$/, (m, q, body) => {
+      need(Number.isInteger(body.connections) && body.connections >= 0, '"connections" must be a whole number');
+      ctx.tlsFaults.failNext(body.connections);
+      return { ok: true };
+    }],
 
     ['POST', /^\/demo\/qr-confirm$/, (m, q, body) => {
       if (!ctx.demo) throw new HttpError(409, 'the server runs without --demo');

@@ -6,6 +6,8 @@
 const crypto = require('crypto');
 const data = require('./demodata');
 const { png, pdf } = require('./media');
+const { GroupEvents } = require('./groupevents');
+const { Organizations, extendDemoData } = require('./organizations');
 
 const HOUR = 3600 * 1000;
 const PAGE_SIZE = 10;
@@ -56,6 +58,8 @@ function setCookie(name, value, maxAgeSeconds, httpOnly) {
 class Demo {
   constructor(ctx) {
     this.ctx = ctx;
+    extendDemoData(data);
+    this.organizations = new Organizations(this, data);
     this.start = Date.now();
     this.built = false;
     this.users = new Map(data.users.map((u) => [u.id, { ...u, password: data.PASSWORD }]));
@@ -65,6 +69,7 @@ class Demo {
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
     this.comments = [];
+    this.groupEvents = new GroupEvents(this.start);
   }
 
   origin() {
@@ -349,6 +354,8 @@ class Demo {
       ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, { status: 2 })],
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
+      ...this.groupEvents.routes(request, q),
+      ...this.organizations.routes(request, q),
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;

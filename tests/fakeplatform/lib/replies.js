@@ -22,6 +22,7 @@ class ReplyTable {
       body: bodyOf(spec),
       delay_ms: Math.max(0, Number(spec.delay_ms) || 0),
       hang: spec.hang === true,
+      stall_after: Number.isInteger(spec.stall_after) && spec.stall_after >= 0 ? spec.stall_after : null,
       times: Number.isInteger(spec.times) && spec.times > 0 ? spec.times : null,
     };
     const key = ReplyTable.key(spec.method, spec.path);
@@ -50,7 +51,7 @@ class ReplyTable {
     for (const [key, stack] of this.byKey) {
       for (const r of stack) {
         out.push({ key, status: r.status, headers: r.headers, body_base64: r.body.toString('base64'),
-          delay_ms: r.delay_ms, hang: r.hang, times: r.times });
+          delay_ms: r.delay_ms, hang: r.hang, stall_after: r.stall_after, times: r.times });
       }
     }
     return out;

@@ -1,0 +1,55 @@
+// The member import's two sheet actions: reading a member sheet into the
+// import list, all of it chosen, and writing the template.
+#include "organization/ImportMemberForm.h"
+#include "organization/MemberSheet.h"
+#include "widgets/FileDialogHelper.h"
+#include "widgets/MessageBoxForm.h"
+#include "widgets/SearchBar.h"
+#include "widgets/list/ListForm.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QUrl>
+
+void ImportMemberForm::OnBatchImportButtonClicked()
+{
+    const QString path = FileDialogHelper::GetOpenFileName(this, QStringLiteral("选择文件"), QDir::homePath(),
+                                                           QStringLiteral("表格文件(*.xlsx *.xls)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QVector<VLOrgMember> people = member_sheet::ReadMembers(path);
+    if (people.isEmpty()) {
+        MessageBoxForm::ShowToast(QStringLiteral("未读取到有效的数据，请检查表格格式是否与要求一致！"));
+        return;
+    }
+    cellphone_number_search_bar_->line_edit()->clear();
+    ClearImportList();
+    ShowListedState(true);
+    for (const VLOrgMember& person : people) {
+        import_member_list_.insert(person.phone, person);
+        import_phone_list_.append(person.phone);
+    }
+    ShowImportMemberList();
+    select_all_member_button_->setChecked(true);
+    OnSelectAllMemberButtonClicked(true);
+    CheckSelectAllButtonState();
+}
+
+void ImportMemberForm::OnDownloadTemplateButtonClicked()
+{
+    const QString folder =
+        FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"), QDir::homePath());
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QString path = QDir(folder).filePath(member_sheet::kTemplateFileName);
+    if (!member_sheet::WriteTemplate(path)) {
+        MessageBoxForm::ShowToast(QStringLiteral("保存模板失败，请重试"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    MessageBoxForm::ShowToast(QStringLiteral("模板已保存，正在尝试打开"));
+}

@@ -1,0 +1,106 @@
+#include "widgets/MenuForm.h"
+
+#include "common/constants/AppConstants.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QString EntryStyle(int style)
+{
+    const bool warning = style != 0;
+    return QStringLiteral("QPushButton{font-family: ") + kUiFontFamily +
+           QStringLiteral(
+               ";background: transparent;text-align: left;padding-left: 12px;font-size: 16px;"
+               "border-radius: 8px;color: ") +
+           (warning ? QStringLiteral("#BA293B") : QStringLiteral("#666666")) +
+           QStringLiteral(";}QPushButton::hover{background: #F2F2F3;color: ") +
+           (warning ? QStringLiteral("#B30A1F") : QStringLiteral("#333333")) + QStringLiteral(";}");
+}
+
+}  // namespace
+
+MenuForm::MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent) : QMenu(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setObjectName(QStringLiteral("MemberMenuForm"));
+    setStyleSheet(QStringLiteral("#MemberMenuForm{background: transparent;}"));
+
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(12, 12, 12, 12);
+    inner->setSpacing(0);
+    for (const auto& entry : entries) {
+        QAction* action = entry.first;
+        action->setParent(this);
+        auto* button = new QPushButton(action->text());
+        button->setFixedSize(128, 43);
+        button->setStyleSheet(EntryStyle(entry.second));
+        button_group_.addButton(button, entries_.size());
+        entries_.append(entry);
+        inner->addWidget(button);
+    }
+
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("button_widget"));
+    box->setStyleSheet(QStringLiteral("#button_widget{border-radius: 8px;background: #FFFFFF;}"));
+    box->setLayout(inner);
+    auto* shadow = new QGraphicsDropShadowEffect(box);
+    shadow->setOffset(0, 2);
+    shadow->setBlurRadius(10);
+    shadow->setColor(QColor(0, 0, 0, 51));
+    box->setGraphicsEffect(shadow);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 12, 18, 20);
+    outer->setSpacing(0);
+    outer->addWidget(box);
+    setFixedSize(outer->sizeHint());
+
+    connect(&button_group_, &QButtonGroup::idClicked, this, &MenuForm::OnButtonClicked);
+}
+
+void MenuForm::TakeBackdrop()
+{
+    const QRect area(pos(), size());
+    QWidget* beneath = QApplication::topLevelAt(area.center());
+    if (beneath == this || !beneath) {
+        beneath = QApplication::activeWindow();
+    }
+    if (beneath && beneath != this) {
+        backdrop_ = beneath->grab(QRect(beneath->mapFromGlobal(area.topLeft()), area.size()));
+        return;
+    }
+    if (QScreen* shown_on = screen()) {
+        const QPoint offset = area.topLeft() - shown_on->geometry().topLeft();
+        backdrop_ = shown_on->grabWindow(0, offset.x(), offset.y(), area.width(), area.height());
+    }
+}
+
+void MenuForm::showEvent(QShowEvent* event)
+{
+    TakeBackdrop();
+    QMenu::showEvent(event);
+}
+
+void MenuForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (backdrop_.isNull()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
+    painter.drawPixmap(0, 0, backdrop_);
+}
+
+void MenuForm::OnButtonClicked(int id)
+{
+    if (id >= 0 && id < entries_.size()) {
+        entries_.at(id).first->trigger();
+    }
+}

@@ -1,0 +1,295 @@
+#include "EventPageTest.h"
+
+#include "GroupEventTestSupport.h"
+#include "ScopedTimeZone.h"
+#include "WidgetHelpers.h"
+#include "common/ServerSettings.h"
+#include "common/SignalForwarder.h"
+#include "groupevent/GroupEventDetailForm.h"
+#include "groupevent/GroupEventForm.h"
+#include "groupevent/GroupEventRegisteredForm.h"
+#include "mainwindow/MainFormStressForm.h"
+#include "model/VLFavoGroupDetail.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+using vltest::Child;
+
+namespace {
+
+const QString kEventPath = QStringLiteral("/kqgroup-event/");
+const QString kBasicInfoPath = QStringLiteral("/kqgroup-event-basic-info/");
+
+// Opens the page for a demo circle as the overlay does and waits until the
+// page of the reply is shown.
+bool Open(GroupEventForm* form, int circle)
+{
+    form->SetCurrentGroup(getest::DemoCircle(circle));
+    if (!getest::ShowPage(form))
+        return false;
+    QWidget* before = form->currentWidget();
+    GroupEventDetailForm* editor = form->detail_form();
+    form->LoadGroupEvent();
+    return QTest::qWaitFor([&]() { return form->currentWidget() != before || form->detail_form() != editor; },
+                           10000);
+}
+
+QStringList FeeTable(const QWidget* page)
+{
+    QStringList cells;
+    const auto* grid = qobject_cast<QGridLayout*>(Child<QWidget>(page, "info_fee_table_")->layout());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QStringList line;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (QLayoutItem* item = grid->itemAtPosition(row, column))
+                line.append(qobject_cast<QLabel*>(item->widget())->text());
+        }
+        cells.append(line.join(QLatin1Char('|')));
+    }
+    return cells;
+}
+
+}  // namespace
+
+void EventPageTest::initTestCase()
+{
+    platform_ = getest::StartDemoAndLogIn();
+    QVERIFY(platform_);
+}
+
+void EventPageTest::init()
+{
+    MessageBoxForm::ResetSeam();
+    platform_->ClearReplies();
+    platform_->ClearRequests();
+}
+
+void EventPageTest::cleanupTestCase()
+{
+    platform_.reset();
+}
+
+void EventPageTest::OwnerSeesTheFilledEditor()
+{
+    GroupEventForm form;
+    QVERIFY(!form.detail_form()->submit_button()->isEnabled());
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    GroupEventDetailForm* editor = form.detail_form();
+    QCOMPARE(form.currentWidget(), editor);
+    QVERIFY(platform_->Requests(kBasicInfoPath).isEmpty());
+    QCOMPARE(platform_->Requests(kEventPath).first().QueryItem(QStringLiteral("group")),
+             QStringLiteral("301"));
+    QCOMPARE(Child<QLabel>(editor, "title_label_")->text(), QStringLiteral("教研室 圈活动"));
+    QCOMPARE(editor->submit_button()->text(), QStringLiteral("确定修改"));
+    QVERIFY(editor->submit_button()->isEnabled());
+    QVERIFY(editor->registrations_button()->isVisible());
+    QCOMPARE(editor->group_id(), getest::kOwnedCircle);
+    QCOMPARE(vltest::Edit(editor, "name_edit_")->text(), QStringLiteral("青禾教研年会"));
+    QCOMPARE(Child<QLabel>(form.registered_form(), "title_label_")->text(),
+             QStringLiteral("教研室 圈活动注册人员"));
+    QCOMPARE(form.registered_form()->item_forms().size(), getest::kOwnedRegistrations);
+    QVERIFY(!editor->is_modified());
+}
+
+void EventPageTest::OwnerWithoutEventGetsAnEmptyEditor()
+{
+    platform_->SetJsonReply(QStringLiteral("GET"), kEventPath, 200, QJsonObject{{"created", false}});
+    GroupEventForm form;
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    GroupEventDetailForm* editor = form.detail_form();
+    QCOMPARE(editor->submit_button()->text(), QStringLiteral("创建活动"));
+    QVERIFY(!editor->registrations_button()->isVisible());
+    QVERIFY(vltest::Edit(editor, "name_edit_")->text().isEmpty());
+}
+
+void EventPageTest::MemberSeesTheReadOnlyPage_data()
+{
+    QTest::addColumn<int>("circle");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("fee_table");
+    QTest::addColumn<bool>("deadline");
+
+    QTest::newRow("fees with early-bird prices")
+        << getest::kMemberCircle << "高一年级家长开放日"
+        << QStringList({"注册身份|注册价格|早鸟票价格", "家长|￥50.00|￥30.00", "学生|￥20.00|￥10.00"})
+        << true;
+    QTest::newRow("no fees") << getest::kFreeEventCircle << "家长会" << QStringList() << false;
+    QTest::newRow("no event") << getest::kCircleWithoutEvent << "" << QStringList() << false;
+}
+
+void EventPageTest::MemberSeesTheReadOnlyPage()
+{
+    QFETCH(int, circle);
+    QFETCH(QString, name);
+    QFETCH(QStringList, fee_table);
+    QFETCH(bool, deadline);
+    const vltest::ScopedTimeZone time_zone("Asia/Shanghai");
+
+    GroupEventForm form;
+    QVERIFY(Open(&form, circle));
+    QWidget* page = form.info_page();
+    QVERIFY(page);
+    QCOMPARE(form.currentWidget(), page);
+    QVERIFY(platform_->Requests(kEventPath).isEmpty());
+    auto* name_edit = Child<QLineEdit>(page, "info_name_edit_");
+    QCOMPARE(name_edit->text(), name);
+    QVERIFY(!name_edit->isEnabled());
+    QVERIFY(!Child<QTextEdit>(page, "info_description_edit_")->isEnabled());
+    QCOMPARE(vltest::Button(page, "info_copy_button_")->isVisible(), !name.isEmpty());
+    QCOMPARE(page->findChild<QWidget*>(QStringLiteral("info_fee_table_")) != nullptr, !fee_table.isEmpty());
+    if (!fee_table.isEmpty())
+        QCOMPARE(FeeTable(page), fee_table);
+    auto* deadline_edit = page->findChild<QDateTimeEdit*>(QStringLiteral("info_discount_before_edit_"));
+    QCOMPARE(deadline_edit != nullptr, deadline);
+    if (name.isEmpty())
+        return;
+
+    // Every time in local time, the early-bird deadline as well.
+    const QJsonObject event = getest::FetchBasicInfo(circle);
+    const auto local = [&](const char* key) {
+        return ParseGroupEventTime(event.value(QLatin1String(key)).toString());
+    };
+    QCOMPARE(Child<QLineEdit>(page, "begin_at")->text(),
+             local("begin_at").toString(QStringLiteral("yyyy/M/d h:mm")));
+    QCOMPARE(Child<QLineEdit>(page, "end_at")->text(),
+             local("end_at").toString(QStringLiteral("yyyy/M/d h:mm")));
+    if (deadline)
+        QCOMPARE(deadline_edit->dateTime(), local("discount_before"));
+}
+
+void EventPageTest::ReadOnlyLinkIsCopied()
+{
+    GroupEventForm form;
+    QVERIFY(Open(&form, getest::kMemberCircle));
+    auto* link = Child<QLabel>(form.info_page(), "info_link_label_");
+    const QString full =
+        ServerSettings::instance().ApiRoot() + QStringLiteral("kqevent/grade1_open_day/register/");
+    QCOMPARE(link->toolTip(), full);
+    vltest::Click(form.info_page(), "info_copy_button_");
+    QCOMPARE(QApplication::clipboard()->text(), full);
+    QSignalSpy closed(&form, &GroupEventForm::CloseGroupEventForm);
+    vltest::Click(form.info_page(), "info_confirm_button_");
+    QCOMPARE(closed.size(), 1);
+}
+
+void EventPageTest::LoadOfAnEarlierCircleIsDropped()
+{
+    // The member circle answers late; meanwhile the owner's circle is opened.
+    platform_->Control(
+        QStringLiteral("POST"), QStringLiteral("/replies"),
+        QJsonObject{{"method", "GET"},
+                    {"path", kBasicInfoPath},
+                    {"status", 200},
+                    {"json", QJsonObject{{"created", true}, {"event", QJsonObject{{"name", "迟到的活动"}}}}},
+                    {"delay_ms", 800}});
+    GroupEventForm form;
+    form.SetCurrentGroup(getest::DemoCircle(getest::kMemberCircle));
+    form.LoadGroupEvent();
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QTRY_COMPARE(platform_->Requests(kBasicInfoPath).size(), 1);
+    QVERIFY(!QTest::qWaitFor([&]() { return form.info_page() != nullptr; }, 1500));
+    QCOMPARE(form.currentWidget(), form.detail_form());
+}
+
+void EventPageTest::SavingRefillsWithoutRebuilding()
+{
+    GroupEventForm form;
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    GroupEventDetailForm* editor = form.detail_form();
+    GroupEventRegisteredForm* list = form.registered_form();
+    QLineEdit* name = vltest::Edit(editor, "name_edit_");
+    name->setText(QStringLiteral("青禾教研年会（第二届）"));
+    QVERIFY(editor->is_modified());
+    platform_->ClearRequests();
+    editor->submit_button()->click();
+    QTRY_COMPARE(platform_->Requests(kEventPath).size(), 2);  // the post, then the reload
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("保存成功"));
+    QCOMPARE(form.detail_form(), editor);
+    QCOMPARE(form.registered_form(), list);
+    QVERIFY(editor->is_modified());
+    QCOMPARE(editor->submit_button()->text(), QStringLiteral("确定修改"));
+    QCOMPARE(getest::FetchEvent(getest::kOwnedCircle).name, QStringLiteral("青禾教研年会（第二届）"));
+    // Put back for the other tests.
+    name->setText(QStringLiteral("青禾教研年会"));
+    editor->submit_button()->click();
+    QTRY_COMPARE(getest::FetchEvent(getest::kOwnedCircle).name, QStringLiteral("青禾教研年会"));
+}
+
+void EventPageTest::PagesSwitchAndCloseDisablesButtons()
+{
+    GroupEventForm form;
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    GroupEventDetailForm* editor = form.detail_form();
+    QSignalSpy closed(&form, &GroupEventForm::CloseGroupEventForm);
+
+    platform_->ClearRequests();
+    editor->registrations_button()->click();
+    QCOMPARE(form.currentWidget(), form.registered_form());
+    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqgroup-event-register-info-list/")).size(), 1);
+    vltest::Click(form.registered_form(), "back_button_");
+    QCOMPARE(form.currentWidget(), editor);
+
+    editor->registrations_button()->click();
+    vltest::Click(form.registered_form(), "close_button_");
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(form.currentWidget(), editor);
+    QVERIFY(!editor->submit_button()->isEnabled());
+    QVERIFY(!editor->registrations_button()->isEnabled());
+
+    // The next opening builds enabled buttons again.
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(form.detail_form()->submit_button()->isEnabled());
+    vltest::Click(form.detail_form(), "close_button_");
+    QCOMPARE(closed.size(), 2);
+    QVERIFY(!form.detail_form()->submit_button()->isEnabled());
+}
+
+void EventPageTest::NetworkErrorKeepsThePages()
+{
+    GroupEventForm form;
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    GroupEventDetailForm* editor = form.detail_form();
+    platform_->SetReply(QStringLiteral("GET"), kEventPath, 500, "{}");
+    form.LoadGroupEvent();
+    QTRY_VERIFY(!MessageBoxForm::ShownBoxes().isEmpty());
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("请检查网络状况"));
+    QCOMPARE(form.detail_form(), editor);
+    QCOMPARE(vltest::Edit(editor, "name_edit_")->text(), QStringLiteral("青禾教研年会"));
+}
+
+void EventPageTest::OverlayOpensItForTheCurrentCircle()
+{
+    QWidget window;
+    window.resize(1280, 800);
+    auto* overlay = new MainFormStressForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VLFavo favo;
+    favo.entity = getest::DemoCircle(getest::kMemberCircle);
+    overlay->OnCurrentGroupInfoUpdated(favo, VLFavoGroupDetail());
+
+    // The main window connects the circle page's event button to this slot.
+    overlay->OnGroupEventButtonClicked();
+    auto* form = qobject_cast<GroupEventForm*>(overlay->currentWidget());
+    QVERIFY(form);
+    QVERIFY(overlay->isVisible());
+    QTRY_VERIFY(form->info_page());
+    QCOMPARE(Child<QLineEdit>(form->info_page(), "info_name_edit_")->text(),
+             QStringLiteral("高一年级家长开放日"));
+
+    vltest::Click(form->info_page(), "info_confirm_button_");
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(overlay->PageStack().isEmpty());
+}

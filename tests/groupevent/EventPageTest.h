@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+#include <memory>
+
+// The group event page: the owner gets the editor (new or filled) and the
+// registration list, a member the read-only page; loads answered late are
+// dropped; saving refills the editor without rebuilding it; closing disables
+// the editor's buttons.
+class EventPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void OwnerSeesTheFilledEditor();
+    void OwnerWithoutEventGetsAnEmptyEditor();
+    void MemberSeesTheReadOnlyPage_data();
+    void MemberSeesTheReadOnlyPage();
+    void ReadOnlyLinkIsCopied();
+    void LoadOfAnEarlierCircleIsDropped();
+    void SavingRefillsWithoutRebuilding();
+    void PagesSwitchAndCloseDisablesButtons();
+    void NetworkErrorKeepsThePages();
+    void OverlayOpensItForTheCurrentCircle();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};

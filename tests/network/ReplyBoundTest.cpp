@@ -1,0 +1,129 @@
+#include "ReplyBoundTest.h"
+
+#include "ClientPlatform.h"
+#include "NetworkTestSupport.h"
+#include "common/ServerSettings.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
+#include "network/NetworkManager.h"
+#include "network/ReplyBound.h"
+#include "network/ReplyRelease.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
+const QString kBoundKey = QStringLiteral("network/login_bound_ms");
+
+// How a bounded reply ended, as its slot saw it.
+struct Ending {
+    bool finished = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    bool expired = false;
+};
+
+// Bounds the reply at 300 ms and waits for its slot.
+Ending RunBounded(QNetworkReply* reply)
+{
+    Ending ending;
+    BoundReply(reply, 300);
+    QObject::connect(reply, &QNetworkReply::finished, [&ending, reply]() {
+        const ReplyRelease release(reply);
+        ending.finished = true;
+        ending.error = reply->error();
+        ending.expired = BoundExpired(reply);
+    });
+    if (!QTest::qWaitFor([&]() { return ending.finished; }, 20000)) {
+        qWarning("the bounded reply did not finish");
+    }
+    return ending;
+}
+
+QSettings AppSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+}
+
+}  // namespace
+
+void ReplyBoundTest::initTestCase()
+{
+    platform_ = vltest::StartClientPlatform();
+    QVERIFY(platform_);
+}
+
+void ReplyBoundTest::init()
+{
+    platform_->Reset();
+    AppSettings().remove(kBoundKey);
+}
+
+void ReplyBoundTest::cleanupTestCase()
+{
+    AppSettings().remove(kBoundKey);
+    platform_.reset();
+}
+
+void ReplyBoundTest::BoundIsASetting_data()
+{
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<int>("bound");
+    QTest::newRow("absent") << QVariant() << 20000;
+    QTest::newRow("set") << QVariant(QStringLiteral("1500")) << 1500;
+    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 20000;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << 20000;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 20000;
+}
+
+void ReplyBoundTest::BoundIsASetting()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(int, bound);
+    if (setting.isValid()) {
+        AppSettings().setValue(kBoundKey, setting);
+    }
+    QCOMPARE(LoginRoadBoundMs(), bound);
+}
+
+void ReplyBoundTest::SilentReplyEndsAtTheBound_data()
+{
+    QTest::addColumn<int>("stall_after");
+    QTest::newRow("no answer at all") << -1;
+    QTest::newRow("a body that never ends") << 4;
+}
+
+void ReplyBoundTest::SilentReplyEndsAtTheBound()
+{
+    QFETCH(int, stall_after);
+    platform_->SetHangingReply(QStringLiteral("GET"), kOrgListPath, stall_after, "[{\"id\":1}]");
+    const Ending ending = RunBounded(NetworkManager::instance()->GetMyOrgList());
+    QVERIFY(ending.finished);
+    QCOMPARE(ending.error, QNetworkReply::OperationCanceledError);
+    QVERIFY(ending.expired);
+    QCOMPARE(platform_->Requests(kOrgListPath).size(), 1);
+}
+
+void ReplyBoundTest::ReplyInTimeIsLeftAlone()
+{
+    platform_->SetReply(QStringLiteral("GET"), kOrgListPath, 500, "{}");
+    const Ending failed = RunBounded(NetworkManager::instance()->GetMyOrgList());
+    QVERIFY(failed.finished);
+    QCOMPARE(failed.error, QNetworkReply::InternalServerError);
+    QVERIFY(!failed.expired);
+
+    // Kept past its bound, a finished reply stays as it ended.
+    platform_->SetReply(QStringLiteral("GET"), kOrgListPath, 200, "[]");
+    QPointer<QNetworkReply> answered = NetworkManager::instance()->GetMyOrgList();
+    BoundReply(answered, 300);
+    QVERIFY(nettest::WaitFinished(answered));
+    QVERIFY(!QTest::qWaitFor([&]() { return BoundExpired(answered); }, 600));
+    QCOMPARE(answered->error(), QNetworkReply::NoError);
+    QCOMPARE(answered->readAll(), QByteArray("[]"));
+    // A released reply takes its bound along.
+    answered->deleteLater();
+    QTRY_VERIFY(!answered);
+}

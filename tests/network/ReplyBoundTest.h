@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The bound on a request of the login road: a reply that does not end in time
+// fails as cancelled and says so; one that ends in time is left alone. The
+// bound itself is a setting with 20 s as its default.
+class ReplyBoundTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void BoundIsASetting_data();
+    void BoundIsASetting();
+    void SilentReplyEndsAtTheBound_data();
+    void SilentReplyEndsAtTheBound();
+    void ReplyInTimeIsLeftAlone();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};

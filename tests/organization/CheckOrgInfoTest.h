@@ -1,0 +1,29 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The organisation editor against the demo platform: filling and change
+// tracking, the introduction's limit, the organisation's own URL name, the
+// two save requests and what they announce, cancelling.
+class CheckOrgInfoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void FillsAndTracksChanges();
+    void OwnUrlNameIsNotChecked();
+    void IntroductionKeepsFiftyCharacters();
+    void SavesIconOnly();
+    void SavesIconAndTextsTogether();
+    void OrganizationThatIsNotCurrent();
+    void FailedSaveStaysOpen();
+    void CancelAsksAndRefills();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The member import against the demo platform: a typed number and its
+// look-up, current members greyed out, choosing and the batch request, the
+// sheet and its template, bad files, a refused import and a late member list.
+class ImportMemberTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void TypedNumberMakesAnEntry();
+    void CurrentMemberCannotBeChosen();
+    void ImportsTheChosenByName();
+    void TemplateRoundTripChoosesBoth();
+    void SheetRows_data();
+    void SheetRows();
+    void UnreadableFiles_data();
+    void UnreadableFiles();
+    void OrdinaryMemberIsRefused();
+    void WaitsForTheMemberList();
+    void NothingChosenSendsNothing();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};
