@@ -82,7 +82,6 @@ void MessageDetailForm::BuildActivityPart()
     target_content_widget_->setAttribute(Qt::WA_StyledBackground);
     target_content_widget_->setStyleSheet(QStringLiteral("#target_content_widget_{background:#F5F5F5;}"));
     activity_list_form_ = new ListForm;
-    activity_list_form_->setObjectName(QStringLiteral("activity_list_form_"));
     SetUpNoticeList(activity_list_form_);
     connect(activity_list_form_, &ListForm::DeleteItemSucceed, this, &MessageDetailForm::OnDeleteItemSucceed);
     auto* layout = new QVBoxLayout(target_content_widget_);
@@ -94,7 +93,6 @@ void MessageDetailForm::BuildActivityPart()
 void MessageDetailForm::BuildMessageColumn()
 {
     message_list_form_ = new ListForm;
-    message_list_form_->setObjectName(QStringLiteral("message_list_form_"));
     SetUpNoticeList(message_list_form_);
     connect(message_list_form_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MessageDetailForm::OnScrollBarValueChanged);
