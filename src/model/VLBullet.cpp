@@ -10,7 +10,8 @@ VLBullet::VLBullet(const VLBullet& other)
       content(other.content),
       color(other.color),
       font_size(other.font_size),
-      time(other.time)
+      time(other.time),
+      activity_id(other.activity_id)
 {
 }
 
@@ -23,5 +24,6 @@ VLBullet& VLBullet::operator=(const VLBullet& other)
     color = other.color;
     font_size = other.font_size;
     time = other.time;
+    activity_id = other.activity_id;
     return *this;
 }

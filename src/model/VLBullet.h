@@ -24,6 +24,9 @@ public:
     QColor color;
     int font_size = -1;
     QDateTime time;  // receipt time, UTC
+    // The report it was sent in: the activity id of its envelope's context,
+    // 0 when the envelope names none.
+    qint64 activity_id = 0;
 };
 
 Q_DECLARE_METATYPE(VLBullet)

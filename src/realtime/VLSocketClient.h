@@ -43,6 +43,8 @@ public:
     void SendEduMessage(int kind, const eduproto::CONTEXT& context, const QJsonObject& json);
     void QueryUserCount(const eduproto::CONTEXT& context, int activity_id, int file_id, int slide_index);
     void SendSlideJump(int page_index, const eduproto::CONTEXT& context);
+    // The classroom connection's current state, for a form built while it runs.
+    VLSocketClientConnectState edu_client_connect_state() const { return edu_client_connect_state_; }
 
     // The reconnection delays the next Connect gives both clients; the
     // library's 5000 ms growing to 25000 ms unless tests shorten them.

@@ -58,9 +58,12 @@ void VLSocketClient::OnEduSocketEvent(const sio::event& event)
     handlers.on_comment = [](const eduproto::MSGCOMMENT& m) {
         LogEnvelope("[edu socket receive msgcomment]: ", m);
     };
-    handlers.on_bullet = [this](const eduproto::MSGBULLET& bullet) {
+    const qint64 activity_id = envelope.context().activityid();
+    handlers.on_bullet = [this, activity_id](const eduproto::MSGBULLET& bullet) {
         LogEnvelope("[edu socket receive msgbullet]: ", bullet);
-        emit ReceiveBullet(ReadReceivedBullet(bullet, QDateTime::currentDateTimeUtc()));
+        VLBullet received = ReadReceivedBullet(bullet, QDateTime::currentDateTimeUtc());
+        received.activity_id = activity_id;
+        emit ReceiveBullet(received);
     };
     WalkReceivedClassroomEnvelope(envelope, handlers);
 }

@@ -16,6 +16,7 @@ const { UploadHost } = require('./lib/upload');
 const { ImageHost } = require('./lib/images');
 const { WebHost } = require('./lib/webhost');
 const { Sockets } = require('./lib/sockets');
+const { Classroom } = require('./lib/classroom');
 const { TlsFaults } = require('./lib/tlsfaults');
 const { createRequestHandler } = require('./lib/api');
 const { createControlServer } = require('./lib/control');
@@ -119,6 +120,8 @@ async function main() {
   server.on('secureConnection', (socket) => socket.setNoDelay(true));
   ctx.tlsFaults = new TlsFaults(server, stateDir, credentials);
   ctx.sockets = new Sockets(server, ctx.recorder, { pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout });
+  ctx.classroom = new Classroom(ctx, stateDir);
+  if (opts.demo) ctx.reports = require('./lib/reports').createReports(ctx);
   port = await listen(server, opts.port);
   ctx.upload.origin = ctx.origin();
   const control = createControlServer(ctx);

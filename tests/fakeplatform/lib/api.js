@@ -59,6 +59,7 @@ function createRequestHandler(ctx) {
       if (!reply && isUpload) reply = ctx.upload.handle(req, path, body);
       if (!reply) reply = ctx.images.handle(req, path);
       if (!reply) reply = ctx.web.handle(request);
+      if (!reply && ctx.reports) reply = ctx.reports.handle(request);
       if (!reply && ctx.demo) reply = ctx.demo.handle(request);
       if (!reply) reply = NOT_FOUND;
 

@@ -172,6 +172,7 @@ function createControlServer(ctx) {
       return { confirmed: ctx.demo.confirmQr(body.id) };
     }],
   ];
+  if (ctx.classroom) routes.push(...ctx.classroom.controlRoutes());
 
   return http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');

@@ -38,7 +38,10 @@ class Sockets {
       });
       namespace.on('connection', (socket) => {
         log('socket connected', nsp, socket.id);
-        socket.onAny((event, ...args) => recorder.addEvent(nsp, socket.id, event, args));
+        socket.onAny((event, ...args) => {
+          recorder.addEvent(nsp, socket.id, event, args);
+          if (this.onEvent) this.onEvent(nsp, socket, event, args);
+        });
         socket.on('disconnect', (reason) => log('socket disconnected', nsp, socket.id, reason));
       });
     }

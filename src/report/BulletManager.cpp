@@ -1,0 +1,85 @@
+#include "BulletManager.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScreen>
+
+namespace {
+
+QFont BulletFont(int point_size)
+{
+    QFont font;
+    // The face of the bullets where it exists, a Simplified Chinese one elsewhere.
+    font.setFamilies({QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSize(point_size > 0 ? point_size : 28);
+    font.setWeight(100);
+    font.setItalic(false);
+    return font;
+}
+
+QRect AvailableArea(QWidget* screen_widget)
+{
+    QScreen* screen = screen_widget ? screen_widget->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+BulletManager* BulletManager::instance()
+{
+    static BulletManager manager;
+    return &manager;
+}
+
+BulletManager::BulletManager()
+    : rows_(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().height()
+                                             : 0)
+{
+}
+
+void BulletManager::ShowBullet(const VLBullet& bullet, QWidget* screen_widget)
+{
+    const QString text = bullet.nickname + QStringLiteral("：") + bullet.content;
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    QPalette palette;
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(bullet.color, Qt::SolidPattern));
+    label->setPalette(palette);
+    const QFont font = BulletFont(bullet.font_size);
+    label->setFont(font);
+    const QFontMetrics metrics(font);
+    label->setFixedSize(metrics.horizontalAdvance(text), metrics.height());
+    label->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAttribute(Qt::WA_ShowWithoutActivating);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setObjectName(QStringLiteral("flying_bullet_label_"));
+
+    auto* animation = new QPropertyAnimation(label, QByteArrayLiteral("pos"));
+    const QRect area = AvailableArea(screen_widget);
+    const int row = rows_.Take();
+    // Rows count from the top of the screen, not of its available area.
+    const int top = BulletRows::RowTop(row);
+    animation->setStartValue(QPoint(area.left() + area.width() - label->width(), top));
+    animation->setEndValue(QPoint(area.left(), top));
+    animation->setDuration(kFlightMs);
+    animation->setEasingCurve(QEasingCurve::Linear);
+    connect(
+        animation, &QPropertyAnimation::finished, animation,
+        [this, row, label]() {
+            rows_.Release(row);
+            // The animation is the label's child and goes with it.
+            label->deleteLater();
+        },
+        Qt::DirectConnection);
+    label->move(animation->startValue().toPoint());
+    label->show();
+    animation->start(QAbstractAnimation::KeepWhenStopped);
+}

@@ -1,0 +1,191 @@
+#include "ReportDocumentChain.h"
+
+#include "ReportDocumentChainRun.h"
+#include "common/Logging.h"
+#include "common/constants/AppConstants.h"
+#include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <QtConcurrent>
+
+namespace {
+
+const QString kTextConversionFailed = QStringLiteral("文件处理失败，请重新选择");
+const QString kTextUploadFailed = QStringLiteral("上传文件失败，请重试");
+
+}  // namespace
+
+ReportDocumentChain::ReportDocumentChain(QObject* parent) : QObject(parent) {}
+
+ReportDocumentChain::~ReportDocumentChain()
+{
+    Cancel();
+}
+
+QString ReportDocumentChain::PageFolderOf(const QString& checksum)
+{
+    return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + kWorkFolderName + QLatin1Char('/') +
+                           checksum);
+}
+
+bool ReportDocumentChain::IsCurrent(const std::shared_ptr<Run>& run) const
+{
+    return run && run == run_ && !run->cancelled;
+}
+
+bool ReportDocumentChain::IsRunning() const
+{
+    return run_ && (run_->conversion.isRunning() || run_->uploads.isRunning());
+}
+
+void ReportDocumentChain::Cancel()
+{
+    if (!run_)
+        return;
+    // Its jobs stop at their next check; whatever they still do stays theirs.
+    run_->cancelled = true;
+    run_.reset();
+}
+
+void ReportDocumentChain::Start(const QString& file_path)
+{
+    Cancel();
+    auto run = std::make_shared<Run>();
+    run->relay = ReportChainRelay::Create();
+    run->file_path = file_path;
+    run_ = run;
+    ReportChainRelay* relay = run->relay.get();
+    connect(relay, &ReportChainRelay::ProgressMaximum, this, [this, run](int maximum) {
+        if (IsCurrent(run))
+            emit ProgressMaximum(maximum);
+    });
+    connect(relay, &ReportChainRelay::Progress, this, [this, run](int value) {
+        if (IsCurrent(run))
+            emit Progress(value);
+    });
+    connect(relay, &ReportChainRelay::ConversionFinished, this, [this, run]() { OnConversionFinished(run); });
+    connect(relay, &ReportChainRelay::UploadsFinished, this, [this, run]() { OnUploadsFinished(run); });
+    run->conversion = QtConcurrent::run([run]() { ConvertReportDocument(run); });
+}
+
+void ReportDocumentChain::OnConversionFinished(const std::shared_ptr<Run>& run)
+{
+    if (!IsCurrent(run))
+        return;
+    if (run->page_pdf_paths.isEmpty()) {
+        emit Failed(kTextConversionFailed);
+        return;
+    }
+    RequestTicket(run, report_tickets::kDocumentExtra);
+}
+
+void ReportDocumentChain::RequestTicket(const std::shared_ptr<Run>& run, const QString& extra)
+{
+    QNetworkReply* reply =
+        NetworkManager::instance()->GetQiniuUploadParameter(run->checksum, report_tickets::kType, extra);
+    connect(reply, &QNetworkReply::finished, this, [this, run, reply]() {
+        const ReplyRelease release(reply);
+        // The page a ticket is for is the "extra" it was asked with.
+        const QString extra =
+            QUrlQuery(reply->url()).queryItemValue(QStringLiteral("extra"), QUrl::FullyDecoded);
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        OnTicketAnswered(run, extra, ok,
+                         ok ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject());
+    });
+}
+
+void ReportDocumentChain::OnTicketAnswered(const std::shared_ptr<Run>& run, const QString& extra, bool ok,
+                                           const QJsonObject& ticket)
+{
+    if (!IsCurrent(run))
+        return;
+    if (extra == report_tickets::kDocumentExtra || extra == report_tickets::kFirstPageImageExtra) {
+        if (!ok) {
+            emit Failed(kTextUploadFailed);
+            return;
+        }
+        if (extra == report_tickets::kDocumentExtra) {
+            run->document_ticket = ParseQiniuUploadParameter(ticket);
+            RequestTicket(run, report_tickets::kFirstPageImageExtra);
+            return;
+        }
+        run->first_page_ticket = ParseQiniuUploadParameter(ticket);
+        run->page_tickets = PageTicketRound(run->page_pdf_paths.size());
+        for (const QString& page_extra : run->page_tickets.Extras())
+            RequestTicket(run, page_extra);
+        return;
+    }
+    if (!run->page_tickets.Answer(extra, ok, ParseQiniuUploadParameter(ticket)))
+        return;
+    if (run->page_tickets.AllSucceeded())
+        StartUploads(run);
+    else
+        emit Failed(kTextUploadFailed);
+}
+
+void ReportDocumentChain::StartUploads(const std::shared_ptr<Run>& run)
+{
+    run->uploads = QtConcurrent::run([run]() { UploadReportPages(run); });
+}
+
+void ReportDocumentChain::OnUploadsFinished(const std::shared_ptr<Run>& run)
+{
+    if (!IsCurrent(run))
+        return;
+    if (run->upload_attempts != 0 && run->upload_attempts == run->upload_successes) {
+        run->ready = true;
+        emit DocumentReady();
+    } else {
+        emit Failed(kTextUploadFailed);
+    }
+}
+
+QString ReportDocumentChain::ImageFolder() const
+{
+    return run_ ? run_->folder : QString();
+}
+
+int ReportDocumentChain::PageCount() const
+{
+    return run_ ? run_->page_count : 0;
+}
+
+VLFile ReportDocumentChain::DocumentFile() const
+{
+    VLFile file;
+    if (!run_)
+        return file;
+    file.name = QFileInfo(run_->file_path).fileName();
+    file.size = run_->file_size;
+    file.checksum = run_->checksum;
+    file.upload_parameter = run_->document_ticket;
+    return file;
+}
+
+std::unique_ptr<PdfEntity> ReportDocumentChain::TakePdfEntity()
+{
+    if (!run_ || !run_->ready)
+        return nullptr;
+    return std::move(run_->pdf);
+}
+
+void ReportDocumentChain::Post(VLReport report, int status)
+{
+    report.status = status;
+    report.file = DocumentFile();
+    report.pageCount = PageCount();
+    QNetworkReply* reply = NetworkManager::instance()->PostSurveyActivity(report);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, report]() mutable {
+        const ReplyRelease release(reply);
+        if (reply->error() != QNetworkReply::NoError) {
+            emit PostFailed();
+            return;
+        }
+        report.SetActivityInfo(QJsonDocument::fromJson(reply->readAll()).object());
+        emit Posted(report);
+    });
+}

@@ -1,0 +1,150 @@
+// The two jobs of a report document's run, on the thread pool.
+#include "ReportDocumentChainRun.h"
+#include "common/Logging.h"
+#include "upload/QiniuUploadHelper.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QSize kPageBox(1920, 1080);
+
+// A page image that a run wrote whole, or a new rendering of the page
+// (a file left unreadable by anything is rendered again).
+QImage PageImage(PdfEntity& pdf, int page_index, const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        const QImage stored(path);
+        if (!stored.isNull())
+            return stored;
+    }
+    const QImage image = pdf.RenderPage(page_index, kPageBox);
+    if (image.isNull())
+        return image;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+        file.commit();
+    else
+        qCWarning(lcReport) << "the page image cannot be written:" << path;
+    return image;
+}
+
+bool EnsurePagePdf(const QImage& image, const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    // Printed beside it, then moved in place whole.
+    const QString part = path + QStringLiteral(".part");
+    if (!PdfEntity::WritePixmapToPdf(image, part))
+        return false;
+    QFile::remove(path);
+    return QFile::rename(part, path);
+}
+
+// The first page as the JPEG of the activity card: transparent areas white.
+QImage OpaqueOnWhite(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                line[x] = qRgba(255, 255, 255, 255);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+std::shared_ptr<ReportChainRelay> ReportChainRelay::Create()
+{
+    return std::shared_ptr<ReportChainRelay>(new ReportChainRelay,
+                                             [](ReportChainRelay* relay) { relay->deleteLater(); });
+}
+
+void ConvertReportDocument(const std::shared_ptr<ReportChainRun>& run)
+{
+    run->page_pdf_paths.clear();
+    QFile file(run->file_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        emit run->relay->ConversionFinished();
+        return;
+    }
+    const QByteArray data = file.readAll();
+    run->file_size = data.size();
+    run->checksum = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+
+    auto pdf = std::make_unique<PdfEntity>(run->file_path);
+    if (!pdf->Open()) {
+        emit run->relay->ConversionFinished();
+        return;
+    }
+    run->page_count = pdf->page_count;
+    emit run->relay->ProgressMaximum(pdf->page_count * 4);
+
+    run->folder = ReportDocumentChain::PageFolderOf(run->checksum);
+    QDir().mkpath(run->folder);
+    QStringList page_pdf_paths;
+    for (int i = 0; i < pdf->page_count; ++i) {
+        if (run->cancelled)
+            return;
+        const QString number = QString::number(i + 1);
+        const QImage image =
+            PageImage(*pdf, i, run->folder + QLatin1Char('/') + number + QStringLiteral(".png"));
+        const QString page_pdf = run->folder + QLatin1Char('/') + number + QStringLiteral(".pdf");
+        if (image.isNull() || !EnsurePagePdf(image, page_pdf)) {
+            // A page that cannot be made fails the whole document.
+            qCWarning(lcReport) << "page" << i + 1 << "of the report document cannot be made";
+            emit run->relay->ConversionFinished();
+            return;
+        }
+        page_pdf_paths.append(page_pdf);
+        if (i == 0)
+            run->first_page_image = OpaqueOnWhite(image);
+        emit run->relay->Progress(i + 1);
+    }
+    run->page_pdf_paths = page_pdf_paths;
+    run->pdf = std::move(pdf);
+    emit run->relay->ConversionFinished();
+}
+
+void UploadReportPages(const std::shared_ptr<ReportChainRun>& run)
+{
+    run->upload_attempts = 0;
+    run->upload_successes = 0;
+    if (run->cancelled)
+        return;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    run->first_page_image.save(&buffer, "jpg");
+    const int first_page = QiniuUploadHelper::UploadData(jpeg, run->first_page_ticket);
+    if (!QiniuUploadHelper::IsStored(first_page) || run->page_pdf_paths.isEmpty()) {
+        qCWarning(lcReport) << "the first page image was not stored:" << first_page;
+        emit run->relay->UploadsFinished();
+        return;
+    }
+    const QVector<QiniuUploadParameter>& tickets = run->page_tickets.Tickets();
+    for (int i = 0; i < run->page_pdf_paths.size(); ++i) {
+        if (run->cancelled)
+            return;
+        QFile page(run->page_pdf_paths.at(i));
+        const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+        const int code =
+            bytes.isEmpty() || i >= tickets.size() ? -1 : QiniuUploadHelper::UploadData(bytes, tickets.at(i));
+        ++run->upload_attempts;
+        if (QiniuUploadHelper::IsStored(code)) {
+            ++run->upload_successes;
+            emit run->relay->Progress(run->page_count + 3 * run->upload_successes);
+        } else {
+            qCWarning(lcReport) << "page" << i + 1 << "was not stored:" << code;
+        }
+    }
+    emit run->relay->UploadsFinished();
+}

@@ -1,0 +1,237 @@
+#include "ReportSettingFormTest.h"
+
+#include "ClientPlatform.h"
+#include "ReportTestSupport.h"
+#include "activities/ContentSettingWidget.h"
+#include "common/SignalForwarder.h"
+#include "media/PdfEntity.h"
+#include "report/ReportDocumentChain.h"
+#include "report/ReportSettingForm.h"
+#include "upload/FileProcessForm.h"
+#include "widgets/FileDialogHelper.h"
+#include "widgets/MessageBoxForm.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace reporttest;
+
+namespace {
+
+const QString kTicketPath = QStringLiteral("/kqqc-upload-request/");
+const QString kPostPath = QStringLiteral("/kqactivity-new-with-survey/");
+
+QString Md5Of(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+}
+
+QJsonObject Ticket()
+{
+    return QJsonObject{{QStringLiteral("bucket"), QStringLiteral("reports")},
+                       {QStringLiteral("domain"), QStringLiteral("test.example.cn")},
+                       {QStringLiteral("key"), QStringLiteral("report-pages")},
+                       {QStringLiteral("uptoken"), QStringLiteral("opaque-token")}};
+}
+
+}  // namespace
+
+void ReportSettingFormTest::initTestCase()
+{
+    platform_ = vltest::StartClientPlatform();
+    QVERIFY(platform_);
+}
+
+void ReportSettingFormTest::init()
+{
+    platform_->Reset();
+    MessageBoxForm::ResetSeam();
+    FileDialogHelper::Reset();
+    platform_->SetJsonReply(QStringLiteral("GET"), kTicketPath, 200, Ticket());
+}
+
+void ReportSettingFormTest::SetsAReportUpAndBeginsIt()
+{
+    const QString pdf = WriteReportPdf(QStringLiteral("三页报告.pdf"), 3);
+    ReportSettingForm form;
+    VLFavoGroup group;
+    group.id = 71;
+    group.name = QStringLiteral("青禾教研圈");
+    form.SetCurrentGroup(group);
+    QCOMPARE(form.title_label()->text(), group.name);
+    form.show();
+    QVERIFY(!form.begin_button()->isEnabled());
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+
+    FileDialogHelper::SetNextResult(pdf);
+    form.file_button()->click();
+    QVERIFY(form.file_process_form());
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    QVERIFY(form.begin_button()->isEnabled());
+
+    // The slides and the one-page PDFs, in the folder named after the checksum.
+    const QString folder = QDir::tempPath() + QStringLiteral("/vledu/") + Md5Of(pdf);
+    QCOMPARE(form.chain()->ImageFolder(), folder);
+    for (int n = 1; n <= 3; ++n) {
+        const QImage slide(folder + QStringLiteral("/%1.png").arg(n));
+        QVERIFY(!slide.isNull());
+        QVERIFY(slide.width() <= 1920 && slide.height() <= 1080);
+        QVERIFY(slide.width() == 1920 || slide.height() == 1080);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/%1.pdf").arg(n)));
+    }
+    // Page 1 keeps its unpainted margins transparent.
+    QCOMPARE(qAlpha(QImage(folder + QStringLiteral("/1.png")).pixel(2, 2)), 0);
+
+    // The tickets in the order asked.
+    QStringList extras;
+    for (const vltest::ReceivedRequest& request : platform_->Requests(kTicketPath)) {
+        QCOMPARE(request.QueryItem(QStringLiteral("type")), QStringLiteral("survey/0"));
+        QCOMPARE(request.QueryItem(QStringLiteral("checksum")), Md5Of(pdf));
+        extras.append(request.QueryItem(QStringLiteral("extra")));
+    }
+    QCOMPARE(extras, QStringList({"", "/JPG/1", "/PDF/1", "/PDF/2", "/PDF/3"}));
+    // The first page and every page went up under the one key of the ticket:
+    // the first was stored, the others answered 614, which counts as stored.
+    int uploads = 0;
+    for (const vltest::ReceivedRequest& request : platform_->Requests())
+        uploads += request.host == QLatin1String("upload") ? 1 : 0;
+    QCOMPARE(uploads, 4);
+    // The JPEG of page 1 shows white where the page shows nothing.
+    const QImage jpeg = QImage::fromData(platform_->UploadedObject(QStringLiteral("report-pages")));
+    QVERIFY(!jpeg.isNull());
+    QCOMPARE(QColor(jpeg.pixel(2, 2)).lightness(), 255);
+
+    form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("第一季度教研报告"));
+    form.tip_toggle()->setChecked(false);
+    platform_->SetJsonReply(
+        QStringLiteral("POST"), kPostPath, 201,
+        QJsonObject{{QStringLiteral("id"), 9001},
+                    {QStringLiteral("audio_stream_address"), QStringLiteral("rtmp://127.0.0.1:1935/live/k")},
+                    {QStringLiteral("survey"),
+                     QJsonObject{{QStringLiteral("id"), 90015}, {QStringLiteral("file"), 77}}}});
+    QSignalSpy begin(SignalForwarder::instance(), &SignalForwarder::ReportBegin);
+    PdfEntity* handed = nullptr;
+    connect(&form, &ReportSettingForm::SetPdfEntity, this, [&handed](PdfEntity* pdf) { handed = pdf; });
+    form.begin_button()->click();
+    QVERIFY(!form.begin_button()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(begin.count(), 1, kWaitMs);
+
+    const QList<vltest::ReceivedRequest> posts = platform_->Requests(kPostPath);
+    QCOMPARE(posts.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(posts.at(0).body).object();
+    QCOMPARE(body.value(QStringLiteral("words")).toString(), QStringLiteral("第一季度教研报告"));
+    QCOMPARE(body.value(QStringLiteral("group")).toInt(), 71);
+    const QJsonObject survey = body.value(QStringLiteral("survey")).toObject();
+    QCOMPARE(survey.value(QStringLiteral("accept_tip")).toBool(), false);
+    const QJsonObject detail = survey.value(QStringLiteral("detail")).toObject();
+    QCOMPARE(detail.value(QStringLiteral("status")).toInt(), 1);
+    QCOMPARE(detail.value(QStringLiteral("withVoice")).toInt(), 1);
+    QCOMPARE(detail.value(QStringLiteral("allowBullet")).toInt(), 1);
+    QCOMPARE(detail.value(QStringLiteral("pageCount")).toInt(), 3);
+    const QJsonObject file = survey.value(QStringLiteral("file")).toObject();
+    QCOMPARE(file.value(QStringLiteral("name")).toString(), QStringLiteral("三页报告.pdf"));
+    QCOMPARE(file.value(QStringLiteral("checksum")).toString(), Md5Of(pdf));
+    QCOMPARE(file.value(QStringLiteral("key")).toString(), QStringLiteral("report-pages"));
+    QCOMPARE(file.value(QStringLiteral("size")).toInt(), int(QFileInfo(pdf).size()));
+
+    const VLReport report = begin.at(0).at(0).value<VLReport>();
+    QCOMPARE(report.id, qint64(9001));
+    QCOMPARE(report.survey_id, qint64(90015));
+    QCOMPARE(report.file.id, qint64(77));
+    QCOMPARE(report.pageCount, qint64(3));
+    // The document is handed over, once, and the form is empty again.
+    QVERIFY(handed);
+    QCOMPARE(handed->page_count, 3);
+    delete handed;
+    QVERIFY(!form.file_process_form());
+    QVERIFY(form.content_setting_widget()->text_edit()->toPlainText().isEmpty());
+    QVERIFY(form.tip_toggle()->isChecked());
+    QVERIFY(!form.begin_button()->isEnabled());
+
+    // The same file again reuses its slides: nothing is written anew.
+    const QDateTime written = QFileInfo(folder + QStringLiteral("/2.png")).lastModified();
+    FileDialogHelper::SetNextResult(pdf);
+    form.file_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, kWaitMs);
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/2.png")).lastModified(), written);
+}
+
+void ReportSettingFormTest::AFailedPageTicketFailsTheUpload()
+{
+    const QString pdf = WriteReportPdf(QStringLiteral("two.pdf"), 2);
+    // The last ticket request (the second page) fails; the three before succeed.
+    platform_->ClearReplies();
+    platform_->SetJsonReply(QStringLiteral("GET"), kTicketPath, 500, QJsonObject());
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                   {QStringLiteral("path"), kTicketPath},
+                                   {QStringLiteral("status"), 200},
+                                   {QStringLiteral("json"), Ticket()},
+                                   {QStringLiteral("times"), 3}});
+    ReportSettingForm form;
+    QSignalSpy failed(form.chain(), &ReportDocumentChain::Failed);
+    MessageBoxForm::SetNextAnswer(1);
+    FileDialogHelper::SetNextResult(pdf);
+    form.file_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kWaitMs);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("上传文件失败，请重试"));
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("上传文件失败，请重试"));
+    // Every page's ticket was asked for before the failure showed.
+    QCOMPARE(platform_->Requests(kTicketPath).size(), 4);
+    QVERIFY(!form.begin_button()->isEnabled());
+}
+
+void ReportSettingFormTest::CancellingStopsTheRunAndANewFileStartsAfresh()
+{
+    const QString big = WriteReportPdf(QStringLiteral("twelve.pdf"), 12);
+    const QString small = WriteReportPdf(QStringLiteral("one.pdf"), 1);
+    ReportSettingForm form;
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+    QSignalSpy progress(form.chain(), &ReportDocumentChain::Progress);
+    FileDialogHelper::SetNextResult(big);
+    form.file_button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(progress.count() >= 1, kWaitMs);
+    // The card's own question, confirmed.
+    MessageBoxForm::SetNextAnswer(1);
+    QMetaObject::invokeMethod(form.file_process_form(), "OnCancelButtonClicked");
+    QTRY_VERIFY(!form.file_process_form());
+    QVERIFY(form.file_button()->isVisible() || !form.isVisible());
+    const int seen = progress.count();
+    // The cancelled run asks for no ticket and says nothing more.
+    QVERIFY(!QTest::qWaitFor([&]() { return !platform_->Requests(kTicketPath).isEmpty(); }, 1500));
+    QVERIFY(progress.count() <= seen + 1);
+
+    FileDialogHelper::SetNextResult(small);
+    form.file_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    QCOMPARE(form.chain()->PageCount(), 1);
+    QVERIFY(form.begin_button()->isEnabled());
+}
+
+void ReportSettingFormTest::ClosingAnEmptyFormAsksNothing()
+{
+    ReportSettingForm form;
+    QSignalSpy cancel(&form, &ReportSettingForm::CancelPostReport);
+    QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+    QCOMPARE(cancel.count(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 0);
+
+    form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("草稿"));
+    MessageBoxForm::SetNextAnswer(0);
+    QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("取消发布？（已编辑的内容将不会保存）"));
+    QCOMPARE(cancel.count(), 1);
+    MessageBoxForm::SetNextAnswer(1);
+    QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+    QCOMPARE(cancel.count(), 2);
+    QVERIFY(form.content_setting_widget()->text_edit()->toPlainText().isEmpty());
+}

@@ -1,0 +1,86 @@
+#include "ReportTestSupport.h"
+
+#include "TestEnvironment.h"
+#include "report/LiveAudioPush.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+
+namespace reporttest {
+
+QString WriteReportPdf(const QString& name, int pages)
+{
+    const QString folder = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/pdfs");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    const QColor colours[] = {QColor(0x21, 0x6A, 0xE9), QColor(0xF5, 0xA6, 0x23), QColor(0x4B, 0xD9, 0x62)};
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        const QRect area = painter.viewport();
+        // Page 1 paints a card in the middle only; the others all of the page.
+        const QRect card = page == 0 ? area.adjusted(area.width() / 4, area.height() / 4, -area.width() / 4,
+                                                     -area.height() / 4)
+                                     : area;
+        painter.fillRect(card, colours[page % 3]);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.drawText(card, Qt::AlignCenter, QStringLiteral("Slide %1").arg(page + 1));
+    }
+    painter.end();
+    return path;
+}
+
+RtmpReceiver StartRtmpReceiver(const vltest::FakePlatform& platform)
+{
+    const QJsonObject receiver =
+        platform.Control(QStringLiteral("POST"), QStringLiteral("/rtmp/receivers")).toObject();
+    return {receiver.value(QStringLiteral("url")).toString(),
+            receiver.value(QStringLiteral("file")).toString()};
+}
+
+QJsonObject ReceiverState(const vltest::FakePlatform& platform, const QString& url)
+{
+    const QJsonArray receivers =
+        platform.Control(QStringLiteral("GET"), QStringLiteral("/rtmp/receivers")).toArray();
+    for (const QJsonValue& receiver : receivers) {
+        if (receiver.toObject().value(QStringLiteral("url")).toString() == url)
+            return receiver.toObject();
+    }
+    return QJsonObject();
+}
+
+QJsonObject Probe(const QString& file)
+{
+    QProcess ffprobe;
+    ffprobe.start(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+         QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"), file});
+    if (!ffprobe.waitForFinished(20000))
+        return QJsonObject();
+    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+}
+
+QStringList FfmpegLogLines()
+{
+    QFile log(LiveAudioPush::LogFilePath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace reporttest

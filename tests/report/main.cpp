@@ -1,0 +1,12 @@
+#include "ConnectivityInspectorTest.h"
+#include "LiveAudioPushTest.h"
+#include "ReportControlFormTest.h"
+#include "ReportPicturesTest.h"
+#include "ReportRulesTest.h"
+#include "ReportSettingFormTest.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
+             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest)
