@@ -3,6 +3,7 @@
 // circle's detail, unfollowing, search and downloads in
 // GroupContentFormPanel.cpp.
 #include "circles/GroupContentForm.h"
+#include "activities/ActivityImageUploadWorkManager.h"
 
 #include "circles/FunctionPushButton.h"
 #include "circles/GroupMessageNoticeWidget.h"
@@ -143,8 +144,9 @@ void GroupContentForm::ConnectSignalHub()
     connect(hub, &SignalForwarder::LoadActivityFormScrollValue, this,
             &GroupContentForm::OnLoadActivityFormScrollValue, Qt::QueuedConnection);
     connect(hub, &SignalForwarder::PostPreviewActivity, this, &GroupContentForm::OnPostPreviewActivity);
-    // The background image upload's ActivityImageUploadWorkFinished is
-    // connected to OnActivityImageUploadWorkFinished here once it exists.
+    connect(ActivityImageUploadWorkManager::instance(),
+            &ActivityImageUploadWorkManager::ActivityImageUploadWorkFinished, this,
+            &GroupContentForm::OnActivityImageUploadWorkFinished);
     connect(hub, &SignalForwarder::UpdateOrgInfo, this, &GroupContentForm::OnUpdateOrgInfo);
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/MainFormStressForm.h"
 
+#include "activities/PostActivityForm.h"
+#include "activities/SelectAtMemberForm.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "groupevent/GroupEventForm.h"
@@ -36,6 +38,7 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
     BuildCirclePages();
+    BuildActivityPages();
     BuildOrganizationPages();
 
     // The group event form draws its own veil and card.
@@ -179,9 +182,11 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
 {
     current_group_ = favo.entity;
     PassCircleDetail(favo_group_detail);
-    // The circle goes to the meeting, report, composer, report view and
-    // pre-posted report forms, once they exist, and to the group event form.
+    // The circle goes to the group event form and the composer, and to the
+    // meeting, report, report view and pre-posted report forms once they
+    // exist.
     group_event_form_->SetCurrentGroup(current_group_);
+    post_activity_form_->SetFavoGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -356,9 +361,10 @@ void MainFormStressForm::OnCloseGroupEventForm()
     CloseCurrentStickForm();
 }
 
-void MainFormStressForm::OnSelectAtMember(QWidget*, int, QVector<int>, bool)
+void MainFormStressForm::OnSelectAtMember(QWidget* widget, int group_id, QVector<int> at_member_id_list,
+                                          bool at_all)
 {
-    // The member picker is prepared for the caller and its circle first.
+    select_at_member_form_->ShowSelectAtMemberWidget(widget, group_id, at_member_id_list, at_all);
     OpenPage(select_at_member_page_);
 }
 
