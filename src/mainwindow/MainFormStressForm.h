@@ -19,6 +19,7 @@ class AtMemberInfoListTaker;
 class CreateOrganizationForm;
 class GroupEventForm;
 class GroupShareForm;
+class ImageBrowserWidget;
 class MemberManagementForm;
 class MyOrgListForm;
 class OrganizationShareForm;
@@ -27,6 +28,7 @@ class PostActivityForm;
 class SelectAtMemberForm;
 class QWebEngineProfile;
 class QWebEngineView;
+class VideoPlayerWidget;
 
 // The layer of the main window in which feature forms open over the circle
 // page. Every hosted form is created once and kept; opening one brings its
@@ -35,14 +37,14 @@ class QWebEngineView;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, media, report and group event
-// parts plug in here as they come: until then their page pointers stay null,
+// The hosted forms of the circle, activity, report and group event parts
+// plug in here as they come: until then their page pointers stay null,
 // opening them does nothing and their signals are not connected. What works
 // already: the page stack and both geometries, the meeting web page, the
 // mention dispatch with the member picker, the end of a live report, the
-// circle pages (share, members), the activity composer, and the
-// organisation pages (my organisations, create organisation, organisation
-// share).
+// circle pages (share, members), the activity composer, the organisation
+// pages (my organisations, create organisation, organisation share), and the
+// video and image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -77,6 +79,11 @@ public:
     GroupShareForm* group_share_form() const { return group_share_form_; }
     MemberManagementForm* member_management_form() const { return member_management_form_; }
     QWidget* web_page() const { return web_page_; }
+    QWidget* video_page() const { return video_page_; }
+    // The player of the video that plays; null while none does.
+    VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
+    QWidget* image_page() const { return image_page_; }
+    ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
     PostActivityForm* post_activity_form() const { return post_activity_form_; }
     SelectAtMemberForm* select_at_member_form() const { return select_at_member_form_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
@@ -138,6 +145,10 @@ private:
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
+    void BuildVideoPage();
+    void BuildImagePage();
+    // A new player for one video on the video page, which it opens.
+    void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
     // A page whose half-transparent black veil dims the window around the
     // form centred on it; the sheet names the page by its object name.
     QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
@@ -172,12 +183,13 @@ private:
     SelectAtMemberForm* select_at_member_form_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;
-    QWidget* video_player_widget_ = nullptr;
+    VideoPlayerWidget* video_player_widget_ = nullptr;
     QWidget* report_page_ = nullptr;
     QWidget* web_page_ = nullptr;
     QWebEngineProfile* web_profile_ = nullptr;
     QWebEngineView* web_view_ = nullptr;
     PlatformWebPage* meeting_page_ = nullptr;
     QWidget* image_page_ = nullptr;
+    ImageBrowserWidget* image_browser_widget_ = nullptr;
     QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;
 };
