@@ -124,6 +124,11 @@ GroupContentForm::~GroupContentForm()
 {
     // The popup lives on the main window's content; it goes with the page.
     CloseSearchPopup();
+    // The download popup is a child and dies after this object's own part:
+    // its destroyed signal must not call back into a half-destroyed page.
+    if (file_download_popup_) {
+        disconnect(file_download_popup_, nullptr, this, nullptr);
+    }
 }
 
 void GroupContentForm::ConnectSignalHub()
