@@ -18,6 +18,7 @@ class ImportMemberForm;
 class GroupMessageNoticeWidget;
 class ListForm;
 class ListFormItemWidget;
+class MessageDetailForm;
 class MessageForm;
 class OrganizationViewForm;
 class QLabel;
@@ -34,10 +35,11 @@ class QPushButton;
 // row's badge and the tab's dot; a circle with new activities moves to the
 // top of its section.
 //
-// The circle page, the notice detail panel and the overlay forms create
-// circle and circle search results come with their own parts; their places
-// here stay empty. The notice list panel, the organisation page and its two
-// forms over the middle (organisation information, member import) are here.
+// The circle page and the overlay forms create circle and circle search
+// results come with their own parts; their places here stay empty. The
+// notice list panel and the notice detail panel over the circle page, the
+// organisation page and its two forms over the middle (organisation
+// information, member import) are here.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -57,6 +59,7 @@ public:
     // The circle whose page is open, and the page's new-activity banner.
     const VLFavo& OpenFavo() const { return open_favo_; }
     GroupMessageNoticeWidget* group_message_notice_widget() const { return group_message_notice_widget_; }
+    MessageDetailForm* message_detail_form() const { return message_detail_form_; }
 
 signals:
     // Asks the circle page to reload its feed.
@@ -140,6 +143,7 @@ private:
     OrganizationViewForm* organization_view_form_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;
     MessageForm* message_form_ = nullptr;
+    MessageDetailForm* message_detail_form_ = nullptr;
     CheckOrgInfoForm* check_org_info_form_ = nullptr;
     ImportMemberForm* import_member_form_ = nullptr;
     QMap<int, int> group_message_count_map_;

@@ -43,6 +43,8 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
             &MainFormStressForm::OnCloseGroupEventForm);
     addWidget(group_event_page_);
+    BuildVideoPage();
+    BuildImagePage();
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -276,17 +278,6 @@ void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
     org_share_form_->SetOrganization(current_organization_);
 }
 
-void MainFormStressForm::OnCloseVideoPlayer()
-{
-    if (video_player_widget_) {
-        if (video_page_ && video_page_->layout())
-            video_page_->layout()->removeWidget(video_player_widget_);
-        delete video_player_widget_;
-        video_player_widget_ = nullptr;
-    }
-    CloseCurrentStickForm();
-}
-
 void MainFormStressForm::OnMeetingBegin()
 {
     qCDebug(lcMainWindow) << "meeting was begin";
@@ -362,30 +353,6 @@ void MainFormStressForm::OnCloseGroupEventForm()
 {
     qCDebug(lcMainWindow) << "MainFormStressForm::OnCloseGroupEventForm";
     CloseCurrentStickForm();
-}
-
-void MainFormStressForm::PlayVideo(VLMultimedia)
-{
-    // A new player for the video goes on the video page first.
-    OpenPage(video_page_);
-}
-
-void MainFormStressForm::PlayVideo(QString)
-{
-    // A new player for the local file goes on the video page first.
-    OpenPage(video_page_);
-}
-
-void MainFormStressForm::BrowseImages(int, QVector<VLImage>, int)
-{
-    // The image browser shows the activity's images first.
-    OpenPage(image_page_);
-}
-
-void MainFormStressForm::BrowseImages(QStringList, int)
-{
-    // The image browser shows the local images first.
-    OpenPage(image_page_);
 }
 
 void MainFormStressForm::OnSelectAtMember(QWidget*, int, QVector<int>, bool)

@@ -18,11 +18,13 @@
 class AtMemberInfoListTaker;
 class CreateOrganizationForm;
 class GroupEventForm;
+class ImageBrowserWidget;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
 class QWebEngineProfile;
 class QWebEngineView;
+class VideoPlayerWidget;
 
 // The layer of the main window in which feature forms open over the circle
 // page. Every hosted form is created once and kept; opening one brings its
@@ -31,12 +33,13 @@ class QWebEngineView;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, media, report and group event
-// parts plug in here as they come: until then their page pointers stay null,
+// The hosted forms of the circle, activity, report and group event parts
+// plug in here as they come: until then their page pointers stay null,
 // opening them does nothing and their signals are not connected. What works
 // already: the page stack and both geometries, the meeting web page, the
-// mention dispatch, the end of a live report, and the organisation pages
-// (my organisations, create organisation, organisation share).
+// mention dispatch, the end of a live report, the organisation pages (my
+// organisations, create organisation, organisation share), and the video and
+// image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -68,6 +71,11 @@ public:
     void FitToWindow(const QSize& window_size);
 
     QWidget* web_page() const { return web_page_; }
+    QWidget* video_page() const { return video_page_; }
+    // The player of the video that plays; null while none does.
+    VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
+    QWidget* image_page() const { return image_page_; }
+    ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
@@ -121,6 +129,10 @@ private:
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
+    void BuildVideoPage();
+    void BuildImagePage();
+    // A new player for one video on the video page, which it opens.
+    void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
     // A page whose half-transparent black veil dims the window around the
     // form centred on it; the sheet names the page by its object name.
     QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
@@ -151,12 +163,13 @@ private:
     QWidget* select_at_member_page_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;
-    QWidget* video_player_widget_ = nullptr;
+    VideoPlayerWidget* video_player_widget_ = nullptr;
     QWidget* report_page_ = nullptr;
     QWidget* web_page_ = nullptr;
     QWebEngineProfile* web_profile_ = nullptr;
     QWebEngineView* web_view_ = nullptr;
     PlatformWebPage* meeting_page_ = nullptr;
     QWidget* image_page_ = nullptr;
+    ImageBrowserWidget* image_browser_widget_ = nullptr;
     QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;
 };

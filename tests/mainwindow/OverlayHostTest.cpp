@@ -3,7 +3,11 @@
 #include "ClientPlatform.h"
 #include "LogCapture.h"
 #include "MainWindowTestSupport.h"
+#include "activities/ActivityCommentForm.h"
+#include "activities/ActivityCommentItemWidget.h"
+#include "activities/CommentInputWidget.h"
 #include "common/SignalForwarder.h"
+#include "common/constants/UiTexts.h"
 #include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormStressForm.h"
@@ -39,14 +43,6 @@ public:
 
 }  // namespace
 
-// Stand-ins for the comment box and the comment row of the activity cards,
-// which ask the picker by their class; remove them once those exist.
-class ActivityCommentForm : public TakerStandIn {
-    Q_OBJECT
-};
-class ActivityCommentItemWidget : public TakerStandIn {
-    Q_OBJECT
-};
 class UnknownCaller : public TakerStandIn {
     Q_OBJECT
 };
@@ -252,14 +248,25 @@ void OverlayHostTest::MentionDispatch()
         overlay->AddMentionTaker(page, page);
         takers.insert(name, page);
     }
-    const QMap<QString, TakerStandIn*> callers = {
-        {QStringLiteral("ActivityCommentForm"), new ActivityCommentForm},
-        {QStringLiteral("ActivityCommentItemWidget"), new ActivityCommentItemWidget},
-        {QStringLiteral("UnknownCaller"), new UnknownCaller}};
-    for (TakerStandIn* widget : callers) {
-        widget->setParent(window.get());
-        takers.insert(QString::fromLatin1(widget->metaObject()->className()), widget);
-    }
+    // The comment box and a comment row of the activity cards ask by their class.
+    VLActivity activity;
+    activity.id = 9101;
+    activity.group = 71;
+    VLComment comment;
+    comment.id = 1;
+    comment.author.id = 1002;
+    auto* comment_form = new ActivityCommentForm(activity, window.get());
+    auto* comment_row = new ActivityCommentItemWidget(activity, comment, false, window.get());
+    auto* unknown = new UnknownCaller;
+    unknown->setParent(window.get());
+    takers.insert(QStringLiteral("UnknownCaller"), unknown);
+    const QMap<QString, QWidget*> callers = {{QStringLiteral("ActivityCommentForm"), comment_form},
+                                             {QStringLiteral("ActivityCommentItemWidget"), comment_row},
+                                             {QStringLiteral("UnknownCaller"), unknown}};
+    // What each comment caller's mention button reads.
+    const QMap<QString, QPushButton*> comment_mentions = {
+        {QStringLiteral("ActivityCommentForm"), comment_form->input_area()->mention_button()},
+        {QStringLiteral("ActivityCommentItemWidget"), comment_row->reply_box()->mention_button()}};
     auto* picker = new QWidget;
     overlay->addWidget(picker);
     for (const QString& name : open_pages) {
@@ -272,7 +279,10 @@ void OverlayHostTest::MentionDispatch()
     for (auto it = takers.cbegin(); it != takers.cend(); ++it) {
         QCOMPARE(it.value()->calls, it.key() == taker ? 1 : 0);
     }
-    if (!taker.isEmpty()) {
+    for (auto it = comment_mentions.cbegin(); it != comment_mentions.cend(); ++it) {
+        QCOMPARE(it.value()->text() == kTextAtAll, it.key() == taker);
+    }
+    if (takers.contains(taker)) {
         QCOMPARE(takers.value(taker)->ids, (QList<int>{1002, 1003}));
         QVERIFY(takers.value(taker)->all);
     }

@@ -5,6 +5,7 @@
 #include "MainFormTest.h"
 #include "MeetingPageTest.h"
 #include "OverlayHostTest.h"
+#include "OverlayMediaTest.h"
 #include "ScreenshotTest.h"
 #include "TestEnvironment.h"
 #include "TipFormTest.h"
@@ -27,6 +28,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
-                            MainFormTest, OverlayHostTest, MeetingPageTest, GuidanceTest, TipFormTest,
-                            ScreenshotTest>(argc, argv);
+                            MainFormTest, OverlayHostTest, OverlayMediaTest, MeetingPageTest, GuidanceTest,
+                            TipFormTest, ScreenshotTest>(argc, argv);
 }

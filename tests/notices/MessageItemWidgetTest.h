@@ -19,6 +19,7 @@ private slots:
     void CachesFillAndServeTheNextRow();
     void FailuresKeepTheCaches_data();
     void FailuresKeepTheCaches();
+    void FailingRowsToastOneAtATime();
     void ClickClearsTheMarkOnce_data();
     void ClickClearsTheMarkOnce();
     void AsksTheServer_data();

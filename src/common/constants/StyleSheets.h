@@ -49,6 +49,10 @@ const QString kSuspendedScrollBarStyle = QStringLiteral(
     "QScrollBar::sub-line:vertical{border: none;background: none;}"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: none;}");
 
+// A button that shows only its icon over what lies beneath. Without the
+// border term Qt would paint a dark bevel under a transparent background.
+const QString kTransparentButtonStyle = QStringLiteral("QPushButton{border: 0px;background: transparent;}");
+
 // A borderless button that shows a picture, another while the pointer is
 // over it and another while it is pressed; an empty path leaves that state
 // out: "QPushButton{border:0px;image:url(<normal>);}" then

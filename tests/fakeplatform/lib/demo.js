@@ -6,6 +6,7 @@
 const crypto = require('crypto');
 const data = require('./demodata');
 const { png, pdf } = require('./media');
+const { DemoActivities } = require('./activities');
 const { GroupEvents } = require('./groupevents');
 const { Organizations, extendDemoData } = require('./organizations');
 
@@ -69,6 +70,7 @@ class Demo {
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
     this.comments = [];
+    this.kinds = new DemoActivities(this);  // activities of every kind, in activities.js
     this.groupEvents = new GroupEvents(this.start);
   }
 
@@ -114,12 +116,13 @@ class Demo {
         for (let p = 1; p <= a.report.pages; p++) {
           pages.push([`Teaching research report - page ${p}`, 'Qinghe Institute of Education', `Section ${p} of ${a.report.pages}`]);
         }
-        act.survey = { id: a.id * 10 + 5, file: this.fileRecord(a.id * 10 + 2, a.report.name, pdf(pages), 'application/pdf', 1) };
+        act.survey = { id: a.id, file: this.fileRecord(a.id * 10 + 2, a.report.name, pdf(pages), 'application/pdf', 1) };
       }
       this.activities.push(act);
       this.likes.set(a.id, new Map((a.likes || []).map((uid) => [uid, this.nextId++])));
     }
     for (const c of data.comments) this.comments.push({ ...c, timestamp: this.start - c.hours_ago * HOUR });
+    this.kinds.build();
   }
 
   fileRecord(id, name, bytes, type, sequence) {
@@ -199,7 +202,7 @@ class Demo {
     } else {
       record.images = a.images.map((i) => ({ url: i.url, url_qc: i.url, target_name: '', target: '', sequence: i.sequence }));
     }
-    return record;
+    return this.kinds.decorate(a, record, userId);
   }
 
   comment(c) {
@@ -290,7 +293,7 @@ class Demo {
       ['GET', /^\/kqgroup-my-role\/$/, (uid) => {
         const g = data.groups.find((x) => x.id === num('group'));
         if (!g) return json(404, { detail: '未找到。' });
-        return json(200, { role: g.owner === uid ? 1 : (g.members.includes(uid) ? 3 : 0) });
+        return json(200, { role: DemoActivities.roleOf(uid, g) });
       }],
       ['GET', /^\/kqgroup-members\/$/, () => {
         const g = data.groups.find((x) => x.id === num('group'));
@@ -321,7 +324,10 @@ class Demo {
         const a = this.activities.find((x) => x.id === Number(m[1]));
         return a ? json(200, this.activity(a, uid)) : json(404, { detail: '未找到。' });
       }],
-      ['DELETE', /^\/kqactivity-list\/(\d+)\/$/, (uid, m) => this.deleteActivity(uid, Number(m[1]))],
+      ['DELETE', /^\/kqactivity-list\/(\d+)\/$/, (uid, m) => {
+        const done = this.kinds.deleteActivity(uid, Number(m[1]));
+        return done.json ? json(done.status, done.json) : { status: done.status, headers: {}, body: Buffer.alloc(0) };
+      }],
       ['GET', /^\/kqactivity-query\/$/, (uid) => {
         const keyword = q.get('keyword') || '';
         const found = this.feed(num('group')).filter((a) => keyword !== '' && a.words.includes(keyword))
@@ -350,8 +356,9 @@ class Demo {
       ['POST', /^\/kqactivity-new-with-file\/$/, (uid) => this.postActivity(uid, jsonOf(request.body), 'file')],
       ['PUT', /^\/kqactivity-mark-published\/(\d+)\/$/, (uid, m) => json(200, { id: Number(m[1]), published: true })],
       ['GET', /^\/kqqc-upload-request\/$/, () => this.uploadTicket(q)],
-      ['GET', /^\/kqactivity-join-meeting\/$/, () => json(200, { code: 'success', result: `${this.origin()}/meeting.html` })],
-      ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, { status: 2 })],
+      ['GET', /^\/kqactivity-join-meeting\/$/, () => json(200, this.kinds.meetingJoinInfo(num('activity'))
+        || { code: 'success', result: `${this.origin()}/meeting.html` })],
+      ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, this.kinds.reportStatus(num('activityId')) || { status: 2 })],
       ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
       ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
       ...this.groupEvents.routes(request, q),
@@ -374,6 +381,8 @@ class Demo {
   publicRoute(request, q) {
     const { method, path } = request;
     const form = () => formOf(request.body);
+    const media = this.kinds.serveMedia(request);
+    if (media) return media;
     if (method === 'GET' && path === '/agreement.html') {
       return html(200, '<!doctype html><meta charset="utf-8"><title>用户协议</title><h1>Velora用户协议</h1>'
         + '<p>这是本地演示平台的用户协议页面。</p>');
@@ -498,14 +507,6 @@ class Demo {
     if (i < 0) return json(404, { detail: '未找到。' });
     if (this.comments[i].author !== uid) return json(403, { detail: '无权删除' });
     this.comments.splice(i, 1);
-    return { status: 204, headers: {}, body: Buffer.alloc(0) };
-  }
-
-  deleteActivity(uid, id) {
-    const i = this.activities.findIndex((a) => a.id === id);
-    if (i < 0) return json(404, { detail: '未找到。' });
-    if (this.activities[i].author !== uid) return json(403, { detail: '无权删除' });
-    this.activities.splice(i, 1);
     return { status: 204, headers: {}, body: Buffer.alloc(0) };
   }
 
