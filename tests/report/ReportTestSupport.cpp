@@ -75,6 +75,56 @@ QJsonObject Probe(const QString& file)
     return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
 }
 
+QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform)
+{
+    QList<eduproto::VLEDUMSG> list;
+    for (const vltest::ReceivedEvent& event : platform.Events(QStringLiteral("/edu"))) {
+        eduproto::VLEDUMSG envelope;
+        if (!event.binary_args.isEmpty() &&
+            envelope.ParseFromArray(event.binary_args.at(0).constData(), event.binary_args.at(0).size()))
+            list.append(envelope);
+    }
+    return list;
+}
+
+bool HasBullet(const vltest::FakePlatform& platform, const std::string& content)
+{
+    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
+        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
+            for (const eduproto::MSGBULLET& bullet : block.msgbullet())
+                if (bullet.content() == content)
+                    return true;
+        }
+    }
+    return false;
+}
+
+int CountEvents(const vltest::FakePlatform& platform, int type)
+{
+    int count = 0;
+    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
+        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
+            for (const eduproto::MSGEVENT& event : block.msgevent())
+                count += event.type() == type ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+QList<int> SlideJumps(const vltest::FakePlatform& platform)
+{
+    QList<int> slides;
+    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
+        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
+            for (const eduproto::MSGEVENT& event : block.msgevent()) {
+                if (event.type() == eduproto::EVENT_JUMP)
+                    slides.append(event.slidejump().to().index());
+            }
+        }
+    }
+    return slides;
+}
+
 QStringList FfmpegLogLines()
 {
     QFile log(LiveAudioPush::LogFilePath());

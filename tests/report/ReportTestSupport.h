@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
+#include "veloraedu.pb.h"
+
 namespace reporttest {
 
 constexpr int kWaitMs = 40000;
@@ -26,6 +30,15 @@ QJsonObject ReceiverState(const vltest::FakePlatform& platform, const QString& u
 
 // ffprobe's word on a media file: "format" and "streams" as JSON.
 QJsonObject Probe(const QString& file);
+
+// The classroom envelopes the platform's "/edu" server received, in order.
+QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform);
+// Whether a bullet of that content reached it.
+bool HasBullet(const vltest::FakePlatform& platform, const std::string& content);
+// How many events of that type reached it.
+int CountEvents(const vltest::FakePlatform& platform, int type);
+// The target slide indexes of the slide jumps that reached it, in order.
+QList<int> SlideJumps(const vltest::FakePlatform& platform);
 
 // The lines of ffmpeg.log, empty when there is none.
 QStringList FfmpegLogLines();

@@ -5,8 +5,9 @@
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
 #include "TestEnvironment.h"
+#include "VoiceReportFormTest.h"
 
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest)
+             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest, VoiceReportFormTest)
