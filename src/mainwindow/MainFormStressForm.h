@@ -25,6 +25,7 @@ class PlatformWebPage;
 class QWebEngineProfile;
 class QWebEngineView;
 class VideoPlayerWidget;
+class VoiceReportForm;
 
 // The layer of the main window in which feature forms open over the circle
 // page. Every hosted form is created once and kept; opening one brings its
@@ -37,9 +38,9 @@ class VideoPlayerWidget;
 // plug in here as they come: until then their page pointers stay null,
 // opening them does nothing and their signals are not connected. What works
 // already: the page stack and both geometries, the meeting web page, the
-// mention dispatch, the end of a live report, the organisation pages (my
-// organisations, create organisation, organisation share), and the video and
-// image pages.
+// mention dispatch, the voice report page and the end of its live report,
+// the organisation pages (my organisations, create organisation,
+// organisation share), and the video and image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -52,8 +53,8 @@ public:
     ~MainFormStressForm() override;
 
     // Ends the live voice report for the main window's exit questions:
-    // stops the live push and asks the server to end the report;
-    // SignalForwarder::ReportEnd follows once it agreed.
+    // stops the live push and has the report control panel ask the server
+    // to end the report; SignalForwarder::ReportEnd follows once it agreed.
     void StopLiveReport();
 
     // Makes the page current, lays it on the page stack and shows the
@@ -70,6 +71,7 @@ public:
     // unless it covers the whole window.
     void FitToWindow(const QSize& window_size);
 
+    VoiceReportForm* voice_report_form() const { return voice_report_form_; }
     QWidget* web_page() const { return web_page_; }
     QWidget* video_page() const { return video_page_; }
     // The player of the video that plays; null while none does.
@@ -136,6 +138,7 @@ private:
     // A page whose half-transparent black veil dims the window around the
     // form centred on it; the sheet names the page by its object name.
     QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
+    void BuildVoiceReportPage();
     void BuildOrganizationPages();
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
@@ -151,6 +154,7 @@ private:
     QWidget* group_share_page_ = nullptr;
     QWidget* member_management_page_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
+    VoiceReportForm* voice_report_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
