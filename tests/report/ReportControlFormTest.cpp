@@ -25,7 +25,6 @@ using namespace reporttest;
 
 namespace {
 
-constexpr int kPresenter = 4242;
 // The switch-off endpoint takes the report's own id.
 const QString kSwitchOff = QStringLiteral("/kqsurvey-switch-to-off/9001/");
 
@@ -52,18 +51,14 @@ void ReportControlFormTest::initTestCase()
 {
     platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
-    SaveCurrentUserInfo(QJsonArray{QJsonObject{
-        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kPresenter},
-                                             {QStringLiteral("nickname"), QStringLiteral("王老师")}}},
-        {QStringLiteral("organization"), QJsonObject{{QStringLiteral("id"), 1}}}}});
+    SavePresenter();
 }
 
 void ReportControlFormTest::init()
 {
     platform_->Reset();
     MessageBoxForm::ResetSeam();
-    VLSocketClient::instance()->Connect(kPresenter, "s");
-    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/edu")), 1, kWaitMs);
+    QVERIFY(ConnectClassroom(*platform_));
 }
 
 void ReportControlFormTest::cleanup()

@@ -1,8 +1,11 @@
 #include "ReportTestSupport.h"
 
 #include "TestEnvironment.h"
+#include "realtime/VLSocketClient.h"
 #include "report/LiveAudioPush.h"
+#include "session/CurrentUserInfo.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,8 +14,31 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTest>
 
 namespace reporttest {
+
+void SavePresenter()
+{
+    SaveCurrentUserInfo(QJsonArray{QJsonObject{
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kPresenter},
+                                             {QStringLiteral("nickname"), QStringLiteral("王老师")}}},
+        {QStringLiteral("organization"), QJsonObject{{QStringLiteral("id"), 1}}}}});
+}
+
+bool ConnectClassroom(const vltest::FakePlatform& platform)
+{
+    VLSocketClient::instance()->Connect(kPresenter, "s");
+    return QTest::qWaitFor([&platform]() { return platform.ConnectedClients(QStringLiteral("/edu")) == 1; },
+                           kWaitMs);
+}
+
+QString Md5Of(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+}
 
 QString WriteReportPdf(const QString& name, int pages)
 {

@@ -13,6 +13,17 @@
 namespace reporttest {
 
 constexpr int kWaitMs = 40000;
+// The logged-in presenter of the report tests: 王老师.
+constexpr int kPresenter = 4242;
+
+// Saves the presenter's session, as a login does.
+void SavePresenter();
+// Connects the socket client as the presenter, until the platform's
+// classroom server has it.
+bool ConnectClassroom(const vltest::FakePlatform& platform);
+
+// The lower-case hexadecimal MD5 of a file.
+QString Md5Of(const QString& path);
 
 // A PDF of `pages` pages made by Qt's PDF writer; the first page leaves its
 // margins unpainted. Its path under the sandbox.

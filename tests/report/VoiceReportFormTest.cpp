@@ -31,17 +31,9 @@ using namespace reporttest;
 
 namespace {
 
-constexpr int kPresenter = 4242;
 const QString kTicketPath = QStringLiteral("/kqqc-upload-request/");
 const QString kPostPath = QStringLiteral("/kqactivity-new-with-survey/");
 const QString kSwitchOff = QStringLiteral("/kqsurvey-switch-to-off/9001/");
-
-QString Md5Of(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
-}
 
 // The page folder of a pre-posted report, as its manager leaves it: n.png
 // for every page, each a page of its own colour.
@@ -108,10 +100,7 @@ void VoiceReportFormTest::initTestCase()
     QVERIFY(pulse_.Start());
     platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
-    SaveCurrentUserInfo(QJsonArray{QJsonObject{
-        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kPresenter},
-                                             {QStringLiteral("nickname"), QStringLiteral("王老师")}}},
-        {QStringLiteral("organization"), QJsonObject{{QStringLiteral("id"), 1}}}}});
+    SavePresenter();
 }
 
 void VoiceReportFormTest::init()
@@ -119,8 +108,7 @@ void VoiceReportFormTest::init()
     platform_->Reset();
     MessageBoxForm::ResetSeam();
     FileDialogHelper::Reset();
-    VLSocketClient::instance()->Connect(kPresenter, "s");
-    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/edu")), 1, kWaitMs);
+    QVERIFY(ConnectClassroom(*platform_));
 }
 
 void VoiceReportFormTest::cleanup()
