@@ -83,7 +83,11 @@ QSize ActivityImageWidget::CurrentCellSize() const
 
 void ActivityImageWidget::SetButtonIcon(QPushButton* button, const VLImage& image)
 {
-    // The placeholder stands until the storage's thumbnail has come.
+    // While the activity's images still upload, the icon is the upload
+    // work's local pixmap of url_qc + "?imageView2/1/w/160/h/160"; that work
+    // (ActivityImageUploadWorkManager) comes with the composer, and is asked
+    // here once it exists. The placeholder stands until the storage's
+    // thumbnail has come.
     button->setIcon(QIcon(
         QPixmap(kImgPlaceholder).scaled(button->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     ImageLoader::instance()->LoadButtonIcon(button, activity_address::Secure(image.url_qc), false,

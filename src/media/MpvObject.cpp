@@ -4,6 +4,7 @@
 #include "MpvGlWidget.h"
 #include "MpvNode.h"
 #include "common/Logging.h"
+#include "common/ServerSettings.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -91,12 +92,19 @@ MpvObject::MpvObject(QObject* owner, const QString& clientName) : QObject(owner)
     connect(controller_, &MpvController::setupFailed, this, &MpvObject::ctrl_setupFailed);
     connect(this, &MpvObject::mouseMoved, this, &MpvObject::self_mouseMoved);
 
-    // The downloader hook stays off: addresses come from other users.
-    const MpvController::OptionList options = {
+    // The downloader hook stays off: addresses come from other users. mpv
+    // checks no certificate unless told to; with the client's own CAs when
+    // the settings name them, as the API client trusts them, else the
+    // system's.
+    MpvController::OptionList options = {
         {QStringLiteral("vo"), QStringLiteral("libmpv")},
         {QStringLiteral("ytdl"), QStringLiteral("no")},
         {QStringLiteral("audio-client-name"), clientName},
+        {QStringLiteral("tls-verify"), QStringLiteral("yes")},
     };
+    const QString ca_file = ServerSettings::instance().CaCertificatesFile();
+    if (!ca_file.isEmpty())
+        options.append({QStringLiteral("tls-ca-file"), ca_file});
     bool created = false;
     MpvController* controller = controller_;
     QMetaObject::invokeMethod(

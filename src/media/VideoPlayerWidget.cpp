@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QTimer>
 
 namespace {
+
+// How long a close waits for the player's end report after the stop.
+constexpr int kStopReportBoundMs = 1500;
 
 QPushButton* NewClickable(QWidget* parent, const QRect& geometry, int icon_size)
 {
@@ -170,8 +174,16 @@ void VideoPlayerWidget::OnCloseButtonClicked()
 {
     is_closing_ = true;
     if (played_file_->IsOpen()) {
-        // The end report of the stop closes the player.
+        // The end report of the stop closes the player. A stop that reaches
+        // mpv before it has begun the file it was handed ends nothing, and
+        // no report comes: the player closes after a bound all the same.
         mpv_object_->stop();
+        QTimer::singleShot(kStopReportBoundMs, this, [this] {
+            if (!is_closing_)
+                return;
+            is_closing_ = false;
+            emit CloseVideoPlayer();
+        });
         return;
     }
     // Nothing plays, so no end report will come.

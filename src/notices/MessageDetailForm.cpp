@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kPageSize = 10;
-
 const QString kTextActivityDeleted = QString::fromUtf8("该动态已被删除");
 
 int CurrentUserId()
@@ -82,7 +80,6 @@ void MessageDetailForm::BuildActivityPart()
     target_content_widget_->setAttribute(Qt::WA_StyledBackground);
     target_content_widget_->setStyleSheet(QStringLiteral("#target_content_widget_{background:#F5F5F5;}"));
     activity_list_form_ = new ListForm;
-    activity_list_form_->setObjectName(QStringLiteral("activity_list_form_"));
     SetUpNoticeList(activity_list_form_);
     connect(activity_list_form_, &ListForm::DeleteItemSucceed, this, &MessageDetailForm::OnDeleteItemSucceed);
     auto* layout = new QVBoxLayout(target_content_widget_);
@@ -94,7 +91,6 @@ void MessageDetailForm::BuildActivityPart()
 void MessageDetailForm::BuildMessageColumn()
 {
     message_list_form_ = new ListForm;
-    message_list_form_->setObjectName(QStringLiteral("message_list_form_"));
     SetUpNoticeList(message_list_form_);
     connect(message_list_form_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MessageDetailForm::OnScrollBarValueChanged);
@@ -114,7 +110,7 @@ void MessageDetailForm::ShowMessageDetailForm(QVector<VLNoticeMessage> notice_me
 {
     if (!notice_message_vector.isSharedWith(notice_message_vector_))
         notice_message_vector_ = notice_message_vector;
-    loaded_page_count_ = notice_message_vector_.size() / kPageSize;
+    loaded_page_count_ = notice_message_vector_.size() / kNoticePageSize;
     message_list_form_->Clear();
     for (const VLNoticeMessage& notice : qAsConst(notice_message_vector_))
         AddNoticeRow(notice);
@@ -136,18 +132,17 @@ void MessageDetailForm::OnScrollBarValueChanged(int current_value)
     qCDebug(lcRealtime) << "MessageDetailForm::OnScrollBarValueChanged" << scroll_bar << current_value
                         << " / " << scroll_bar->maximum();
     const int maximum = scroll_bar->maximum();
-    if (maximum <= 0 || double(current_value) / double(maximum) < 0.9 || is_loading_ || is_all_loaded_)
+    if (!ReachesNextPage(current_value, maximum) || is_loading_ || is_all_loaded_)
         return;
     is_loading_ = true;
-    emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(CurrentUserId(), loaded_page_count_,
-                                                                 kPageSize);
+    RequestNoticePage(loaded_page_count_);
 }
 
 void MessageDetailForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message_list)
 {
     ++loaded_page_count_;
     is_loading_ = false;
-    const bool is_short = message_list.size() < kPageSize;
+    const bool is_short = message_list.size() < kNoticePageSize;
     if (isHidden()) {
         // Opening rebuilds the column from the list panel's notices, so rows
         // built now would only ask the server twice for each notice. What

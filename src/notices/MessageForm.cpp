@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kPageSize = 10;
 // The main window's border, inside which the panel lies.
 constexpr int kMainFormBorder = 2;
 // The panel grows leftwards from a strip this far inside the window's right edge.
@@ -88,11 +87,10 @@ void MessageForm::OnScrollBarValueChanged(int current_value)
     if (!scroll_bar)
         scroll_bar = message_list_form_->verticalScrollBar();
     const int maximum = scroll_bar->maximum();
-    if (maximum <= 0 || double(current_value) / double(maximum) < 0.9 || is_loading_ || is_all_loaded_)
+    if (!ReachesNextPage(current_value, maximum) || is_loading_ || is_all_loaded_)
         return;
     is_loading_ = true;
-    emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(CurrentUserId(), loaded_page_count_,
-                                                                 kPageSize);
+    RequestNoticePage(loaded_page_count_);
 }
 
 void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message_list)
@@ -118,7 +116,7 @@ void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message
         connect(row, &MessageItemWidget::ShowMessageDetail, this, &MessageForm::OnShowMessageDetail);
     }
     qCDebug(lcRealtime) << this << "page of" << message_list.size();
-    if (message_list.size() < kPageSize) {
+    if (message_list.size() < kNoticePageSize) {
         is_all_loaded_ = true;
         if (builds_rows)
             message_list_form_->AddItemWidget(NewEndOfListRow(), 0, Qt::AlignTop);

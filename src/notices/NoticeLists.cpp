@@ -2,6 +2,8 @@
 
 #include "NoticeTexts.h"
 #include "common/constants/AppConstants.h"
+#include "realtime/store/DatabaseManager.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormCustomWidget.h"
@@ -9,6 +11,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+bool ReachesNextPage(int value, int maximum)
+{
+    return maximum > 0 && double(value) / double(maximum) >= 0.9;
+}
+
+void RequestNoticePage(int page_index)
+{
+    emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(GetCurrentUserInfo().id, page_index,
+                                                                 kNoticePageSize);
+}
 
 void SetUpNoticeList(ListForm* list)
 {

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 using activitytest::FeedWindow;
 
@@ -472,4 +473,34 @@ void ActivityCardTest::Delete()
         QVERIFY(!watched.isNull());
         QCOMPARE(feed.list()->item_widget_list_.size(), 1);
     }
+}
+
+void ActivityCardTest::CardOutsideAFeed()
+{
+    // As a notice's detail panel holds it: in a plain panel, without its rule.
+    QWidget panel;
+    panel.resize(activitytest::MainWindow()->width() - 744, 900);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* card = new ActivityItemWidget(activitytest::FetchActivity(9101), 3, false, &panel);
+    card->bottom_rule()->hide();
+    layout->addWidget(card, 0, Qt::AlignTop);
+    layout->addStretch();
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(card->width(), panel.width());
+    // The same height as in a feed, the bar with its 16 px inside it.
+    FeedWindow feed;
+    const ActivityItemWidget* in_feed = feed.Add(card->activity());
+    QTRY_COMPARE(card->height(), in_feed->height());
+    QVERIFY(BottomOf(card->control_form(), card) + 16 <= card->height());
+    const int closed = card->height();
+
+    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
+    ActivityCommentForm* comments = card->comment_form();
+    QVERIFY(comments);
+    QTRY_COMPARE(comments->comment_rows().size(), 10);
+    QTRY_COMPARE(card->height(), closed + comments->height());
+    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
+    QTRY_COMPARE(card->height(), closed);
 }

@@ -23,4 +23,5 @@ private slots:
     void MenuForAuthorOrOwner();
     void Delete_data();
     void Delete();
+    void CardOutsideAFeed();
 };

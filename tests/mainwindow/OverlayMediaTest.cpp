@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -124,6 +125,30 @@ void OverlayMediaTest::PlayingAVideo()
     Click(second, "close_button_");
     QTRY_VERIFY_WITH_TIMEOUT(!second, kWait);
     QVERIFY(!overlay->isVisible());
+}
+
+void OverlayMediaTest::UntrustedServerIsNotPlayed()
+{
+    QFile clip(clip_);
+    QVERIFY(clip.open(QIODevice::ReadOnly));
+    platform_->PutFile(QStringLiteral("videos/lesson.mkv"), clip.readAll(),
+                       QStringLiteral("video/x-matroska"));
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
+    QVERIFY(window);
+    // Whoever answers in the server's place has a certificate of no CA the
+    // client trusts.
+    platform_->FailTlsHandshakes(10);
+    VLMultimedia video;
+    video.url = platform_->FileUrl(QStringLiteral("videos/lesson.mkv"));
+    emit SignalForwarder::instance()->PlayVideo(video);
+    VideoPlayerWidget* player = window->stress_form()->video_player_widget();
+    QVERIFY(player);
+    mediatest::UseNullAudio(*player->mpv_object());
+    QSignalSpy started(player->mpv_object(), &MpvObject::playbackStarted);
+    QSignalSpy finished(player->mpv_object(), &MpvObject::playbackFinished);
+    QVERIFY(finished.wait(kWait));
+    QCOMPARE(started.size(), 0);
+    platform_->FailTlsHandshakes(0);
 }
 
 void OverlayMediaTest::VideoOverAnotherPageReturnsToIt()

@@ -18,6 +18,7 @@ private slots:
     void cleanup();
     void PlayingAVideo_data();
     void PlayingAVideo();
+    void UntrustedServerIsNotPlayed();
     void VideoOverAnotherPageReturnsToIt();
     void BrowsingImages_data();
     void BrowsingImages();

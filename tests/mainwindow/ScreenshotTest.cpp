@@ -169,7 +169,7 @@ void ScreenshotTest::MediaOverlays()
     QVector<VLImage> photos;
     for (int n = 1; n <= 3; ++n) {
         VLImage photo;
-        photo.url_qc = platform_->FileUrl(QStringLiteral("demo/activity-9002-%1.png").arg(n));
+        photo.url_qc = platform_->Origin() + QStringLiteral("/media/pictures/activity-9002-%1.png").arg(n);
         photos.append(photo);
     }
     emit SignalForwarder::instance()->BrowseImages(9002, photos, 1);

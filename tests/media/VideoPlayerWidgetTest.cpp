@@ -189,6 +189,20 @@ void VideoPlayerWidgetTest::CloseReportsOnlyAfterTheEnd()
     QVERIFY(!QTest::qWaitFor([&] { return loading.count() > 1; }, 1000));
 }
 
+void VideoPlayerWidgetTest::CloseRightAfterTheShowStillCloses()
+{
+    // The stop may reach mpv before it has begun the file, and then no end
+    // report comes.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        VideoPage shown(long_clip_);
+        QSignalSpy closed(shown.player, &VideoPlayerWidget::CloseVideoPlayer);
+        shown.page.show();
+        shown.player->OnCloseButtonClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+        QVERIFY(!QTest::qWaitFor([&] { return closed.count() > 1; }, 1600));
+    }
+}
+
 void VideoPlayerWidgetTest::CloseWithNothingOpenClosesAtOnce()
 {
     VideoPage shown(long_clip_, 2);

@@ -15,6 +15,7 @@ private slots:
     void ReportsBeforeDurationKeepTheText();
     void EndOfClipWaitsPausedAtStart();
     void CloseReportsOnlyAfterTheEnd();
+    void CloseRightAfterTheShowStillCloses();
     void CloseWithNothingOpenClosesAtOnce();
     void UnloadableFileIsNotRetriedUntilAsked();
     void Screenshot();

@@ -98,7 +98,7 @@ void MyOrgListTest::CurrentFirstThenSwitch()
     form.show();
     QTRY_COMPARE(RowCount(form), 2);
     QCOMPARE(Row(form, 0)->organization().id, kXinghe);
-    QVERIFY(Child<QLabel>(Row(form, 0), "tag_label_")->isVisible());
+    QTRY_VERIFY(Child<QLabel>(Row(form, 0), "tag_label_")->isVisible());
 }
 
 void MyOrgListTest::OneOrganizationShowsTheSessionsCopy()

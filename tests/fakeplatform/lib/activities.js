@@ -112,8 +112,8 @@ class DemoActivities {
       for (let n = 0; n < (f.images || 0); n++) {
         const [w, h] = n % 3 === 1 ? [320, 480] : [480, 320];
         const name = `activity-${f.id}-${n + 1}.png`;
-        this.pictures.set(name, png(w, h, PALETTE[(f.id + n) % PALETTE.length], PALETTE[(f.id + n + 3) % PALETTE.length]));
-        a.images.push({ url: this.mediaUrl(`pictures/${name}`), sequence: n + 1 });
+        a.images.push({ url: this.putPicture(name, png(w, h, PALETTE[(f.id + n) % PALETTE.length], PALETTE[(f.id + n + 3) % PALETTE.length])),
+          sequence: n + 1 });
       }
       (f.files || []).forEach((file, n) => {
         const bytes = file.type === 'application/pdf'
@@ -144,6 +144,12 @@ class DemoActivities {
         timestamp: a.timestamp + (n + 1) * 60 * 1000,
         comment: `${COMMENT_TEXTS[n % COMMENT_TEXTS.length]}（${n + 1}）` });
     }
+  }
+
+  // Keeps a picture of an activity; its address.
+  putPicture(name, bytes) {
+    this.pictures.set(name, bytes);
+    return this.mediaUrl(`pictures/${encodeURIComponent(name)}`);
   }
 
   mediaUrl(name) {

@@ -104,7 +104,9 @@ class Demo {
       const act = { ...a, timestamp: this.start - a.hours_ago * HOUR, images: [], files: [] };
       for (let n = 0; n < (a.images || 0); n++) {
         const bytes = png(480, 320, palette[(a.id + n) % palette.length], palette[(a.id + n + 2) % palette.length]);
-        act.images.push({ url: this.putFile(`activity-${a.id}-${n + 1}.png`, bytes, 'image/png'), sequence: n + 1,
+        // Kept with the activities' pictures, which answer the storage's
+        // thumbnail views with the cut the service makes.
+        act.images.push({ url: this.kinds.putPicture(`activity-${a.id}-${n + 1}.png`, bytes), sequence: n + 1,
           checksum: crypto.createHash('md5').update(bytes).digest('hex') });
       }
       if (a.file) {
