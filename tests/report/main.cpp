@@ -6,8 +6,10 @@
 #include "ReportSettingFormTest.h"
 #include "TestEnvironment.h"
 #include "VoiceReportFormTest.h"
+#include "VoiceReportMirrorsTest.h"
 
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest, VoiceReportFormTest)
+             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest, VoiceReportFormTest,
+             VoiceReportMirrorsTest)
