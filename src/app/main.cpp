@@ -6,7 +6,9 @@
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
+#include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
+#include "session/SecretStore.h"
 
 #include <QSettings>
 #include <QTranslator>
@@ -46,7 +48,12 @@ int main(int argc, char** argv)
     ShowFirstWindow();
 
     const int exit_code = app.exec();
-    // No singleton may be destroyed while the database thread runs a slot.
+    // The worker threads end while the application object still delivers
+    // their last jobs, in this order: the real-time connections, which feed
+    // the store; the database thread, so no singleton is destroyed while it
+    // runs a slot; the secret store's thread.
+    VLSocketClient::instance()->Shutdown();
     DatabaseManager::instance()->StopThread();
+    secret_store::Shutdown();
     return exit_code;
 }

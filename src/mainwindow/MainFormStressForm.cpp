@@ -34,9 +34,9 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     if (parent)
         setFixedSize(parent->size());
 
-    // The share, member, meeting, activity, pre-posted report, member picker
-    // and report view pages are built here by the parts that bring their
-    // forms, in the order of the pages around them.
+    // The meeting, activity, pre-posted report, member picker and report view
+    // pages are built here by the parts that bring their forms, in that order.
+    BuildCirclePages();
     BuildVoiceReportPage();
     BuildOrganizationPages();
 
@@ -188,12 +188,12 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
     mention_takers_.append({page, taker});
 }
 
-void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
+void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail)
 {
-    // The circle detail goes to the share and member forms, the circle to the
-    // meeting, report, composer, report view and pre-posted report forms,
-    // once they exist, and to the group event form.
     current_group_ = favo.entity;
+    PassCircleDetail(favo_group_detail);
+    // The circle goes to the meeting, report, composer, report view and
+    // pre-posted report forms, once they exist, and to the group event form.
     voice_report_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);
 }

@@ -1,10 +1,10 @@
 #include "MpvObject.h"
 
+#include "MediaTls.h"
 #include "MpvController.h"
 #include "MpvGlWidget.h"
 #include "MpvNode.h"
 #include "common/Logging.h"
-#include "common/ServerSettings.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -92,19 +92,14 @@ MpvObject::MpvObject(QObject* owner, const QString& clientName) : QObject(owner)
     connect(controller_, &MpvController::setupFailed, this, &MpvObject::ctrl_setupFailed);
     connect(this, &MpvObject::mouseMoved, this, &MpvObject::self_mouseMoved);
 
-    // The downloader hook stays off: addresses come from other users. mpv
-    // checks no certificate unless told to; with the client's own CAs when
-    // the settings name them, as the API client trusts them, else the
-    // system's.
-    MpvController::OptionList options = {
-        {QStringLiteral("vo"), QStringLiteral("libmpv")},
-        {QStringLiteral("ytdl"), QStringLiteral("no")},
-        {QStringLiteral("audio-client-name"), clientName},
-        {QStringLiteral("tls-verify"), QStringLiteral("yes")},
-    };
-    const QString ca_file = ServerSettings::instance().CaCertificatesFile();
-    if (!ca_file.isEmpty())
-        options.append({QStringLiteral("tls-ca-file"), ca_file});
+    // The downloader hook stays off: addresses come from other users.
+    const MpvController::OptionList options =
+        MpvController::OptionList{
+            {QStringLiteral("vo"), QStringLiteral("libmpv")},
+            {QStringLiteral("ytdl"), QStringLiteral("no")},
+            {QStringLiteral("audio-client-name"), clientName},
+        } +
+        MediaTlsOptions();
     bool created = false;
     MpvController* controller = controller_;
     QMetaObject::invokeMethod(
