@@ -5,10 +5,12 @@
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "groupevent/GroupEventForm.h"
-#include "mainwindow/LiveReportExit.h"
 #include "organization/CreateOrganizationForm.h"
 #include "organization/MyOrgListForm.h"
 #include "organization/OrganizationShareForm.h"
+#include "report/ReportControlForm.h"
+#include "report/ReportSettingForm.h"
+#include "report/VoiceReportForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 
@@ -34,10 +36,10 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     if (parent)
         setFixedSize(parent->size());
 
-    // The share, member, meeting, report, activity, pre-posted report, group
-    // event, organisation, video, image, member picker and report view pages
-    // are built here by the parts that bring their forms, in that order.
+    // The meeting, pre-posted report and report view pages are built here by
+    // the parts that bring their forms, in the stack's order.
     BuildCirclePages();
+    BuildVoiceReportPage();
     BuildActivityPages();
     BuildOrganizationPages();
 
@@ -91,6 +93,18 @@ QWidget* MainFormStressForm::NewVeiledPage(const QString& object_name, QWidget* 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(form, 0, Qt::AlignCenter);
     return page;
+}
+
+void MainFormStressForm::BuildVoiceReportPage()
+{
+    // The form dims its own setting page; the hub's report begin and end
+    // move the overlay below the top bar and back.
+    voice_report_form_ = new VoiceReportForm;
+    voice_report_page_ = voice_report_form_;
+    connect(voice_report_form_->report_setting_form(), &ReportSettingForm::CancelPostReport, this,
+            &MainFormStressForm::OnCancelPostReport);
+    addWidget(voice_report_page_);
+    AddMentionTaker(voice_report_page_, voice_report_form_->report_setting_form());
 }
 
 void MainFormStressForm::BuildOrganizationPages()
@@ -168,9 +182,8 @@ void MainFormStressForm::ShowWholeWindow()
 
 void MainFormStressForm::StopLiveReport()
 {
-    // Stands in for the report control panel's own ending until that panel
-    // exists: it stops the live push and asks the server to end the report.
-    StopLiveReportForExit(this);
+    emit SignalForwarder::instance()->ReportLiveRecorderEnd();
+    voice_report_form_->report_control_form()->EndReportLive();
 }
 
 void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* taker)
@@ -182,9 +195,10 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
 {
     current_group_ = favo.entity;
     PassCircleDetail(favo_group_detail);
-    // The circle goes to the group event form and the composer, and to the
-    // meeting, report, report view and pre-posted report forms once they
-    // exist.
+    // The circle goes to the group event form, the composer and the voice
+    // report form, and to the meeting, report view and pre-posted report
+    // forms once they exist.
+    voice_report_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);
     post_activity_form_->SetFavoGroup(current_group_);
 }
@@ -206,7 +220,7 @@ void MainFormStressForm::OnPostMeetingPushButtonClicked()
 
 void MainFormStressForm::OnPostReportPushButtonClicked()
 {
-    // The report form goes back to its setting page first.
+    voice_report_form_->setCurrentIndex(0);
     OpenPage(voice_report_page_);
 }
 
@@ -350,7 +364,7 @@ void MainFormStressForm::OnBeginPrepostedReport(VLReport report, VLFavoGroup gro
 {
     qCDebug(lcMainWindow) << "MainFormStressForm::OnBeginPrepostedReport";
     CloseCurrentStickForm();
-    // The report form takes the report's bullet permission first.
+    voice_report_form_->SetShowingBullets(report.allowBullet);
     OpenPage(voice_report_page_);
     emit SignalForwarder::instance()->PrepostReportBegin(report, group);
 }

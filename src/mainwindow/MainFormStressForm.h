@@ -29,6 +29,7 @@ class SelectAtMemberForm;
 class QWebEngineProfile;
 class QWebEngineView;
 class VideoPlayerWidget;
+class VoiceReportForm;
 
 // The layer of the main window in which feature forms open over the circle
 // page. Every hosted form is created once and kept; opening one brings its
@@ -41,10 +42,10 @@ class VideoPlayerWidget;
 // plug in here as they come: until then their page pointers stay null,
 // opening them does nothing and their signals are not connected. What works
 // already: the page stack and both geometries, the meeting web page, the
-// mention dispatch with the member picker, the end of a live report, the
-// circle pages (share, members), the activity composer, the organisation
-// pages (my organisations, create organisation, organisation share), and the
-// video and image pages.
+// mention dispatch with the member picker, the voice report page and the end
+// of its live report, the circle pages (share, members), the activity
+// composer, the organisation pages (my organisations, create organisation,
+// organisation share), and the video and image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -57,8 +58,8 @@ public:
     ~MainFormStressForm() override;
 
     // Ends the live voice report for the main window's exit questions:
-    // stops the live push and asks the server to end the report;
-    // SignalForwarder::ReportEnd follows once it agreed.
+    // stops the live push and has the report control panel ask the server
+    // to end the report; SignalForwarder::ReportEnd follows once it agreed.
     void StopLiveReport();
 
     // Makes the page current, lays it on the page stack and shows the
@@ -78,6 +79,7 @@ public:
     QWidget* group_share_page() const { return group_share_page_; }
     GroupShareForm* group_share_form() const { return group_share_form_; }
     MemberManagementForm* member_management_form() const { return member_management_form_; }
+    VoiceReportForm* voice_report_form() const { return voice_report_form_; }
     QWidget* web_page() const { return web_page_; }
     QWidget* video_page() const { return video_page_; }
     // The player of the video that plays; null while none does.
@@ -152,6 +154,7 @@ private:
     // A page whose half-transparent black veil dims the window around the
     // form centred on it; the sheet names the page by its object name.
     QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
+    void BuildVoiceReportPage();
     void BuildOrganizationPages();
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
@@ -169,6 +172,7 @@ private:
     QWidget* member_management_page_ = nullptr;
     MemberManagementForm* member_management_form_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
+    VoiceReportForm* voice_report_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
     PostActivityForm* post_activity_form_ = nullptr;

@@ -12,6 +12,8 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "mainwindow/MainFormTopWidget.h"
+#include "report/ReportControlForm.h"
+#include "report/VoiceReportForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -152,19 +154,20 @@ void OverlayHostTest::Geometry()
     MainFormStressForm* overlay = window->stress_form();
     SignalForwarder* hub = SignalForwarder::instance();
     QSignalSpy refreshes(hub, &SignalForwarder::RefreshGroupContentDisplay);
-    auto* report_form = new QWidget;
-    overlay->addWidget(report_form);
+    VLReport report;
+    report.id = 9001;
+    report.withVoice = false;
 
     const auto enter = [&]() {
         if (mode == QLatin1String("web")) {
             emit hub->OpenVideoMeeting(platform_->Origin() + QStringLiteral("/meeting/room.html"),
                                        VLActivity());
         } else {
-            overlay->OpenPage(report_form);
             if (mode == QLatin1String("report")) {
-                emit hub->ReportBegin(VLReport(), VLFavoGroup());
+                overlay->OnPostReportPushButtonClicked();
+                emit hub->ReportBegin(report, VLFavoGroup());
             } else {
-                emit hub->PrepostReportBegin(VLReport(), VLFavoGroup());
+                overlay->OnBeginPrepostedReport(report, VLFavoGroup());
             }
         }
     };
@@ -179,9 +182,12 @@ void OverlayHostTest::Geometry()
         QVERIFY(!TopBarButton(window.get(), "return_push_button_")->isVisible());
         QVERIFY(!TopBarButton(window.get(), "refresh_push_button_")->isVisible());
     } else {
-        // A second begin leaves the overlay where it is.
+        QCOMPARE(overlay->currentWidget(), overlay->voice_report_form());
+        QVERIFY(overlay->voice_report_form()->IsLive());
+        // A second begin leaves the overlay and the running report where they are.
         emit hub->ReportBegin(VLReport(), VLFavoGroup());
         QCOMPARE(overlay->geometry(), BelowTopBar(window.get()));
+        QCOMPARE(overlay->voice_report_form()->report_control_form()->report().id, qint64(9001));
     }
 
     QVERIFY(ResizeWindow(window.get(), QSize(1400, 800)));
