@@ -1,6 +1,7 @@
 #include "StartupProcessTest.h"
 
 #include "LoginTestSupport.h"
+#include "OwnScreen.h"
 #include "TestEnvironment.h"
 #include "XTestPointer.h"
 #include "app/ScaleFactors.h"
@@ -87,6 +88,15 @@ QPoint GlobalCentre(const QWidget* widget)
 
 void StartupProcessTest::initTestCase()
 {
+    // These tests read the client's windows off the whole screen, which
+    // other test programs' windows on a shared X server may cover.
+    if (!vltest::OnOwnScreen()) {
+        if (!vltest::CanRunOnOwnScreen())
+            QSKIP("xvfb-run is not installed");
+        QVERIFY(vltest::RunOnOwnScreen(QStringLiteral("StartupProcessTest"), QString(), QSize(1920, 1080),
+                                       QStringLiteral("1")));
+        QSKIP("the tests ran on a screen of their own");
+    }
     PrepareApplication();
     vltest::FakePlatform::Options options;
     options.demo = true;

@@ -44,9 +44,12 @@ bool RunOnOwnScreen(const QString& test_class, const QString& function, const QS
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(XvfbRun(), {QStringLiteral("-a"), QStringLiteral("-s"),
-                            QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
-                            QCoreApplication::applicationFilePath(), function});
+    QStringList arguments{QStringLiteral("-a"), QStringLiteral("-s"),
+                          QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
+                          QCoreApplication::applicationFilePath()};
+    if (!function.isEmpty())
+        arguments << function;
+    child.start(XvfbRun(), arguments);
     if (!child.waitForFinished(240000)) {
         qWarning("the test on a screen of its own did not end");
         child.kill();

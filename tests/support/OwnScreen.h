@@ -13,7 +13,8 @@ namespace vltest {
 // True in such a process.
 bool OnOwnScreen();
 
-// Runs `function` of `test_class` of this program in such a process, with
+// Runs `function` of `test_class` of this program (every function of it when
+// `function` is empty) in such a process, with
 // the screen of `screen` device pixels and QT_SCALE_FACTOR `scale`; true when
 // it passed. Its output goes to this program's output. False, with a
 // warning, when xvfb-run cannot be found.
