@@ -7,6 +7,7 @@
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
 #include "realtime/store/DatabaseManager.h"
+#include "report/prepost/PrepostReportManager.h"
 
 #include <QSettings>
 #include <QTranslator>
@@ -46,7 +47,10 @@ int main(int argc, char** argv)
     ShowFirstWindow();
 
     const int exit_code = app.exec();
-    // No singleton may be destroyed while the database thread runs a slot.
+    // The worker threads end in the reverse order of their start: the
+    // pre-posted report manager's (started by the main window), then the
+    // database's, so no singleton is destroyed while either runs a slot.
+    PrepostReportManager::StopThread();
     DatabaseManager::instance()->StopThread();
     return exit_code;
 }
