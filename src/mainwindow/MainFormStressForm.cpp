@@ -7,8 +7,14 @@
 #include "organization/CreateOrganizationForm.h"
 #include "organization/MyOrgListForm.h"
 #include "organization/OrganizationShareForm.h"
+#include "report/meeting/MeetingSettingForm.h"
+#include "report/meeting/VideoMeetingForm.h"
+#include "report/prepost/CreatePrepostActivityForm.h"
+#include "report/prepost/PrepostActivityForm.h"
+#include "report/view/ReportViewForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/VeiledPage.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -35,7 +41,8 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // The share, member, meeting, report, activity, pre-posted report, group
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
-    BuildOrganizationPages();
+    BuildMeetingPage();
+    BuildPrepostPage();
 
     // The group event form draws its own veil and card.
     group_event_form_ = new GroupEventForm();
@@ -43,6 +50,9 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
             &MainFormStressForm::OnCloseGroupEventForm);
     addWidget(group_event_page_);
+
+    BuildOrganizationPages();
+    BuildReportViewPage();
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -76,15 +86,40 @@ QWidget* MainFormStressForm::NewTransparentPage()
     return page;
 }
 
-QWidget* MainFormStressForm::NewVeiledPage(const QString& object_name, QWidget* form)
+void MainFormStressForm::BuildMeetingPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(object_name);
-    page->setStyleSheet(QStringLiteral("#") + object_name +
-                        QStringLiteral("{background-color:rgba(0, 0, 0, 0.50);}"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(form, 0, Qt::AlignCenter);
-    return page;
+    video_meeting_form_ = new VideoMeetingForm;
+    video_meeting_page_ = video_meeting_form_;
+    addWidget(video_meeting_page_);
+    MeetingSettingForm* setting_form = video_meeting_form_->meeting_setting_form();
+    connect(setting_form, &MeetingSettingForm::CancelPostMeeting, this,
+            &MainFormStressForm::OnCancelPostMeeting);
+    AddMentionTaker(video_meeting_page_, setting_form);
+    SignalForwarder* hub = SignalForwarder::instance();
+    connect(hub, &SignalForwarder::MeetingBegin, this, &MainFormStressForm::OnMeetingBegin);
+    connect(hub, &SignalForwarder::MeetingEnd, this, &MainFormStressForm::OnMeetingEnd);
+}
+
+void MainFormStressForm::BuildPrepostPage()
+{
+    prepost_activity_form_ = new PrepostActivityForm;
+    prepost_activity_page_ = prepost_activity_form_;
+    addWidget(prepost_activity_page_);
+    connect(prepost_activity_form_, &PrepostActivityForm::ClosePrepostActivityForm, this,
+            &MainFormStressForm::OnClosePrepostActivityForm);
+    connect(prepost_activity_form_, &PrepostActivityForm::BeginPrepostedReport, this,
+            &MainFormStressForm::OnBeginPrepostedReport);
+    AddMentionTaker(prepost_activity_page_, prepost_activity_form_->create_form());
+}
+
+void MainFormStressForm::BuildReportViewPage()
+{
+    report_view_form_ = new ReportViewForm;
+    report_page_ = NewTransparentPage();
+    report_page_->layout()->addWidget(report_view_form_);
+    addWidget(report_page_);
+    connect(SignalForwarder::instance(), &SignalForwarder::OpenVoiceReport, this,
+            &MainFormStressForm::OpenVoiceReport);
 }
 
 void MainFormStressForm::BuildOrganizationPages()
@@ -178,7 +213,11 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
     // meeting, report, composer, report view and pre-posted report forms,
     // once they exist, and to the group event form.
     current_group_ = favo.entity;
+    video_meeting_form_->SetCurrentGroup(current_group_);
+    prepost_activity_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);
+    if (report_view_form_)
+        report_view_form_->SetCurrentGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -192,7 +231,7 @@ void MainFormStressForm::OnPostMeetingPushButtonClicked()
         MessageBoxForm::ShowToast(kTextMeetingNeedsOrganization);
         return;
     }
-    // The meeting form goes back to its setting page first.
+    video_meeting_form_->setCurrentIndex(0);
     OpenPage(video_meeting_page_);
 }
 
@@ -428,4 +467,8 @@ void MainFormStressForm::OnQuitEvent()
     delete web_view_;
     web_view_ = nullptr;
     meeting_page_ = nullptr;
+    // The report view's page and profile go with it.
+    delete report_page_;
+    report_page_ = nullptr;
+    report_view_form_ = nullptr;
 }

@@ -21,6 +21,9 @@ class GroupEventForm;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
+class PrepostActivityForm;
+class ReportViewForm;
+class VideoMeetingForm;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -31,12 +34,13 @@ class QWebEngineView;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, media, report and group event
-// parts plug in here as they come: until then their page pointers stay null,
+// The hosted forms of the circle, activity, media and voice report parts
+// plug in here as they come: until then their page pointers stay null,
 // opening them does nothing and their signals are not connected. What works
 // already: the page stack and both geometries, the meeting web page, the
-// mention dispatch, the end of a live report, and the organisation pages
-// (my organisations, create organisation, organisation share).
+// mention dispatch, the end of a live report, the video meeting, pre-posted
+// report and report view pages, the group event page and the organisation
+// pages (my organisations, create organisation, organisation share).
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -68,6 +72,10 @@ public:
     void FitToWindow(const QSize& window_size);
 
     QWidget* web_page() const { return web_page_; }
+    VideoMeetingForm* video_meeting_form() const { return video_meeting_form_; }
+    PrepostActivityForm* prepost_activity_form() const { return prepost_activity_form_; }
+    ReportViewForm* report_view_form() const { return report_view_form_; }
+    QWidget* report_page() const { return report_page_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
@@ -121,10 +129,10 @@ private:
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
-    // A page whose half-transparent black veil dims the window around the
-    // form centred on it; the sheet names the page by its object name.
-    QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
+    void BuildMeetingPage();
+    void BuildPrepostPage();
     void BuildOrganizationPages();
+    void BuildReportViewPage();
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
     void CopySessionCookies();
@@ -139,9 +147,11 @@ private:
     QWidget* group_share_page_ = nullptr;
     QWidget* member_management_page_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
+    VideoMeetingForm* video_meeting_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
+    PrepostActivityForm* prepost_activity_form_ = nullptr;
     QWidget* group_event_page_ = nullptr;
     GroupEventForm* group_event_form_ = nullptr;
     QWidget* my_org_list_page_ = nullptr;
@@ -153,6 +163,7 @@ private:
     QWidget* video_page_ = nullptr;
     QWidget* video_player_widget_ = nullptr;
     QWidget* report_page_ = nullptr;
+    ReportViewForm* report_view_form_ = nullptr;
     QWidget* web_page_ = nullptr;
     QWebEngineProfile* web_profile_ = nullptr;
     QWebEngineView* web_view_ = nullptr;
