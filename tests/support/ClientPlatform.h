@@ -15,4 +15,8 @@ std::unique_ptr<FakePlatform> StartClientPlatform(
 // organisations and circles).
 std::unique_ptr<FakePlatform> StartDemoClientPlatform();
 
+// Logs the demo account in on the API client of the process (a bounded
+// wait) and saves it as the current user; false when the login failed.
+bool LogInDemoUser();
+
 }  // namespace vltest
