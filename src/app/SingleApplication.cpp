@@ -2,18 +2,34 @@
 
 #include "widgets/WidgetAccessHelper.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QWidget>
+
+#include <unistd.h>
 
 namespace {
 const int kConnectTimeoutMs = 500;
+
+// The executable's file name inside this user's runtime folder: a bare name
+// would lie in the temporary folder that all local users share, where another
+// user could take it and make every start of ours exit as "already running".
+QString UserServerName()
+{
+    const QString file_name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QDir().mkpath(runtime))
+        return QDir(runtime).filePath(file_name);
+    return file_name + QLatin1Char('-') + QString::number(::getuid());
 }
+}  // namespace
 
 SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    server_name_ = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    server_name_ = UserServerName();
 
     QLocalSocket socket;
     socket.connectToServer(server_name_, QIODevice::ReadWrite);
@@ -24,6 +40,7 @@ SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc
     }
 
     local_server_ = new QLocalServer(this);
+    local_server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(local_server_, &QLocalServer::newConnection, this, &SingleApplication::newLocalConnection);
     if (!local_server_->listen(server_name_)) {
         // Nobody answered, so the name is left over from an instance that did

@@ -7,7 +7,7 @@ class QLocalServer;
 
 // The application object, which also keeps a second copy of the program from
 // running: at construction it connects to a local socket named after the
-// executable's file name. When that works another instance runs (IsRunning);
+// executable's file name in the user's runtime folder. When that works another instance runs (IsRunning);
 // otherwise this process listens on the name and brings its window to the
 // front whenever a later start connects.
 class SingleApplication : public QApplication {

@@ -25,7 +25,6 @@ namespace {
 // the user), carried to each restarted copy in its environment.
 const char kRestartVariable[] = "VL_SCALE_FACTOR_RESTARTS";
 const int kMaxRestarts = 2;
-const int kPixmapCacheLimitKb = 204800;
 
 // Read once, then removed, so children such as ffmpeg do not inherit it.
 int TakeRestartCount()

@@ -6,8 +6,10 @@
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
+#include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
 #include "report/prepost/PrepostReportManager.h"
+#include "session/SecretStore.h"
 
 #include <QSettings>
 #include <QTranslator>
@@ -47,10 +49,14 @@ int main(int argc, char** argv)
     ShowFirstWindow();
 
     const int exit_code = app.exec();
-    // The worker threads end in the reverse order of their start: the
-    // pre-posted report manager's (started by the main window), then the
-    // database's, so no singleton is destroyed while either runs a slot.
+    // The worker threads end while the application object still delivers
+    // their last jobs, in this order: the real-time connections, which feed
+    // the store; the pre-posted report manager's thread (started by the main
+    // window, after the database); the database thread, so no singleton is
+    // destroyed while it runs a slot; the secret store's thread.
+    VLSocketClient::instance()->Shutdown();
     PrepostReportManager::StopThread();
     DatabaseManager::instance()->StopThread();
+    secret_store::Shutdown();
     return exit_code;
 }

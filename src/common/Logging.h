@@ -13,6 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcWidgets)       // the common widgets and downloads
 Q_DECLARE_LOGGING_CATEGORY(lcNetwork)       // the API client
 Q_DECLARE_LOGGING_CATEGORY(lcLogin)         // the login window
 Q_DECLARE_LOGGING_CATEGORY(lcMainWindow)    // the main window and its lists
+Q_DECLARE_LOGGING_CATEGORY(lcCircles)       // the circle page, its search, members and sharing
 Q_DECLARE_LOGGING_CATEGORY(lcRealtime)      // both Socket.IO connections and the notice list
 Q_DECLARE_LOGGING_CATEGORY(lcStore)         // the local message store and its password
 Q_DECLARE_LOGGING_CATEGORY(lcMedia)         // players and PDF documents

@@ -5,6 +5,7 @@
 #include "model/VLBullet.h"
 #include "model/VLGroupMessagePair.h"
 #include "model/VLMediaRecords.h"
+#include "model/VLNoticeDisplayEntry.h"
 #include "model/VLNoticeMessage.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
@@ -34,5 +35,7 @@ void RegisterMetaTypes()
     qRegisterMetaType<QVector<VLGroupMessagePair>>("QVector<VLGroupMessagePair>");
     qRegisterMetaType<VLNoticeMessage>("VLNoticeMessage");
     qRegisterMetaType<QVector<VLNoticeMessage>>("QVector<VLNoticeMessage>");
+    qRegisterMetaType<VLNoticeDisplayEntry>("VLNoticeDisplayEntry");
+    qRegisterMetaType<QVector<VLNoticeDisplayEntry>>("QVector<VLNoticeDisplayEntry>");
     qRegisterMetaType<VLSocketClientConnectState>("VLSocketClientConnectState");
 }

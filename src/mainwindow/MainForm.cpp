@@ -1,6 +1,8 @@
 #include "mainwindow/MainForm.h"
 
 #include "app/WindowSwitching.h"
+#include "circles/FunctionPushButton.h"
+#include "circles/GroupContentForm.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
@@ -82,8 +84,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent)
 
     connect(top_widget_->refresh_push_button(), &QPushButton::clicked, content_widget_,
             &MainFormContentWidget::OnRefreshButtonClicked);
-    // The circle page's feed, details, member button and function buttons
-    // are connected here to the content area and the overlay once it exists.
+    ConnectCirclePage();
     SignalForwarder* hub = SignalForwarder::instance();
     connect(hub, &SignalForwarder::LogoutFinished, this, &MainForm::OnLogoutFinished);
     connect(hub, &SignalForwarder::ReportEnd, this, &MainForm::OnEndReportLiveSucceed);
@@ -111,6 +112,31 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent)
 }
 
 MainForm::~MainForm() = default;
+
+void MainForm::ConnectCirclePage()
+{
+    GroupContentForm* page = content_widget_->group_content_form();
+    connect(content_widget_, &MainFormContentWidget::RefreshActivity, page,
+            &GroupContentForm::OnRefreshButtonClicked);
+    connect(page, &GroupContentForm::RefreshActivityListSucceed, content_widget_,
+            &MainFormContentWidget::OnRefreshActivityListSucceed);
+    connect(page, &GroupContentForm::CurrentGroupInfoUpdated, stress_form_,
+            &MainFormStressForm::OnCurrentGroupInfoUpdated);
+    connect(page, &GroupContentForm::CurrentGroupInfoUpdated, content_widget_,
+            &MainFormContentWidget::OnCurrentGroupInfoUpdated);
+    connect(page->group_member_button_, &QPushButton::clicked, stress_form_,
+            &MainFormStressForm::OnViewGroupMemberButtonClicked);
+    connect(page->video_meeting_button_, &FunctionPushButton::clicked, stress_form_,
+            &MainFormStressForm::OnPostMeetingPushButtonClicked);
+    connect(page->voice_report_button_, &FunctionPushButton::clicked, stress_form_,
+            &MainFormStressForm::OnPostReportPushButtonClicked);
+    connect(page->post_activity_button_, &FunctionPushButton::clicked, stress_form_,
+            &MainFormStressForm::OnPostActivityPushButtonClicked);
+    connect(page->prepost_button_, &FunctionPushButton::clicked, stress_form_,
+            &MainFormStressForm::OnPrePostPushButtonClicked);
+    connect(page->group_event_button_, &FunctionPushButton::clicked, stress_form_,
+            &MainFormStressForm::OnGroupEventButtonClicked);
+}
 
 void MainForm::OnReducePushButtonClicked()
 {

@@ -44,6 +44,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The circle page's feed, detail, member and function buttons to the
+    // content area and the overlay.
+    void ConnectCirclePage();
     bool IsOnTopBar(const QPoint& global_pos) const;
     // Asks the exit question; true when the user confirmed.
     bool AskToQuit(bool report_live) const;

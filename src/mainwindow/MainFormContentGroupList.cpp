@@ -1,6 +1,7 @@
 // The circle lists of the content area: requests, the reply cache, building
 // the lists and what a current row opens.
 #include "circles/FavoGroupItemWidget.h"
+#include "common/HideRequests.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormContentWidget.h"

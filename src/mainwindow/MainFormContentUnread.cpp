@@ -29,13 +29,13 @@ void MainFormContentWidget::OnReceiveGroupMessages(QVector<VLGroupMessagePair> p
     }
     // Moving may have recreated the open circle's row; the row-change slots
     // ignore this while counts are applied, so the page does not reload.
-    const int open_group_id = open_favo_.entity.id;
+    const int open_group_id = OpenFavo().entity.id;
     SelectGroupItem(open_group_id);
     const int open_count = group_message_count_map_.value(open_group_id);
     if (open_count > 0) {
-        group_message_notice_widget_->SetMessageCount(open_count);
+        group_message_notice_widget()->SetMessageCount(open_count);
         if (is_search_activity_mode_) {
-            group_message_notice_widget_->hide();
+            group_message_notice_widget()->hide();
         }
     }
     is_receiving_group_messages_ = false;
@@ -122,5 +122,5 @@ void MainFormContentWidget::ResetGroupItemMessageNotice(ListFormItemWidget* item
     emit DatabaseManager::instance()->DeleteGroupMessageSignal(GetCurrentUserInfo().id, group_id);
     group_message_count_map_[group_id] = 0;
     row->SetGroupMessageCount(0);
-    group_message_notice_widget_->SetMessageCount(0);
+    group_message_notice_widget()->SetMessageCount(0);
 }

@@ -1,6 +1,10 @@
 #include "mainwindow/MainFormContentWidget.h"
 
+#include "circles/CreateGroupForm.h"
+#include "circles/GroupContentForm.h"
 #include "circles/GroupMessageNoticeWidget.h"
+#include "circles/SearchGroupResultListForm.h"
+#include "common/HideRequests.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -22,18 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QWidget* NewSeparator(bool vertical, QWidget* parent)
-{
-    auto* separator = new QFrame(parent);
-    if (vertical) {
-        separator->setFixedWidth(2);
-    } else {
-        separator->setFixedHeight(2);
-    }
-    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
-    return separator;
-}
 
 ListForm* NewGroupList(QWidget* parent)
 {
@@ -72,11 +64,18 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(group_list_widget_);
     layout->addWidget(NewSeparator(true, this));
-    layout->addWidget(group_content_place_);
+    layout->addWidget(group_content_form_);
     layout->addWidget(org_management_content_widget_);
 
-    // Outside the layout: the notice list places itself over the window.
+    // Outside the layout, over the middle column: the circle search results
+    // first; the notice list places itself over the window.
+    search_group_result_list_form_ = new SearchGroupResultListForm(this);
+    search_group_result_list_form_->hide();
     message_form_ = new MessageForm(this);
+    create_group_form_ = new CreateGroupForm(this);
+    create_group_form_->hide();
+    connect(create_group_form_, &CreateGroupForm::CreateGroupSuccess, this,
+            &MainFormContentWidget::OnCreateGroupSuccess);
     // Over the middle column, placed by resizeEvent.
     check_org_info_form_ = new CheckOrgInfoForm(this);
     check_org_info_form_->hide();
@@ -171,20 +170,8 @@ void MainFormContentWidget::SelectTab(bool organization_tab)
 
 void MainFormContentWidget::InitOrgManagementWidget()
 {
-    // The circle page comes with its own part; its place keeps the banner it
-    // lays over the top of its feed.
-    group_content_place_ = new QWidget(this);
-    group_content_place_->setObjectName(QStringLiteral("group_content_place_"));
-    group_message_notice_widget_ = new GroupMessageNoticeWidget(group_content_place_);
-    group_message_notice_widget_->setObjectName(QStringLiteral("group_message_notice_widget_"));
-    group_message_notice_widget_->hide();
-    connect(group_message_notice_widget_, &GroupMessageNoticeWidget::Clicked, this,
-            &MainFormContentWidget::RefreshActivity);
-    auto* page_layout = new QVBoxLayout(group_content_place_);
-    page_layout->setContentsMargins(0, 0, 0, 0);
-    page_layout->setSpacing(0);
-    page_layout->addWidget(group_message_notice_widget_);
-    page_layout->addStretch();
+    group_content_form_ = new GroupContentForm;
+    group_content_form_->SetFollowedFavoSource([this]() { return GetAllFavoList(); });
 
     organization_view_form_ = new OrganizationViewForm;
     organization_view_form_->setObjectName(QStringLiteral("organization_view_form_"));
@@ -226,6 +213,13 @@ void MainFormContentWidget::ConnectSignalHub()
             &MainFormContentWidget::OnHideMessageDetailForm);
     connect(hub, &SignalForwarder::AfterHideMessageDetailForm, this,
             &MainFormContentWidget::OnAfterHideMessageDetailForm);
+    connect(hub, &SignalForwarder::HideCreateGroupForm, this, &MainFormContentWidget::OnHideCreateGroupForm);
+    connect(hub, &SignalForwarder::AfterHideCreateGroupForm, this,
+            &MainFormContentWidget::OnAfterHideCreateGroupForm);
+    connect(hub, &SignalForwarder::ShowGroupSearchResultListForm, this,
+            &MainFormContentWidget::OnShowGroupSearchResultListForm);
+    connect(hub, &SignalForwarder::HideGroupSearchResultListForm, this,
+            &MainFormContentWidget::OnHideGroupSearchResultListForm);
     connect(hub, &SignalForwarder::ShowCheckOrgInfoForm, this,
             &MainFormContentWidget::OnShowCheckOrgInfoForm);
     connect(hub, &SignalForwarder::HideCheckOrgInfoForm, this,
@@ -241,34 +235,44 @@ void MainFormContentWidget::ConnectSignalHub()
             [this](int group_id) { select_group_id_ = group_id; });
 }
 
-void MainFormContentWidget::EmitHideRequests()
+const VLFavo& MainFormContentWidget::OpenFavo() const
 {
-    SignalForwarder* hub = SignalForwarder::instance();
-    emit hub->HideGroupSearchResultListForm();
-    emit hub->HideMessageDetailForm();
-    emit hub->HideCheckOrgInfoForm();
-    emit hub->HideCreateGroupForm();
-    emit hub->HideImportMemberForm();
+    return group_content_form_->favo_;
+}
+
+GroupMessageNoticeWidget* MainFormContentWidget::group_message_notice_widget() const
+{
+    return group_content_form_->message_notice_widget_;
+}
+
+QVector<VLFavo> MainFormContentWidget::GetAllFavoList() const
+{
+    QVector<VLFavo> favos;
+    for (const QVector<VLFavo>& section : all_org_favo_group_list_) {
+        favos += section;
+    }
+    favos += normal_group_favo_list_;
+    return favos;
 }
 
 void MainFormContentWidget::ShowCirclePage(bool circle_page)
 {
-    group_content_place_->setVisible(circle_page);
+    group_content_form_->setVisible(circle_page);
     org_management_content_widget_->setVisible(!circle_page);
 }
 
 void MainFormContentWidget::LoadFavoContent(const VLFavo& favo)
 {
     // The page of another circle has no banner until its own count arrives.
-    if (favo.entity.id != open_favo_.entity.id) {
-        group_message_notice_widget_->SetMessageCount(0);
+    if (favo.entity.id != OpenFavo().entity.id) {
+        group_message_notice_widget()->SetMessageCount(0);
     }
-    open_favo_ = favo;
+    group_content_form_->LoadFavoContent(favo);
 }
 
 void MainFormContentWidget::QuitPageSearchActivityMode()
 {
-    // The circle page leaves its activity search here once it exists.
+    group_content_form_->QuitSearchActivityMode();
 }
 
 void MainFormContentWidget::OnShowOrganizationViewForm(VLOrganization organization)
@@ -326,9 +330,35 @@ void MainFormContentWidget::OnHideImportMemberForm()
 void MainFormContentWidget::OnCreateGroupClicked(bool is_org_group, VLOrganization organization)
 {
     EmitHideRequests();
+    emit SignalForwarder::instance()->ShowCreateGroupForm();
     qCDebug(lcMainWindow) << "is org group" << is_org_group << "organization" << organization.name;
-    // The create-circle form comes with its own part: it is told the section
-    // here and opened (with SignalForwarder::ShowCreateGroupForm) once it exists.
+    create_group_form_->SetCreateMode(is_org_group, organization);
+    PlaceMiddleColumnForms();
+    create_group_form_->show();
+    create_group_form_->raise();
+}
+
+void MainFormContentWidget::OnHideCreateGroupForm()
+{
+    create_group_form_->close();
+}
+
+void MainFormContentWidget::OnAfterHideCreateGroupForm() {}
+
+void MainFormContentWidget::OnShowGroupSearchResultListForm(QVector<VLFavo> search_results,
+                                                            QString search_text)
+{
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnShowGroupSearchResultListForm";
+    PlaceMiddleColumnForms();
+    search_group_result_list_form_->OnShowGroupSearchResults(search_results, search_text);
+    search_group_result_list_form_->show();
+    search_group_result_list_form_->raise();
+}
+
+void MainFormContentWidget::OnHideGroupSearchResultListForm()
+{
+    qCDebug(lcMainWindow) << "MainFormContentWidget::OnHideGroupSearchResultListForm";
+    search_group_result_list_form_->hide();
 }
 
 void MainFormContentWidget::OnMessageButtonClicked()
@@ -378,10 +408,9 @@ void MainFormContentWidget::OnSendMessageFormScrollValue(int)
 
 void MainFormContentWidget::OnRefreshButtonClicked()
 {
-    if (!check_org_info_form_->isHidden() || !import_member_form_->isHidden()) {
-        return;
-    }
-    if (is_search_activity_mode_) {
+    // Not under a form that covers the feed, nor in activity search.
+    if (!search_group_result_list_form_->isHidden() || !create_group_form_->isHidden() ||
+        !check_org_info_form_->isHidden() || !import_member_form_->isHidden() || is_search_activity_mode_) {
         return;
     }
     if (is_message_detail_form_shown_) {
@@ -395,7 +424,7 @@ void MainFormContentWidget::OnRefreshButtonClicked()
 void MainFormContentWidget::ShowActivitySearchResults()
 {
     is_search_activity_mode_ = true;
-    group_message_notice_widget_->hide();
+    group_message_notice_widget()->hide();
     ShowCirclePage(true);
 }
 
@@ -406,7 +435,7 @@ void MainFormContentWidget::QuitSearchActivityMode()
     if (is_org_view_form_shown_) {
         ShowCirclePage(false);
     }
-    if (group_content_place_->isHidden()) {
+    if (group_content_form_->isHidden()) {
         return;
     }
     OnRefreshButtonClicked();
@@ -417,11 +446,17 @@ void MainFormContentWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The list fills the fixed-width panel.
     current_org_header_widget_->setFixedWidth(group_list_widget_->width());
-    // The organisation forms cover the middle column and leave the right one.
+    PlaceMiddleColumnForms();
+}
+
+void MainFormContentWidget::PlaceMiddleColumnForms()
+{
+    // The forms over the middle column leave the circle page's right column.
     const int x = org_group_list_form_->width() + 2;
-    const int w = width() - org_group_list_form_->width() - org_management_right_widget_->width() - 4;
+    const int w = width() - org_group_list_form_->width() - GroupContentForm::kPanelWidth - 4;
     for (QWidget* form :
-         {static_cast<QWidget*>(check_org_info_form_), static_cast<QWidget*>(import_member_form_)}) {
+         {static_cast<QWidget*>(create_group_form_), static_cast<QWidget*>(search_group_result_list_form_),
+          static_cast<QWidget*>(check_org_info_form_), static_cast<QWidget*>(import_member_form_)}) {
         form->move(x, 0);
         form->setFixedSize(qMax(0, w), height());
     }

@@ -12,7 +12,9 @@
 #include <QWidget>
 
 class CheckOrgInfoForm;
+class CreateGroupForm;
 class FavoGroupItemWidget;
+class GroupContentForm;
 class GroupHeaderWidget;
 class ImportMemberForm;
 class GroupMessageNoticeWidget;
@@ -22,6 +24,7 @@ class MessageForm;
 class OrganizationViewForm;
 class QLabel;
 class QPushButton;
+class SearchGroupResultListForm;
 
 // Everything of the main window below the top bar. On the left a 400-pixel
 // panel with the tabs "机构圈" (circles of the user's organisations, under a
@@ -34,10 +37,10 @@ class QPushButton;
 // row's badge and the tab's dot; a circle with new activities moves to the
 // top of its section.
 //
-// The circle page, the notice detail panel and the overlay forms create
-// circle and circle search results come with their own parts; their places
-// here stay empty. The notice list panel, the organisation page and its two
-// forms over the middle (organisation information, member import) are here.
+// Over the middle column lie the create-circle form, the circle search
+// results, the organisation information and the member import. The notice
+// detail panel comes with its own part; its place here stays empty. The
+// notice list panel and the organisation page are the content area's own.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -54,9 +57,19 @@ public:
     void MoveGroupItemToTop(int group_id);
     void ResetGroupItemMessageNotice(ListFormItemWidget* item);
 
-    // The circle whose page is open, and the page's new-activity banner.
-    const VLFavo& OpenFavo() const { return open_favo_; }
-    GroupMessageNoticeWidget* group_message_notice_widget() const { return group_message_notice_widget_; }
+    // Every followed circle the lists hold: each organisation's in order,
+    // then the others.
+    QVector<VLFavo> GetAllFavoList() const;
+
+    // The circle page, the circle it shows and its new-activity banner.
+    GroupContentForm* group_content_form() const { return group_content_form_; }
+    const VLFavo& OpenFavo() const;
+    GroupMessageNoticeWidget* group_message_notice_widget() const;
+    CreateGroupForm* create_group_form() const { return create_group_form_; }
+    SearchGroupResultListForm* search_group_result_list_form() const
+    {
+        return search_group_result_list_form_;
+    }
 
 signals:
     // Asks the circle page to reload its feed.
@@ -87,6 +100,10 @@ public slots:
     void OnAfterHideMessageDetailForm();
     void OnShowOrganizationViewForm(VLOrganization organization);
     void OnCreateGroupClicked(bool is_org_group, VLOrganization organization);
+    void OnHideCreateGroupForm();
+    void OnAfterHideCreateGroupForm();
+    void OnShowGroupSearchResultListForm(QVector<VLFavo> search_results, QString search_text);
+    void OnHideGroupSearchResultListForm();
     void OnShowCheckOrgInfoForm(VLOrganization organization);
     void OnHideCheckOrgInfoForm();
     void OnShowImportMemberForm(VLOrganization organization);
@@ -103,7 +120,6 @@ private:
     void InitGroupListWidget();
     void InitOrgManagementWidget();
     void ConnectSignalHub();
-    void EmitHideRequests();
     void SelectTab(bool organization_tab);
     // The place of the circle page: opens the followed circle on it.
     void LoadFavoContent(const VLFavo& favo);
@@ -118,6 +134,8 @@ private:
     // list, whose selection it clears.
     void OpenCurrentRow(ListForm* list, ListForm* other, int row);
     void ShowCirclePage(bool circle_page);
+    // The create-circle form and the search results cover the feed's column.
+    void PlaceMiddleColumnForms();
     // Loads the organisation page with that organisation.
     void LoadOrganizationView(const VLOrganization& organization);
 
@@ -132,10 +150,9 @@ private:
     GroupHeaderWidget* normal_group_header_widget_ = nullptr;
     QPushButton* org_group_tab_button_ = nullptr;
     QPushButton* normal_group_tab_button_ = nullptr;
-    // The circle page's place and the banner it lays over its feed.
-    QWidget* group_content_place_ = nullptr;
-    GroupMessageNoticeWidget* group_message_notice_widget_ = nullptr;
-    VLFavo open_favo_;
+    GroupContentForm* group_content_form_ = nullptr;
+    SearchGroupResultListForm* search_group_result_list_form_ = nullptr;
+    CreateGroupForm* create_group_form_ = nullptr;
     QWidget* org_management_content_widget_ = nullptr;
     OrganizationViewForm* organization_view_form_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;

@@ -41,6 +41,7 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // The share, member, meeting, report, activity, pre-posted report, group
     // event, organisation, video, image, member picker and report view pages
     // are built here by the parts that bring their forms, in that order.
+    BuildCirclePages();
     BuildMeetingPage();
     BuildPrepostPage();
 
@@ -207,12 +208,12 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
     mention_takers_.append({page, taker});
 }
 
-void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail)
+void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail)
 {
-    // The circle detail goes to the share and member forms, the circle to the
-    // meeting, report, composer, report view and pre-posted report forms,
-    // once they exist, and to the group event form.
     current_group_ = favo.entity;
+    PassCircleDetail(favo_group_detail);
+    // The circle goes to the meeting, report, composer, report view and
+    // pre-posted report forms, once they exist, and to the group event form.
     video_meeting_form_->SetCurrentGroup(current_group_);
     prepost_activity_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);

@@ -18,6 +18,8 @@
 class AtMemberInfoListTaker;
 class CreateOrganizationForm;
 class GroupEventForm;
+class GroupShareForm;
+class MemberManagementForm;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
@@ -71,6 +73,9 @@ public:
     // unless it covers the whole window.
     void FitToWindow(const QSize& window_size);
 
+    QWidget* group_share_page() const { return group_share_page_; }
+    GroupShareForm* group_share_form() const { return group_share_form_; }
+    MemberManagementForm* member_management_form() const { return member_management_form_; }
     QWidget* web_page() const { return web_page_; }
     VideoMeetingForm* video_meeting_form() const { return video_meeting_form_; }
     PrepostActivityForm* prepost_activity_form() const { return prepost_activity_form_; }
@@ -126,6 +131,10 @@ public slots:
     void OnQuitEvent();
 
 private:
+    // The circle share page and the member page, and the circle's detail
+    // for their forms.
+    void BuildCirclePages();
+    void PassCircleDetail(const VLFavoGroupDetail& detail);
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
@@ -145,7 +154,9 @@ private:
     QWidget* org_share_page_ = nullptr;
     OrganizationShareForm* org_share_form_ = nullptr;
     QWidget* group_share_page_ = nullptr;
+    GroupShareForm* group_share_form_ = nullptr;
     QWidget* member_management_page_ = nullptr;
+    MemberManagementForm* member_management_form_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
     VideoMeetingForm* video_meeting_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;

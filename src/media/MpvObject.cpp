@@ -1,5 +1,6 @@
 #include "MpvObject.h"
 
+#include "MediaTls.h"
 #include "MpvController.h"
 #include "MpvGlWidget.h"
 #include "MpvNode.h"
@@ -92,11 +93,13 @@ MpvObject::MpvObject(QObject* owner, const QString& clientName) : QObject(owner)
     connect(this, &MpvObject::mouseMoved, this, &MpvObject::self_mouseMoved);
 
     // The downloader hook stays off: addresses come from other users.
-    const MpvController::OptionList options = {
-        {QStringLiteral("vo"), QStringLiteral("libmpv")},
-        {QStringLiteral("ytdl"), QStringLiteral("no")},
-        {QStringLiteral("audio-client-name"), clientName},
-    };
+    const MpvController::OptionList options =
+        MpvController::OptionList{
+            {QStringLiteral("vo"), QStringLiteral("libmpv")},
+            {QStringLiteral("ytdl"), QStringLiteral("no")},
+            {QStringLiteral("audio-client-name"), clientName},
+        } +
+        MediaTlsOptions();
     bool created = false;
     MpvController* controller = controller_;
     QMetaObject::invokeMethod(

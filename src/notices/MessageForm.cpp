@@ -1,6 +1,7 @@
 #include "MessageForm.h"
 
 #include "MessageItemWidget.h"
+#include "NoticeDisplayCache.h"
 #include "NoticeTexts.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
@@ -61,6 +62,8 @@ MessageForm::MessageForm(QWidget* parent) : QWidget(parent)
             &MessageForm::OnNewMessageList);
     connect(DatabaseManager::instance(), &DatabaseManager::LoadAllNoticeMessageSucceedSignal, this,
             &MessageForm::OnLoadAllNoticeMessageSucceed);
+    // The rows' display values arrive before the first page.
+    notice_cache::Prepare();
     hide();
 }
 
@@ -71,6 +74,7 @@ void MessageForm::ClearMessageList()
     is_all_loaded_ = false;
     loaded_page_count_ = 0;
     is_loading_ = false;
+    notice_cache::Prepare();
     // The store answers in the order it was asked: a marker sent through its
     // thread now comes back after every page asked for before this clear.
     ++pending_clear_markers_;

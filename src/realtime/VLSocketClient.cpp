@@ -6,6 +6,7 @@
 #include "realtime/RealtimeConstants.h"
 #include "sio/Client.h"
 
+#include <QCoreApplication>
 #include <QSslCertificate>
 
 namespace {
@@ -34,6 +35,14 @@ VLSocketClient::~VLSocketClient()
     edu_client_.reset();
 }
 
+void VLSocketClient::Shutdown()
+{
+    Disconnect();
+    // Destroying a client ends its thread; the fresh ones have none yet.
+    chat_client_ = std::make_unique<sio::client>();
+    edu_client_ = std::make_unique<sio::client>();
+}
+
 void VLSocketClient::SetReconnectDelay(unsigned first_ms, unsigned max_ms)
 {
     first_delay_ms_ = first_ms;
@@ -57,6 +66,11 @@ void VLSocketClient::ConfigureClient(sio::client* client) const
 void VLSocketClient::Connect(int user_id, const std::string& session_id)
 {
     chat_user_id_ = user_id;
+    static const bool shutdown_registered = [] {
+        qAddPostRoutine([] { VLSocketClient::instance()->Shutdown(); });
+        return true;
+    }();
+    Q_UNUSED(shutdown_registered);
 
     Wire(edu_client_.get(), {&VLSocketClient::OnEduClientOpen, &VLSocketClient::OnEduClientFail,
                              &VLSocketClient::OnEduClientReconnecting, &VLSocketClient::OnEduClientReconnect,

@@ -39,6 +39,13 @@ public:
     // of either connection runs once it returns.
     void Disconnect();
 
+    // Closes both connections and ends their network threads, at exit while
+    // the application object still exists: their close-and-delete jobs are
+    // blocking calls into those threads, which are not delivered once it is
+    // gone. Run by the application object's destruction unless called
+    // before; the client is idle afterwards.
+    void Shutdown();
+
     // Classroom messages, sent on "/edu" from the GUI thread.
     void SendEduMessage(int kind, const eduproto::CONTEXT& context, const QJsonObject& json);
     void QueryUserCount(const eduproto::CONTEXT& context, int activity_id, int file_id, int slide_index);

@@ -65,6 +65,11 @@ MenuForm::MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent) 
     connect(&button_group_, &QButtonGroup::idClicked, this, &MenuForm::OnButtonClicked);
 }
 
+QSize MenuForm::sizeHint() const
+{
+    return minimumSize();
+}
+
 void MenuForm::TakeBackdrop()
 {
     const QRect area(pos(), size());

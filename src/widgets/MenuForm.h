@@ -22,6 +22,11 @@ class MenuForm : public QMenu {
 public:
     explicit MenuForm(const QList<QPair<QAction*, int>>& entries, QWidget* parent = nullptr);
 
+    // The fixed size of the box and its shadow: QMenu would count only its
+    // own actions, and a button that pops the menu up (QPushButton::setMenu)
+    // places it by this size, keeping it on the screen.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -4,9 +4,11 @@
 #include "widgets/list/SuspendedScrollBar.h"
 
 #include <QAbstractScrollArea>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 
 #include <qrencode.h>
 
@@ -96,4 +98,26 @@ void SetSuspendedScrollBar(QAbstractScrollArea* area)
     layout->addStretch();
     layout->addWidget(bar);
     layout->addSpacing(4);
+}
+
+void SetUpCloseIconButton(QPushButton* button)
+{
+    button->setFixedSize(24, 24);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(kImgClose));
+    button->setIconSize(button->size());
+    button->setStyleSheet(QStringLiteral("border: 0px;"));
+}
+
+QWidget* NewSeparator(bool vertical, QWidget* parent)
+{
+    auto* separator = new QFrame(parent);
+    if (vertical) {
+        separator->setFixedWidth(2);
+    } else {
+        separator->setFixedHeight(2);
+    }
+    separator->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
+    return separator;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 
 class QAbstractScrollArea;
+class QPushButton;
+class QWidget;
 
 // The size of a file for display: "512 B", "1.50KB", "2.00MB".
 QString GetFileSizeText(qint64 size);
@@ -20,3 +22,11 @@ QString GetFileTypeIconPath(const QString& file_name);
 
 // Gives the area an overlay scroll bar that floats 4 pixels from its right edge.
 void SetSuspendedScrollBar(QAbstractScrollArea* area);
+
+// The close button of a card: the close picture, 24 x 24, borderless, with
+// the pointing hand and no keyboard focus.
+void SetUpCloseIconButton(QPushButton* button);
+
+// A 2-pixel grey line between panels: a vertical one (fixed width) or a
+// horizontal one (fixed height).
+QWidget* NewSeparator(bool vertical, QWidget* parent);

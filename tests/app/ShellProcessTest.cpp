@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
@@ -43,6 +44,10 @@ void ShellProcessTest::init()
     QVERIFY(dir_->isValid());
     QDir(dir_->path()).mkpath(QStringLiteral("config"));
     QDir(dir_->path()).mkpath(QStringLiteral("tmp"));
+    // The user's own runtime folder, private as the session manager makes it.
+    QDir(dir_->path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void ShellProcessTest::cleanup()
@@ -60,6 +65,7 @@ QProcessEnvironment ShellProcessTest::Environment() const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("TMPDIR"), dir_->filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("VL_PROBE_LOG"), dir_->filePath(QStringLiteral("events.log")));
     environment.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
     environment.remove(QStringLiteral("VL_SCALE_FACTOR_RESTARTS"));
@@ -137,12 +143,17 @@ qint64 ShellProcessTest::StartProbe(const QProcessEnvironment& environment)
     return probe.startDetached(&pid) ? pid : 0;
 }
 
+QString ShellProcessTest::SocketPath() const
+{
+    return dir_->filePath(QStringLiteral("runtime/") + QFileInfo(ProbePath()).fileName());
+}
+
 bool ShellProcessTest::Responds(qint64 pid) const
 {
     // A connection to the instance's socket makes its event loop raise the
     // window, which the probe reports.
     QLocalSocket socket;
-    socket.connectToServer(dir_->filePath(QStringLiteral("tmp/") + QFileInfo(ProbePath()).fileName()));
+    socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(kWaitMs))
         return false;
     auto raised = [this, pid] {
@@ -196,7 +207,7 @@ void ShellProcessTest::LeftOverSocketDoesNotStopTheNextStart()
     QTRY_VERIFY_WITH_TIMEOUT(Pids(QStringLiteral("window")).contains(first), kWaitMs);
     ::kill(pid_t(first), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(!Alive(first), kWaitMs);
-    const QString socket_file = dir_->filePath(QStringLiteral("tmp/") + QFileInfo(ProbePath()).fileName());
+    const QString socket_file = SocketPath();
     QVERIFY2(QFileInfo(socket_file).exists(), "a killed instance leaves its socket file");
 
     const qint64 next = StartProbe(Environment());
@@ -206,6 +217,21 @@ void ShellProcessTest::LeftOverSocketDoesNotStopTheNextStart()
 
     // The new instance listens on the name again.
     QVERIFY(Responds(next));
+}
+
+void ShellProcessTest::NameInSharedTempFolderIsNotThisUsersInstance()
+{
+    SaveFactors(GetWinDpiScaleFactorList());
+    // Another local user listens on the bare name in the shared temporary folder.
+    QLocalServer other_user;
+    QVERIFY(other_user.listen(dir_->filePath(QStringLiteral("tmp/") + QFileInfo(ProbePath()).fileName())));
+
+    const qint64 pid = StartProbe(Environment());
+    QVERIFY(pid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Pids(QStringLiteral("window")).contains(pid), kWaitMs);
+    QVERIFY(Pids(QStringLiteral("another-instance-runs")).isEmpty());
+    QVERIFY(!other_user.hasPendingConnections());
+    QVERIFY(Responds(pid));
 }
 
 void ShellProcessTest::FirstStartWritesFactorsAndRestartsOnce()

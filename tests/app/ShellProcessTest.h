@@ -16,6 +16,7 @@ private slots:
     void cleanup();
     void SecondStartEndsAndRaisesTheFirst();
     void LeftOverSocketDoesNotStopTheNextStart();
+    void NameInSharedTempFolderIsNotThisUsersInstance();
     void FirstStartWritesFactorsAndRestartsOnce();
     void MatchingFactorsShowTheWindowAtOnce();
     void ScaledScreenSettlesAfterTwoRestarts();
@@ -35,6 +36,8 @@ private:
     // Starts the probe and waits for the process to end; returns its exit code.
     int RunProbe(const QProcessEnvironment& environment);
     qint64 StartProbe(const QProcessEnvironment& environment);
+    // Where this user's instance listens: its runtime folder.
+    QString SocketPath() const;
     // The instance of that process answers a second start by raising its window.
     bool Responds(qint64 pid) const;
 

@@ -253,7 +253,8 @@ void CircleListTest::SelectingCirclesAndOrganizations()
     QCOMPARE(announced.count(), 1);
     QCOMPARE(announced.at(0).at(0).toInt(), 73);
     QCOMPARE(content.OpenFavo().entity.id, 73);
-    QCOMPARE(hide_detail.count(), 1);
+    // Once for the new current row, once for the circle page's reload.
+    QCOMPARE(hide_detail.count(), 2);
     QVERIFY(!RowOf(org_list, 71)->IsSelected());
 
     // Switching to the other tab's circle deselects this list.
@@ -282,10 +283,10 @@ void CircleListTest::SelectingCirclesAndOrganizations()
     QCOMPARE(view_shown.count(), 1);
     QCOMPARE(view_shown.at(0).at(0).value<VLOrganization>().id, 8);
     QVERIFY(content.findChild<QWidget*>(QStringLiteral("org_management_content_widget_"))->isVisible());
-    QVERIFY(!content.findChild<QWidget*>(QStringLiteral("group_content_place_"))->isVisible());
+    QVERIFY(!content.findChild<QWidget*>(QStringLiteral("GroupContentForm"))->isVisible());
     QCOMPARE(org_list->latest_selected_widget_, header);
     QTest::mouseClick(RowOf(org_list, 71), Qt::LeftButton);
-    QVERIFY(content.findChild<QWidget*>(QStringLiteral("group_content_place_"))->isVisible());
+    QVERIFY(content.findChild<QWidget*>(QStringLiteral("GroupContentForm"))->isVisible());
 
     // Another current organisation comes first and the lists are asked for again.
     platform_->ClearRequests();

@@ -1,12 +1,14 @@
 #include "DemoScene.h"
 
 #include "MainWindowTestSupport.h"
+#include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
 #include "guidance/TipForm.h"
 #include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormTopWidget.h"
+#include "network/NetworkManager.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -25,21 +27,25 @@
 
 namespace mwtest {
 
-namespace {
-
-bool WaitUntil(const std::function<bool()>& ready)
+MainForm* OpenDemoMainWindowInProbe()
 {
-    QDeadlineTimer deadline(30000);
-    while (!ready()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(20);
+    StartClientServices();
+    if (!ServerSettings::instance().InstallCaCertificates()) {
+        qWarning("no CA of the local platform");
+        return nullptr;
     }
-    return true;
+    const VLUserInfo session = GetCurrentUserInfo();
+    if (session.id == 0) {
+        qWarning("no saved session");
+        return nullptr;
+    }
+    NetworkManager::instance()->SetSessionCookies(session);
+    MainForm* window = OpenDemoMainWindow();
+    if (!window) {
+        qWarning("the main window did not fill");
+    }
+    return window;
 }
-
-}  // namespace
 
 MainForm* OpenDemoMainWindow()
 {
@@ -62,9 +68,9 @@ MainForm* OpenDemoMainWindow()
         window->content_widget()->findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
     const ListForm* others =
         window->content_widget()->findChild<ListForm*>(QStringLiteral("normal_group_list_form_"));
-    // The demo user follows six circles of two organisations and two others.
+    // The demo user follows seven circles of two organisations and three others.
     const bool listed = WaitUntil([&]() {
-        return RowTexts(organisations).size() == 8 && RowTexts(others).size() == 3 &&
+        return RowTexts(organisations).size() == 9 && RowTexts(others).size() == 4 &&
                ImageLoader::instance()->PendingRequestCount() == 0;
     });
     if (!listed) {

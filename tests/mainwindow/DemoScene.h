@@ -13,6 +13,11 @@ namespace mwtest {
 // organisations, and the open circle gets its banner. Null on time-out.
 MainForm* OpenDemoMainWindow();
 
+// What a picture-taking process of its own does: the client's services, the
+// CA and the session that the test program left in the environment, then
+// OpenDemoMainWindow. Null, with a warning, when a step failed.
+MainForm* OpenDemoMainWindowInProbe();
+
 // Opens the main menu as a hover over the user's portrait does, and closes it
 // as the pointer leaving for the screen's corner does.
 void HoverUserPortrait(MainForm* window);

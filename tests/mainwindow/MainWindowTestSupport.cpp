@@ -17,6 +17,7 @@
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -218,6 +219,18 @@ QString SaveScreenshot(QWidget* widget, const QString& name)
 {
     const QString path = ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget->grab().save(path) ? path : QString();
+}
+
+bool WaitUntil(const std::function<bool()>& ready)
+{
+    QDeadlineTimer deadline(30000);
+    while (!ready()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 void WaitForStore()

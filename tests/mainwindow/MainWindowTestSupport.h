@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class ListForm;
@@ -73,5 +74,8 @@ QString ScreenshotFolder();
 // Returns once the local message store has run every operation emitted
 // before, with its answers delivered here.
 void WaitForStore();
+
+// Waits, up to 30 seconds, until `ready` holds; false when it did not.
+bool WaitUntil(const std::function<bool()>& ready);
 
 }  // namespace mwtest

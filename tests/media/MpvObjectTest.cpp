@@ -1,5 +1,6 @@
 #include "MpvObjectTest.h"
 
+#include "ClientPlatform.h"
 #include "MediaFixtures.h"
 #include "media/MpvController.h"
 #include "media/MpvGlWidget.h"
@@ -7,6 +8,7 @@
 #include "media/MpvObject.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
@@ -303,6 +305,45 @@ void MpvObjectTest::AcceptedAddressesPlay()
     QVERIFY2(played == clip_ || played == server.Url(), qPrintable(played));
     shown.player->stop();
     QTRY_VERIFY_WITH_TIMEOUT(events->contains(QStringLiteral("finished")), kWait);
+}
+
+void MpvObjectTest::HttpsPlaysOnlyFromTrustedHosts_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("the platform's TLS host") << true;
+    QTest::newRow("a host nobody trusts") << false;
+}
+
+void MpvObjectTest::HttpsPlaysOnlyFromTrustedHosts()
+{
+    QFETCH(bool, trusted);
+    // The platform's CA is trusted through "server/ca_certificates"; the other
+    // platform's CA, made at its own start, is in no trust store.
+    const std::unique_ptr<vltest::FakePlatform> platform = vltest::StartClientPlatform();
+    QVERIFY(platform);
+    vltest::FakePlatform::Options untrusted_options;
+    untrusted_options.write_settings = false;
+    vltest::FakePlatform untrusted(untrusted_options);
+    if (!trusted)
+        QVERIFY(untrusted.Start());
+    vltest::FakePlatform& host = trusted ? *platform : untrusted;
+    QFile clip(clip_);
+    QVERIFY(clip.open(QIODevice::ReadOnly));
+    host.PutFile(QStringLiteral("/files/media/clip.mkv"), clip.readAll(), QStringLiteral("video/x-matroska"));
+
+    mediatest::PlayerWindow shown;
+    const QStringList* events = RecordLifecycle(shown.player, &shown.window);
+    shown.player->fileOpen(host.FileUrl(QStringLiteral("/files/media/clip.mkv")));
+    shown.player->setPaused(true);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        events->contains(QStringLiteral("started")) || events->contains(QStringLiteral("finished")), kWait);
+    if (trusted) {
+        QVERIFY2(events->contains(QStringLiteral("started")), qPrintable(events->join(QLatin1Char(' '))));
+        shown.player->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(events->contains(QStringLiteral("finished")), kWait);
+    } else {
+        QCOMPARE(*events, (QStringList{QStringLiteral("loading"), QStringLiteral("finished")}));
+    }
 }
 
 void MpvObjectTest::RefusedAddressesEndWithoutLoading_data()

@@ -18,6 +18,8 @@ private slots:
     void MissingFileEndsWithLoadFailure();
     void AcceptedAddressesPlay_data();
     void AcceptedAddressesPlay();
+    void HttpsPlaysOnlyFromTrustedHosts_data();
+    void HttpsPlaysOnlyFromTrustedHosts();
     void RefusedAddressesEndWithoutLoading_data();
     void RefusedAddressesEndWithoutLoading();
     void DestroyingWhilePlayingIsClean_data();

@@ -1,3 +1,4 @@
+#include "CircleRulesTest.h"
 #include "CrossThreadRecordTest.h"
 #include "GroupEventRulesTest.h"
 #include "OrgMemberRulesTest.h"
@@ -8,4 +9,4 @@
 #include <QCoreApplication>
 
 VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest,
-             OrgMemberRulesTest)
+             OrgMemberRulesTest, CircleRulesTest)

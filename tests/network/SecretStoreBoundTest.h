@@ -1,8 +1,8 @@
 #pragma once
 
+#include "PrivateSessionBus.h"
+
 #include <QObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 // A secret store that never answers (its services start but never reply)
 // must not hold up saving the session: after the bound the secrets go to the
@@ -18,6 +18,5 @@ private slots:
     void SilentStoreFallsBackToPrivateSettings();
 
 private:
-    QTemporaryDir bus_dir_;
-    QProcess bus_;
+    vltest::PrivateSessionBus bus_;
 };

@@ -2,12 +2,15 @@
 
 #include "../realtime_store/StoreTestSupport.h"
 #include "NoticeTestSupport.h"
+#include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
 #include "notices/MessageItemWidget.h"
+#include "notices/NoticeDisplayCache.h"
 #include "notices/NoticeTexts.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
@@ -16,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <sys/stat.h>
 #include <ctime>
 #include <memory>
 
@@ -62,25 +64,30 @@ Widget* Part(QWidget* row, const char* name)
     return row->findChild<Widget*>(QLatin1String(name));
 }
 
+// The value the user's encrypted store keeps.
 QString Cached(const QString& group, int id)
 {
-    return QSettings().value(group + QLatin1Char('/') + QString::number(id)).toString();
+    const auto entries = storetest::LoadDisplayCache(kUser);
+    if (!entries)
+        return QStringLiteral("(no answer)");
+    for (const VLNoticeDisplayEntry& entry : *entries) {
+        if (entry.kind == group && entry.item_id == id)
+            return entry.value;
+    }
+    return QString();
 }
 
+// As an earlier reply left it.
 void SetCached(const QString& group, int id, const QString& value)
 {
-    QSettings().setValue(group + QLatin1Char('/') + QString::number(id), value);
+    notice_cache::WriteIfChanged(group, id, value);
 }
 
-// The settings file is replaced on every write, so its inode tells whether
-// anything was written.
-ino_t SettingsInode()
+QByteArray SettingsFileBytes()
 {
     QSettings().sync();
-    struct stat info {};
-    if (::stat(QFile::encodeName(QSettings().fileName()).constData(), &info) != 0)
-        return 0;
-    return info.st_ino;
+    QFile file(QSettings().fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool ShowsDefaultPortrait(QLabel* label)
@@ -129,9 +136,9 @@ void MessageItemWidgetTest::init()
     platform->ClearReplies();
     platform->ClearRequests();
     MessageBoxForm::ResetSeam();
-    QSettings settings;
-    for (const char* group : {"user_nickname", "user_portrait_qc", "group_name", "activity_text"})
-        settings.remove(QLatin1String(group));
+    // Each case starts with the caches of a fresh session.
+    emit SignalForwarder::instance()->LogoutFinished();
+    storetest::WaitForStore();
     noticetest::SetSenderReply(kSender, QString::fromUtf8("张伟"), QString());
     noticetest::SetActivityReply(kActivity,
                                  Activity(QStringLiteral("default"), QString::fromUtf8("周五开教研例会")));
@@ -328,14 +335,13 @@ void MessageItemWidgetTest::CachesFillAndServeTheNextRow()
     QCOMPARE(Cached(QStringLiteral("activity_text"), kActivity), QString::fromUtf8("周五开教研例会"));
 
     // The next row shows them at once; replies that change nothing write nothing.
-    const ino_t before = SettingsInode();
-    QVERIFY(before != 0);
+    QSignalSpy writes(DatabaseManager::instance(), &DatabaseManager::StoreNoticeDisplayEntrySignal);
     MessageItemWidget second(Notice(1));
     QCOMPARE(Part<QLabel>(&second, "nickname_label_")->text(), QString::fromUtf8("张伟"));
     QCOMPARE(Part<QPushButton>(&second, "group_name_button_")->text(), QString::fromUtf8("教研室"));
     QCOMPARE(Part<QLabel>(&second, "activity_text_label_")->text(), QString::fromUtf8("周五开教研例会"));
     QVERIFY(noticetest::WaitForReplies(&second));
-    QCOMPARE(SettingsInode(), before);
+    QCOMPARE(writes.size(), 0);
 
     // A changed nickname is written and shown, elided to its width.
     const QString long_name = QString::fromUtf8("张伟（高一年级组数学教研组长兼班主任）");
@@ -347,7 +353,48 @@ void MessageItemWidgetTest::CachesFillAndServeTheNextRow()
     QVERIFY2(nickname->text().endsWith(QString::fromUtf8("…")), qPrintable(nickname->text()));
     QVERIFY(TextWidth(nickname, nickname->text()) <= 127);
     QCOMPARE(Cached(QStringLiteral("user_nickname"), kSender), long_name);
-    QVERIFY(SettingsInode() != before);
+    QCOMPARE(writes.size(), 1);
+}
+
+void MessageItemWidgetTest::CachesStayEncryptedAndEndWithTheSession()
+{
+    // An earlier release kept the caches in clear text in the settings file.
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("user_nickname/%1").arg(kSender), QString::fromUtf8("旧版昵称"));
+        settings.setValue(QStringLiteral("activity_text/%1").arg(kActivity), QString::fromUtf8("旧版动态"));
+    }
+    const QString portrait = noticetest::PutPortrait(QStringLiteral("encrypted"), QColor(0x52, 0x6C, 0x98));
+    noticetest::SetSenderReply(kSender, QString::fromUtf8("张伟"), portrait);
+    {
+        MessageItemWidget row(Notice(0, QStringLiteral("a")));
+        QVERIFY(noticetest::WaitForReplies(&row));
+    }
+    storetest::WaitForStore();
+
+    // Nothing of other users is in the settings file, and the old groups are gone.
+    const QByteArray settings = SettingsFileBytes();
+    for (const char* text : {"张伟", "教研室", "周五开教研例会", "旧版昵称", "旧版动态", "encrypted"})
+        QVERIFY2(!settings.contains(QByteArray(text)), text);
+    const QStringList groups = QSettings().childGroups();
+    for (const QString& group : {notice_cache::kUserNickname, notice_cache::kUserPortrait,
+                                 notice_cache::kGroupName, notice_cache::kActivityText})
+        QVERIFY2(!groups.contains(group), qPrintable(group));
+    // The encrypted store keeps them for the next row and the next run.
+    QCOMPARE(Cached(notice_cache::kUserNickname, kSender), QString::fromUtf8("张伟"));
+    QCOMPARE(Cached(notice_cache::kGroupName, kCircle), QString::fromUtf8("教研室"));
+    QVERIFY(!storetest::FileBytes(storetest::StoreFilePath()).contains(QByteArray("教研室")));
+
+    // Log-out clears them with the session: the next row knows nothing.
+    emit SignalForwarder::instance()->LogoutFinished();
+    storetest::WaitForStore();
+    QCOMPARE(storetest::LoadDisplayCache(kUser)->size(), 0);
+    noticetest::SetCurrentUser(kUser);
+    noticetest::SetSenderReply(kSender, QString::fromUtf8("张伟"), QString());
+    MessageItemWidget after(Notice(0, QStringLiteral("b")));
+    QCOMPARE(Part<QLabel>(&after, "nickname_label_")->text(), QString());
+    QCOMPARE(Part<QPushButton>(&after, "group_name_button_")->text(), QString());
+    QVERIFY(noticetest::WaitForReplies(&after));
 }
 
 void MessageItemWidgetTest::FailuresKeepTheCaches_data()

@@ -17,6 +17,7 @@ private slots:
     void ActivityLine_data();
     void ActivityLine();
     void CachesFillAndServeTheNextRow();
+    void CachesStayEncryptedAndEndWithTheSession();
     void FailuresKeepTheCaches_data();
     void FailuresKeepTheCaches();
     void ClickClearsTheMarkOnce_data();

@@ -7,7 +7,6 @@
 
 #include <QLoggingCategory>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -41,7 +40,7 @@ QStringList AckItems(const comproto::MSGSYSACK& ack)
     return items;
 }
 
-QStringList Pairs(const QSignalSpy& spy)
+QStringList Pairs(const QueuedSpy& spy)
 {
     QStringList pairs;
     for (const QList<QVariant>& call : spy) {
@@ -51,7 +50,7 @@ QStringList Pairs(const QSignalSpy& spy)
     return pairs;
 }
 
-QStringList Notices(const QSignalSpy& spy)
+QStringList Notices(const QueuedSpy& spy)
 {
     QStringList notices;
     for (const QList<QVariant>& call : spy) {
@@ -153,8 +152,8 @@ void ChatDispatchTest::DispatchesEnvelopes()
     QFETCH(QStringList, pairs);
     QFETCH(QStringList, notices);
 
-    QSignalSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
-    QSignalSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+    QueuedSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope(blocks)));
@@ -216,7 +215,7 @@ void ChatDispatchTest::AcknowledgesBeforeSignals()
                          Qt::DirectConnection)
                : connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this, hold,
                          Qt::DirectConnection);
-    QSignalSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+    QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
 
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope(blocks)));
@@ -243,8 +242,8 @@ void ChatDispatchTest::OnlyLogsWhatItCannotRead_data()
 void ChatDispatchTest::OnlyLogsWhatItCannotRead()
 {
     QFETCH(QJsonObject, push);
-    QSignalSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
-    QSignalSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+    QueuedSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
 
     push.insert(QStringLiteral("nsp"), QStringLiteral("/chat"));
     QVERIFY(!platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/push"), push).isUndefined());

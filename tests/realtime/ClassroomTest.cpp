@@ -5,7 +5,6 @@
 #include "realtime/rules/ClassroomEnvelope.h"
 
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>

@@ -5,14 +5,16 @@
 #include "realtime/VLSocketClient.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 using namespace realtimetest;
 
 namespace {
 
-QList<int> States(const QSignalSpy& spy)
+QList<int> States(const QueuedSpy& spy)
 {
     QList<int> states;
     for (const QList<QVariant>& call : spy)
@@ -108,7 +110,7 @@ void ConnectionTest::PullsHistoryOnEveryOpen()
 
 void ConnectionTest::ReportsClassroomStateAcrossRestart()
 {
-    QSignalSpy states(VLSocketClient::instance(), &VLSocketClient::EduClientConnectStateChange);
+    QueuedSpy states(VLSocketClient::instance(), &VLSocketClient::EduClientConnectStateChange);
     VLSocketClient::instance()->Connect(4711, "s");
     QTRY_COMPARE_WITH_TIMEOUT(States(states), QList<int>{2}, kWaitMs);
 
@@ -144,9 +146,9 @@ void ConnectionTest::DisconnectThenConnectServesTheNewUser()
     QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/edu")), 0, kWaitMs);
 
     platform_.Reset();
-    QSignalSpy counts(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
-    QSignalSpy bullets(VLSocketClient::instance(), &VLSocketClient::ReceiveBullet);
-    QSignalSpy audience(VLSocketClient::instance(), &VLSocketClient::UpdateUserCount);
+    QueuedSpy counts(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QueuedSpy bullets(VLSocketClient::instance(), &VLSocketClient::ReceiveBullet);
+    QueuedSpy audience(VLSocketClient::instance(), &VLSocketClient::UpdateUserCount);
     VLSocketClient::instance()->Connect(2, "second-session");
     QTRY_COMPARE_WITH_TIMEOUT(ChatEnvelopes(platform_).size(), 1, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/edu")), 1, kWaitMs);
@@ -202,4 +204,41 @@ void ConnectionTest::DisconnectThenConnectServesTheNewUser()
                         QByteArray::fromStdString(bytes));
     QTRY_COMPARE_WITH_TIMEOUT(audience.size(), 1, kWaitMs);
     QCOMPARE(bullets.size(), 1);
+}
+
+void ConnectionTest::ExitClosesBothConnections()
+{
+    // What the server logs from here on.
+    const QString log_path = platform_.StateDir() + QStringLiteral("/server.log");
+    const qint64 log_start = QFileInfo(log_path).size();
+    const auto disconnects = [&log_path, log_start] {
+        QFile log(log_path);
+        QList<QByteArray> lines;
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(log_start))
+            return lines;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            if (line.contains("socket disconnected"))
+                lines.append(line);
+        }
+        return lines;
+    };
+
+    // The probe reads the settings of this test's sandbox, which name this platform.
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QStringLiteral(REALTIME_EXIT_PROBE), QStringList());
+    QVERIFY(probe.waitForStarted(kWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/edu")), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/chat")), 1, kWaitMs);
+
+    probe.write("quit\n");
+    QVERIFY(probe.waitForFinished(kWaitMs));
+    // Under LeakSanitizer a leak at exit would show in the exit code.
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    // Each connection left its namespace before the process ended, rather
+    // than being cut off with it.
+    QTRY_COMPARE_WITH_TIMEOUT(disconnects().size(), 2, kWaitMs);
+    for (const QByteArray& line : disconnects())
+        QVERIFY2(line.endsWith("client namespace disconnect"), line.constData());
 }

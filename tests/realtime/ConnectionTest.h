@@ -19,6 +19,7 @@ private slots:
     void PullsHistoryOnEveryOpen();
     void ReportsClassroomStateAcrossRestart();
     void DisconnectThenConnectServesTheNewUser();
+    void ExitClosesBothConnections();
 
 private:
     vltest::FakePlatform platform_;

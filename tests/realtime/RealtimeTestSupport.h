@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include "veloraedu.pb.h"
 #include "zepmsg.pb.h"
@@ -13,6 +15,20 @@
 namespace realtimetest {
 
 constexpr int kWaitMs = 15000;
+
+// The calls of a signal that the real-time client emits on its network
+// threads, as QSignalSpy lists them, but received queued on the test's thread:
+// a QSignalSpy would be filled on the emitting thread while the test reads it.
+class QueuedSpy : public QObject, public QList<QList<QVariant>> {
+public:
+    template <typename Sender, typename... Args>
+    QueuedSpy(const Sender* sender, void (Sender::*signal)(Args...))
+    {
+        connect(
+            sender, signal, this, [this](Args... args) { append({QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+};
 
 // Starts the local platform, points the client's settings at it and registers
 // the record types; false when the server does not start.

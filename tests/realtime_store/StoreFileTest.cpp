@@ -160,6 +160,10 @@ void StoreFileTest::OlderFormatMigrates_data()
     QTest::newRow("format 1") << QStringList{notice_table, circle_table, notices, counts,
                                              QStringLiteral("PRAGMA user_version = 1")}
                               << QVector<int>{42, 41} << 4;
+    // Format 2 had no table for the display values of notice rows.
+    QTest::newRow("format 2") << QStringList{notice_table, circle_table, counts,
+                                             QStringLiteral("PRAGMA user_version = 2")}
+                              << QVector<int>{} << 4;
 }
 
 void StoreFileTest::OlderFormatMigrates()
@@ -208,6 +212,25 @@ void StoreFileTest::OlderFormatMigrates()
     const auto more_counts = LoadCircleCounts(5);
     QVERIFY(more_counts);
     QCOMPARE(more_counts->size(), circle_count ? 2 : 1);
+    // The display values of notice rows are kept per user, and cleared.
+    emit DatabaseManager::instance()->StoreNoticeDisplayEntrySignal(
+        5, {QStringLiteral("user_nickname"), 3, QStringLiteral("O'Brien \"张伟\"; --")});
+    emit DatabaseManager::instance()->StoreNoticeDisplayEntrySignal(
+        5, {QStringLiteral("user_nickname"), 3, QStringLiteral("张伟")});
+    emit DatabaseManager::instance()->StoreNoticeDisplayEntrySignal(
+        6, {QStringLiteral("group_name"), 2, QStringLiteral("教研室")});
+    auto entries = LoadDisplayCache(5);
+    QVERIFY(entries);
+    QCOMPARE(entries->size(), 1);
+    QCOMPARE(entries->first().kind, QStringLiteral("user_nickname"));
+    QCOMPARE(entries->first().item_id, 3);
+    QCOMPARE(entries->first().value, QStringLiteral("张伟"));
+    emit DatabaseManager::instance()->ClearNoticeDisplayCacheSignal(5);
+    entries = LoadDisplayCache(5);
+    QVERIFY(entries);
+    QVERIFY(entries->isEmpty());
+    QCOMPARE(LoadDisplayCache(6)->size(), 1);
+
     SideConnection current;
     QCOMPARE(current.Column(QStringLiteral("PRAGMA user_version")),
              QVariantList{qlonglong(kCurrentStoreFormat)});

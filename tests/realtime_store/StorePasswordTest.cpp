@@ -1,12 +1,16 @@
 #include "StorePasswordTest.h"
 
+#include "PrivateSessionBus.h"
+#include "ProgramRun.h"
 #include "SqlCipherRegistration.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,12 +18,6 @@ namespace {
 
 const QString kInstallationKey = QStringLiteral("database/installation_password");
 const QString kSettingKey = QStringLiteral("database/password");
-
-struct ProbeRun {
-    int exit_code = -1;
-    QByteArray output;
-    QByteArray log;
-};
 
 // The folders of one installation of the client, empty at first.
 class Installation {
@@ -38,18 +36,16 @@ public:
         environment_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
     }
 
-    ProbeRun Probe(const QStringList& arguments) const
+    // The secret store on this bus answers instead.
+    void UseBus(const QString& address)
     {
-        QProcess probe;
-        probe.setProcessEnvironment(environment_);
-        probe.start(QStringLiteral(STORE_PROBE_PROGRAM), arguments);
-        ProbeRun run;
-        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exit_code = probe.exitCode();
-        run.output = probe.readAllStandardOutput();
-        run.log = probe.readAllStandardError();
-        return run;
+        environment_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment_.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    }
+
+    vltest::ProgramRun Probe(const QStringList& arguments) const
+    {
+        return vltest::RunProgram(QStringLiteral(STORE_PROBE_PROGRAM), arguments, environment_);
     }
 
     QString SettingsPath() const
@@ -125,7 +121,8 @@ void StorePasswordTest::PasswordOutlivesTheRun()
     if (!setting.isEmpty())
         installation.SetSetting(kSettingKey, setting);
 
-    const ProbeRun first = installation.Probe({QStringLiteral("store"), QStringLiteral("kept across runs")});
+    const vltest::ProgramRun first =
+        installation.Probe({QStringLiteral("store"), QStringLiteral("kept across runs")});
     QCOMPARE(first.exit_code, 0);
     const QString made = installation.Setting(kInstallationKey).toString();
     if (setting.isEmpty()) {
@@ -146,23 +143,81 @@ void StorePasswordTest::PasswordOutlivesTheRun()
     const QString password = setting.isEmpty() ? made : setting;
 
     // The next run keys the file with the same password.
-    const ProbeRun second = installation.Probe({QStringLiteral("list")});
+    const vltest::ProgramRun second = installation.Probe({QStringLiteral("list")});
     QCOMPARE(second.exit_code, 0);
     QCOMPARE(second.output, QByteArray("kept across runs\n"));
     QCOMPARE(installation.Setting(kInstallationKey).toString(), made);
     QVERIFY(OpensWith(installation.DatabasePath(), password));
 
-    for (const ProbeRun* run : {&first, &second}) {
+    for (const vltest::ProgramRun* run : {&first, &second}) {
         QVERIFY2(run->log.contains("NoticeMessage"), run->log.constData());
         QVERIFY(!run->log.contains(password.toUtf8()));
         QVERIFY(!run->output.contains(password.toUtf8()));
     }
 }
 
+void StorePasswordTest::PasswordInSlowOrSilentStore_data()
+{
+    QTest::addColumn<double>("delay_s");
+    QTest::addColumn<bool>("answers");
+    // The store's backend gives up on a call after half a second: "late" is
+    // many calls each answered just in time.
+    QTest::newRow("store answers") << 0.0 << true;
+    QTest::newRow("store answers late") << 0.4 << true;
+    QTest::newRow("store never answers") << -1.0 << false;
+}
+
+void StorePasswordTest::PasswordInSlowOrSilentStore()
+{
+    QFETCH(double, delay_s);
+    QFETCH(bool, answers);
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    vltest::PrivateSessionBus bus;
+    QVERIFY(bus.Start());
+    QVERIFY(bus.StartSecretStore(0));
+    Installation installation;
+    installation.UseBus(bus.Address());
+
+    // The first run makes the password and keeps it in the store alone.
+    QCOMPARE(installation.Probe({QStringLiteral("store"), QStringLiteral("first run")}).exit_code, 0);
+    const QString password = bus.SecretStoreContent()
+                                 .value(QStringLiteral("VLVezudiderorirIvovev"))
+                                 .toObject()
+                                 .value(kInstallationKey)
+                                 .toString();
+    QCOMPARE(password.size(), 29);
+    QVERIFY(!installation.Setting(kInstallationKey).isValid());
+
+    QVERIFY(bus.StartSecretStore(delay_s));
+    const vltest::ProgramRun run =
+        installation.Probe({QStringLiteral("storelist"), QStringLiteral("second run")});
+    // No new password in either case: the file keeps the one it was made with.
+    QVERIFY(!installation.Setting(kInstallationKey).isValid());
+    QVERIFY(OpensWith(installation.DatabasePath(), password));
+    QCOMPARE(run.exit_code, 0);
+    if (delay_s > 0)
+        QVERIFY2(run.log.contains("slow to answer; waiting for it"), run.log.constData());
+    if (answers) {
+        QCOMPARE(run.output, QByteArray("second run\nfirst run\n"));
+    } else {
+        // This run's notice is listed from memory, and said to be so.
+        QCOMPARE(run.output, QByteArray("second run\n"));
+        QVERIFY2(run.log.contains("kept in memory only"), run.log.constData());
+    }
+    QVERIFY(!run.log.contains(password.toUtf8()));
+
+    // Once the store answers again, the file holds what was stored in it.
+    QVERIFY(bus.StartSecretStore(0));
+    const vltest::ProgramRun after = installation.Probe({QStringLiteral("list")});
+    QCOMPARE(after.exit_code, 0);
+    QCOMPARE(after.output, answers ? QByteArray("second run\nfirst run\n") : QByteArray("first run\n"));
+}
+
 void StorePasswordTest::NotMadeOffTheGuiThread()
 {
     Installation installation;
-    const ProbeRun run = installation.Probe({QStringLiteral("offthread")});
+    const vltest::ProgramRun run = installation.Probe({QStringLiteral("offthread")});
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.output, QByteArray("0\n"));
     QVERIFY2(run.log.contains("not resolved on the GUI thread"), run.log.constData());

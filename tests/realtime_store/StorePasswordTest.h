@@ -11,5 +11,7 @@ class StorePasswordTest : public QObject {
 private slots:
     void PasswordOutlivesTheRun_data();
     void PasswordOutlivesTheRun();
+    void PasswordInSlowOrSilentStore_data();
+    void PasswordInSlowOrSilentStore();
     void NotMadeOffTheGuiThread();
 };

@@ -1,6 +1,7 @@
 // One short run of the client's store, for the tests of the database password:
 //   store_probe store <text>   stores a notice with that text for user 41
 //   store_probe list           prints the text of each of user 41's notices
+//   store_probe storelist <text>  both in one run
 //   store_probe offthread      asks for the password on a worker thread first,
 //                              prints how many characters it got, then exits
 // Exits with 1 when the store delivered no result.
@@ -33,12 +34,15 @@ int main(int argc, char** argv)
     }
 
     storetest::StartStore();
-    if (mode == "store" && argc > 2) {
+    if ((mode == "store" || mode == "storelist") && argc > 2) {
         const auto stored = storetest::Store(
             kUserId, storetest::MakeNotice(1, QDateTime::currentDateTimeUtc(), QString::fromUtf8(argv[2])));
-        return stored && stored->id > 0 ? 0 : 1;
+        if (!stored || stored->id <= 0)
+            return 1;
+        if (mode == "store")
+            return 0;
     }
-    if (mode == "list") {
+    if (mode == "list" || mode == "storelist") {
         const auto page = storetest::LoadPage(kUserId, 0, 1000);
         if (!page)
             return 1;

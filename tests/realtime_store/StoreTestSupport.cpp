@@ -143,6 +143,23 @@ std::optional<QVector<VLGroupMessagePair>> LoadCircleCounts(int user_id)
         [&] { emit DatabaseManager::instance()->LoadAllGroupMessageSignal(user_id); });
 }
 
+std::optional<QVector<VLNoticeDisplayEntry>> LoadDisplayCache(int user_id)
+{
+    DatabaseManager* manager = DatabaseManager::instance();
+    QObject receiver;
+    QVector<QVector<VLNoticeDisplayEntry>> results;
+    QObject::connect(manager, &DatabaseManager::LoadNoticeDisplayCacheSucceedSignal, &receiver,
+                     [&results, user_id](int user, const QVector<VLNoticeDisplayEntry>& entries) {
+                         if (user == user_id)
+                             results.append(entries);
+                     });
+    emit manager->LoadNoticeDisplayCacheSignal(user_id);
+    WaitForStore();
+    if (results.size() != 1)
+        return std::nullopt;
+    return results.first();
+}
+
 namespace {
 QAtomicInt next_side_connection;
 }

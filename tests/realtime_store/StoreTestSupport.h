@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeDisplayEntry.h"
 #include "model/VLNoticeMessage.h"
 
 #include <QDateTime>
@@ -47,6 +48,7 @@ std::optional<QVector<VLNoticeMessage>> LoadPage(int user_id, int page_index, in
 std::optional<int> CountUnread(int user_id);
 std::optional<VLNoticeMessage> Store(int user_id, const VLNoticeMessage& notice);
 std::optional<QVector<VLGroupMessagePair>> LoadCircleCounts(int user_id);
+std::optional<QVector<VLNoticeDisplayEntry>> LoadDisplayCache(int user_id);
 
 // A second connection to the store's file, on the calling thread, keyed with
 // the password setting (or the given password).

@@ -95,14 +95,14 @@ void MeetingFormsTest::PostsTheMeetingAndItIsJoinedWithTheSession()
     const QList<vltest::ReceivedRequest> posts = platform_->Requests(kPostPath);
     QCOMPARE(posts.size(), 1);
     QCOMPARE(QJsonDocument::fromJson(posts.at(0).body).object(),
-             QJsonObject({{"group", 301},
+             QJsonObject({{"group", DemoCircle().id},
                           {"words", QStringLiteral("本周教研例会，讨论期末复习安排")},
                           {"meeting_name", QStringLiteral("weekly")},
                           {"at_all", false},
                           {"at_list", QJsonArray{1002, 1003}}}));
     const VLMeeting meeting = begun.at(0).at(0).value<VLMeeting>();
     QCOMPARE(meeting.name, QStringLiteral("weekly"));
-    QCOMPARE(begun.at(0).at(1).value<VLFavoGroup>().id, 301);
+    QCOMPARE(begun.at(0).at(1).value<VLFavoGroup>().id, DemoCircle().id);
     // The form is empty for the next meeting.
     QVERIFY(form->name_edit()->text().isEmpty());
     QVERIFY(form->content_setting_widget()->text_edit()->toPlainText().isEmpty());
@@ -111,11 +111,11 @@ void MeetingFormsTest::PostsTheMeetingAndItIsJoinedWithTheSession()
 
     // The feed shows the meeting, whose room is joined in the web page with
     // the session.
-    const QJsonObject feed = Await(NetworkManager::instance()->GetActivityList(301, 1));
+    const QJsonObject feed = Await(NetworkManager::instance()->GetActivityList(DemoCircle().id, 1));
     const QJsonObject posted = feed.value(QStringLiteral("results")).toArray().at(0).toObject();
     QCOMPARE(posted.value(QStringLiteral("type")).toString(), QStringLiteral("meeting"));
     const QJsonObject join = Await(
-        NetworkManager::instance()->GetMeetingJoinInfo(posted.value(QStringLiteral("id")).toInt(), 301));
+        NetworkManager::instance()->GetMeetingJoinInfo(posted.value(QStringLiteral("id")).toInt(), DemoCircle().id));
     QCOMPARE(join.value(QStringLiteral("code")).toString(), QStringLiteral("success"));
     emit SignalForwarder::instance()->OpenVideoMeeting(join.value(QStringLiteral("result")).toString(),
                                                        VLActivity(posted));

@@ -26,11 +26,11 @@ std::unique_ptr<vltest::FakePlatform> StartDemoAndLogIn()
 VLFavoGroup DemoCircle()
 {
     VLFavoGroup circle;
-    circle.id = 301;
+    circle.id = 302;
     circle.organization = 201;
-    circle.name = QStringLiteral("教研室");
-    circle.description = QStringLiteral("研究院教研工作的交流与资料共享");
-    circle.owner = 1001;
+    circle.name = QStringLiteral("高一年级组");
+    circle.description = QStringLiteral("高一年级教学安排、听课与备课");
+    circle.owner = 1003;
     return circle;
 }
 

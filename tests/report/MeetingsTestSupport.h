@@ -16,7 +16,8 @@ constexpr int kWaitMs = 40000;
 // The demo platform with the demo user logged in on the API client.
 std::unique_ptr<vltest::FakePlatform> StartDemoAndLogIn();
 
-// The demo's circle 教研室 (of an organisation, owned by the demo user).
+// The demo's circle 高一年级组 (of an organisation; the demo user is a member
+// with a pre-posted report there).
 VLFavoGroup DemoCircle();
 
 // A one-page PDF showing a coloured card, printed from an image by the PDF

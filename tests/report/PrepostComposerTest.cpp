@@ -114,7 +114,7 @@ void PrepostComposerTest::PrePostsAThreePagePdfThatTheListThenShows()
     QCOMPARE(posts.size(), 1);
     const QJsonObject body = QJsonDocument::fromJson(posts.at(0).body).object();
     QCOMPARE(body.value(QStringLiteral("words")).toString(), QStringLiteral("期中复习要点"));
-    QCOMPARE(body.value(QStringLiteral("group")).toInt(), 301);
+    QCOMPARE(body.value(QStringLiteral("group")).toInt(), DemoCircle().id);
     QCOMPARE(body.value(QStringLiteral("at_list")).toArray(), QJsonArray({1002, 1005}));
     const QJsonObject survey = body.value(QStringLiteral("survey")).toObject();
     const QJsonObject detail = survey.value(QStringLiteral("detail")).toObject();

@@ -51,7 +51,7 @@ void SetOneEntryList(vltest::FakePlatform& platform, const VLReport& report, con
     platform.SetJsonReply(QStringLiteral("GET"), kListPath, 200,
                           QJsonArray{QJsonObject{{"id", 5},
                                                  {"activityId", 9100},
-                                                 {"groupId", 301},
+                                                 {"groupId", 302},
                                                  {"authorId", 1001},
                                                  {"allowBullet", 1},
                                                  {"checksum", report.file.checksum},
@@ -59,7 +59,7 @@ void SetOneEntryList(vltest::FakePlatform& platform, const VLReport& report, con
     platform.SetJsonReply(
         QStringLiteral("GET"), QStringLiteral("/kqactivity-list/9100/"), 200,
         QJsonObject{{"id", 9100},
-                    {"group", 301},
+                    {"group", 302},
                     {"type", "survey"},
                     {"words", words},
                     {"survey", QJsonObject{{"id", 91005},
@@ -87,7 +87,7 @@ void PrepostListTest::ACircleWithoutPrepostedReportsShowsNoRow()
 {
     PrepostActivityListForm list;
     VLFavoGroup circle = DemoCircle();
-    circle.id = 302;
+    circle.id = 303;
     list.SetCurrentGroup(circle);
     list.show();
     QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, kListPath), 1, kWaitMs);
@@ -185,7 +185,7 @@ void PrepostListTest::StartsAReportAndHandsItOverOnce()
     QCOMPARE(report.pageCount, qint64(3));
     QCOMPARE(report.file.checksum, probe.file.checksum);
     QCOMPARE(report.text, QStringLiteral("期末复习计划，下周一早上八点开讲。"));
-    QCOMPARE(begun.at(0).at(1).value<VLFavoGroup>().id, 301);
+    QCOMPARE(begun.at(0).at(1).value<VLFavoGroup>().id, DemoCircle().id);
     // The pre-posted overlay is closed for the voice report.
     QVERIFY(!overlay.PageStack().contains(overlay.prepost_activity_form()));
     QVERIFY(!overlay.IsFullWindow());

@@ -83,9 +83,8 @@ void ReportViewTest::OpensTheReportPageWithTheSession()
     QCOMPARE(CookieValue(cookies, QStringLiteral("userid")), QString::number(user.id));
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("报告回放"), kWaitMs);
 
-    QCOMPARE(form->name_label()->text(), QStringLiteral("教研室"));
-    // Elided to the label's 208 pixels.
-    QVERIFY(form->description_label()->text().startsWith(QStringLiteral("研究院教研工作")));
+    QCOMPARE(form->name_label()->text(), DemoCircle().name);
+    QCOMPARE(form->description_label()->text(), DemoCircle().description);
     QCOMPARE(form->summary_label()->text(), activity.words);
 
     // Home: the page is unloaded and the overlay covers the window again.

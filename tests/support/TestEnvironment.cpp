@@ -2,9 +2,9 @@
 
 #include <QDir>
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace vltest {
 

@@ -7,6 +7,7 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/QRoundProgressBar.h"
 #include "widgets/download/DownloadPaths.h"
+#include "widgets/download/DownloadTarget.h"
 #include "widgets/download/VLFileDownloadPopupWidget.h"
 #include "widgets/download/VLFileDownloader.h"
 #include "widgets/download/VLFileInfoWidget.h"
@@ -170,9 +171,7 @@ void DownloadTest::AttachmentLandsInDocumentsWithProgress()
     QVERIFY2(pdf.size() > 200000, qPrintable(QString::number(pdf.size())));
     const QString name = QStringLiteral("第三周 课件.pdf");
     const VLFile file = MakeFile(name, Put(name, pdf));
-    // An older file of that name is replaced once the new one is complete.
     const QString path = DocumentsDownloadPath(file.name);
-    QVERIFY(WriteFile(path, "old version"));
 
     VLFileDownloader* downloader = VLFileDownloader::instance();
     QSignalSpy success(downloader, &VLFileDownloader::DownloadSuccess);
@@ -212,6 +211,114 @@ void DownloadTest::AttachmentLandsInDocumentsWithProgress()
     // Its own manager: no API headers, no session cookie.
     QVERIFY(!requests.last().headers.contains(QStringLiteral("cookie")));
     QVERIFY(!requests.last().headers.contains(QStringLiteral("zep-version")));
+}
+
+void DownloadTest::UsersOwnFileKeepsItsName()
+{
+    const QString name = QStringLiteral("thesis.docx");
+    const QString path = DocumentsDownloadPath(name);
+    const QString numbered = Documents() + QStringLiteral("/thesis (1).docx");
+    const QByteArray version_1 = MakePdf(1);
+    const QByteArray version_2 = MakePdf(2);
+    // The user's own file of that name, written by another program.
+    QVERIFY(WriteFile(path, "the user's thesis"));
+
+    // Downloads the attachment to its documents path; the path it landed at.
+    const auto download = [&](const QByteArray& bytes) {
+        VLFileDownloader* downloader = VLFileDownloader::instance();
+        QSignalSpy success(downloader, &VLFileDownloader::DownloadSuccess);
+        downloader->DownloadFile(MakeFile(name, Put(name, bytes)), path);
+        return success.wait(30000) ? success.at(0).at(1).toString() : QString();
+    };
+    QCOMPARE(download(version_1), numbered);
+    QCOMPARE(ReadFile(path), QByteArray("the user's thesis"));
+    QCOMPARE(ReadFile(numbered), version_1);
+    // The next download of the name finds the user's file again and takes
+    // the next free name.
+    QCOMPARE(download(version_2), Documents() + QStringLiteral("/thesis (2).docx"));
+
+    // Where the name is free the download lands there, and a later download
+    // replaces that file, which the program wrote and nobody changed.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(download(version_1), path);
+    QCOMPARE(download(version_2), path);
+    QCOMPARE(ReadFile(path), version_2);
+
+    // Once the user has edited it, it is the user's file.
+    {
+        QFile edited(path);
+        QVERIFY(edited.open(QIODevice::Append));
+        edited.write("an edit");
+    }
+    QCOMPARE(download(version_1), Documents() + QStringLiteral("/thesis (3).docx"));
+    QVERIFY(ReadFile(path).endsWith("an edit"));
+    QCOMPARE(Entries(Documents()),
+             (QStringList{QStringLiteral("thesis (1).docx"), QStringLiteral("thesis (2).docx"),
+                          QStringLiteral("thesis (3).docx"), QStringLiteral("thesis.docx")}));
+}
+
+void DownloadTest::NumberedNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("suffix") << "/d/thesis.docx"
+                            << "/d/thesis (2).docx";
+    QTest::newRow("two dots") << "/d/v1.2 report.pdf"
+                              << "/d/v1.2 report (2).pdf";
+    QTest::newRow("no suffix") << "/d/README"
+                               << "/d/README (2)";
+    QTest::newRow("hidden") << "/d/.profile"
+                            << "/d/.profile (2)";
+}
+
+void DownloadTest::NumberedNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, numbered);
+    QCOMPARE(DownloadTarget::NumberedPath(path, 2), numbered);
+}
+
+void DownloadTest::OnlyHttpsIsFetched_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("local file") << "file:///etc/passwd";
+    QTest::newRow("plain http") << "http";
+    QTest::newRow("data") << "data:text/plain,secret";
+    QTest::newRow("no scheme") << "/etc/passwd";
+    QTest::newRow("https without host") << "https:///files/docs/a.pdf";
+}
+
+void DownloadTest::OnlyHttpsIsFetched()
+{
+    QFETCH(QString, address);
+    if (address == QLatin1String("http")) {
+        // The platform's own file, over plain http on its port.
+        address = Put(QStringLiteral("plain.pdf"), MakePdf(1));
+        address.replace(QStringLiteral("https://"), QStringLiteral("http://"));
+    }
+    const QString name = QStringLiteral("passwd");
+    const QString path = DocumentsDownloadPath(name);
+    platform_->ClearRequests();
+    MessageBoxForm::SetNextAnswer(1);
+
+    VLFileDownloader* downloader = VLFileDownloader::instance();
+    QSignalSpy success(downloader, &VLFileDownloader::DownloadSuccess);
+    QSignalSpy failed(downloader, &VLFileDownloader::DownloadFailure);
+    QNetworkReply* reply = downloader->DownloadFile(MakeFile(name, address), path);
+    QVERIFY(reply);
+    QVERIFY(failed.wait(30000));
+    QCOMPARE(success.count(), 0);
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(Entries(Documents()), QStringList());
+    QCOMPARE(platform_->Requests().size(), 0);
+
+    // By URL the same, silently.
+    reply = downloader->DownloadFileFromUrl(address, path);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
 }
 
 void DownloadTest::FailedDownloadKeepsOlderFile_data()

@@ -35,6 +35,11 @@ private slots:
     void BareFileNames_data();
     void BareFileNames();
     void AttachmentLandsInDocumentsWithProgress();
+    void UsersOwnFileKeepsItsName();
+    void NumberedNames_data();
+    void NumberedNames();
+    void OnlyHttpsIsFetched_data();
+    void OnlyHttpsIsFetched();
     void FailedDownloadKeepsOlderFile_data();
     void FailedDownloadKeepsOlderFile();
     void DownloadByUrlFailsQuietly();

@@ -6,9 +6,12 @@
 #include "widgets/image/ImageLoader.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -17,6 +20,11 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -38,6 +46,33 @@ QByteArray Png(const QSize& size, const QColor& color, bool noise = false)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A real PNG of 20000 x 20000 one-bit pixels, all black: its rows of zeros
+// deflate to some 50 KB. Made by hand with zlib, since decoding or drawing
+// such an image is what must not happen.
+QByteArray HugePng(int side)
+{
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << quint32(data.size());
+        const QByteArray body = QByteArray(type, 4) + data;
+        out.writeRawData(body.constData(), body.size());
+        out << quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+        return bytes;
+    };
+    QByteArray header;
+    QDataStream ihdr(&header, QIODevice::WriteOnly);
+    ihdr << quint32(side) << quint32(side) << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    const QByteArray raw(qsizetype(side) * (1 + (side + 7) / 8), '\0');
+    QByteArray packed(int(compressBound(uLong(raw.size()))), '\0');
+    uLongf packed_size = uLongf(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+              reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), 9);
+    packed.resize(int(packed_size));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) +
+           chunk("IEND", QByteArray());
 }
 
 bool Shows(QLabel* label)
@@ -167,16 +202,20 @@ void ImageLoaderTest::RequestsImageViewOfWidgetSize()
     QCOMPARE(platform_->Requests().last().raw_query, query);
 
     const QImage shown = label.pixmap(Qt::ReturnByValue).toImage();
+    // The server here ignores the image view and sends the whole 200 x 100
+    // image; it is decoded no larger than the view asked for, cropped to it
+    // as the storage service would.
+    const QSize view = asked.isEmpty() ? widget : asked;
     if (operation == QLatin1String("round") || operation == QLatin1String("rounded")) {
         // Clipped: the corners are transparent, the middle is the image.
-        QCOMPARE(shown.size(), served);
+        QCOMPARE(shown.size(), view);
         QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
-        QCOMPARE(QColor(shown.pixel(100, 50)), QColor(0x21, 0x6A, 0xE9));
+        QCOMPARE(QColor(shown.pixel(view.width() / 2, view.height() / 2)), QColor(0x21, 0x6A, 0xE9));
     } else if (operation == QLatin1String("scaled")) {
         // The whole image, kept in proportion inside the label.
         QCOMPARE(shown.size(), QSize(200, 100));
     } else if (operation == QLatin1String("plain")) {
-        QCOMPARE(shown.size(), served);
+        QCOMPARE(shown.size(), view);
         QCOMPARE(qAlpha(shown.pixel(0, 0)), 255);
     }
 }
@@ -354,4 +393,145 @@ void ImageLoaderTest::SecondStartShowsImageFromDiskCache()
     QTRY_COMPARE_WITH_TIMEOUT(next_start.PendingRequestCount(), 0, 20000);
     QVERIFY(!Shows(&other));
     QVERIFY(platform_->Restart());
+}
+
+void ImageLoaderTest::NeverReachesObjectAtReusedAddress_data()
+{
+    QTest::addColumn<bool>("button_after");
+    QTest::newRow("a label after a label") << false;
+    QTest::newRow("a button after a label") << true;
+}
+
+void ImageLoaderTest::NeverReachesObjectAtReusedAddress()
+{
+    QFETCH(bool, button_after);
+    const QString tag = button_after ? QStringLiteral("button") : QStringLiteral("label");
+    const QString old_name = QStringLiteral("reused-old-") + tag + QStringLiteral(".png");
+    const QString new_name = QStringLiteral("reused-new-") + tag + QStringLiteral(".png");
+    const QString old_url = Put(old_name, QByteArray());
+    const QString new_url = Put(new_name, QByteArray());
+    const QMap<QString, QString> png{{QStringLiteral("Content-Type"), QStringLiteral("image/png")}};
+    // The old load answers while the new object still waits for its own.
+    platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/images/") + old_name, 200,
+                        Png(QSize(32, 32), Qt::red), png, 200);
+    platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/images/") + new_name, 200,
+                        Png(QSize(32, 32), Qt::blue), png, 900);
+
+    // The new object is made where the old one was, as the allocator does
+    // when a list rebuilds its rows.
+    alignas(std::max_align_t) unsigned char place[std::max(sizeof(QLabel), sizeof(QPushButton))];
+    auto* old_label = new (place) QLabel;
+    old_label->resize(32, 32);
+    ImageLoader::instance()->LoadImage(old_label, old_url, false);
+    old_label->~QLabel();
+
+    QLabel* new_label = nullptr;
+    QPushButton* new_button = nullptr;
+    if (button_after) {
+        new_button = new (place) QPushButton;
+        QCOMPARE(static_cast<void*>(new_button), static_cast<void*>(place));
+        ImageLoader::instance()->LoadButtonIcon(new_button, new_url, false, QSize(32, 32));
+    } else {
+        new_label = new (place) QLabel;
+        new_label->resize(32, 32);
+        ImageLoader::instance()->LoadImage(new_label, new_url, false);
+    }
+    const auto shown = [&] {
+        return button_after ? new_button->icon().pixmap(32, 32).toImage()
+                            : new_label->pixmap(Qt::ReturnByValue).toImage();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(RequestsFor(old_name), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::instance()->PendingRequestCount(), 0, 20000);
+    // Its own image, never the one of the object that was there before.
+    QCOMPARE(QColor(shown().pixel(16, 16)), QColor(Qt::blue));
+    if (button_after)
+        new_button->~QPushButton();
+    else
+        new_label->~QLabel();
+}
+
+void ImageLoaderTest::LatestLoadOfWidgetWins()
+{
+    const QMap<QString, QString> png{{QStringLiteral("Content-Type"), QStringLiteral("image/png")}};
+    const QString old_url = Put(QStringLiteral("portrait-before.png"), QByteArray());
+    const QString new_url = Put(QStringLiteral("portrait-after.png"), QByteArray());
+    // The portrait changed: the earlier address answers first.
+    platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/images/portrait-before.png"), 200,
+                        Png(QSize(40, 40), Qt::red), png, 100);
+    platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/images/portrait-after.png"), 200,
+                        Png(QSize(40, 40), Qt::green), png, 800);
+    QLabel label;
+    label.resize(40, 40);
+    ImageLoader::instance()->LoadImage(&label, old_url, false);
+    ImageLoader::instance()->LoadImage(&label, new_url, false);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::instance()->PendingRequestCount(), 0, 20000);
+    QCOMPARE(QColor(label.pixmap(Qt::ReturnByValue).toImage().pixel(20, 20)), QColor(Qt::green));
+
+    // A later load answered by the pixmap cache wins over one still in flight.
+    platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/images/portrait-before.png"), 200,
+                        Png(QSize(40, 40), Qt::red), png, 300);
+    QPixmapCache::remove(ImageLoader::ImageViewUrl(old_url, QSize(40, 40)));
+    ImageLoader::instance()->LoadImage(&label, old_url, false);
+    ImageLoader::instance()->LoadImage(&label, new_url, false);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::instance()->PendingRequestCount(), 0, 20000);
+    QCOMPARE(QColor(label.pixmap(Qt::ReturnByValue).toImage().pixel(20, 20)), QColor(Qt::green));
+}
+
+void ImageLoaderTest::HugeImageIsRefusedFromItsHeader()
+{
+    const QByteArray huge = HugePng(20000);
+    QVERIFY2(huge.size() < 100 * 1024, qPrintable(QString::number(huge.size())));
+    // A real PNG: its header tells the size without decoding.
+    QBuffer buffer(const_cast<QByteArray*>(&huge));
+    QCOMPARE(QImageReader(&buffer).size(), QSize(20000, 20000));
+    const QString url = Put(QStringLiteral("huge.png"), huge);
+
+    QPixmap placeholder(40, 40);
+    placeholder.fill(Qt::lightGray);
+    QLabel label;
+    label.resize(40, 40);
+    label.setPixmap(placeholder);
+    ImageLoader::instance()->LoadImage(&label, url, true);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::instance()->PendingRequestCount(), 0, 20000);
+    QCOMPARE(RequestsFor(QStringLiteral("huge.png")), 1);
+    QCOMPARE(label.pixmap(Qt::ReturnByValue).toImage(), placeholder.toImage());
+    QPixmap cached;
+    QVERIFY(!QPixmapCache::find(ImageLoader::ImageViewUrl(url, QSize(40, 40)) + QStringLiteral("/round/"),
+                                &cached));
+}
+
+void ImageLoaderTest::OnlyHttpsAddressesLoad_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("local file") << "file";
+    QTest::newRow("plain http") << "http";
+}
+
+void ImageLoaderTest::OnlyHttpsAddressesLoad()
+{
+    QFETCH(QString, scheme);
+    QString url;
+    if (scheme == QLatin1String("file")) {
+        const QString path = work_dir_ + QStringLiteral("/local.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Png(QSize(20, 20), Qt::yellow));
+        file.close();
+        url = QUrl::fromLocalFile(path).toString();
+    } else {
+        url = Put(QStringLiteral("plain.png"), Png(QSize(20, 20), Qt::yellow));
+        url.replace(QStringLiteral("https://"), QStringLiteral("http://"));
+    }
+    QLabel label;
+    label.resize(20, 20);
+    ImageLoader::instance()->LoadImage(&label, url, false);
+    ImageLoader::instance()->LoadScaledImage(&label, url);
+    std::unique_ptr<QNetworkReply> reply(ImageLoader::instance()->GetImage(url, QSize()));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(reply->error() != QNetworkReply::NoError);
+    QVERIFY(reply->readAll().isEmpty());
+    QCOMPARE(ImageLoader::instance()->PendingRequestCount(), 0);
+    QVERIFY(!Shows(&label));
+    QCOMPARE(RequestsFor(QStringLiteral("plain.png")), 0);
 }

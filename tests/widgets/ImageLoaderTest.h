@@ -29,6 +29,12 @@ private slots:
     void BadDownloadLeavesPlaceholder_data();
     void BadDownloadLeavesPlaceholder();
     void CacheKeepsToItsBound();
+    void NeverReachesObjectAtReusedAddress_data();
+    void NeverReachesObjectAtReusedAddress();
+    void LatestLoadOfWidgetWins();
+    void HugeImageIsRefusedFromItsHeader();
+    void OnlyHttpsAddressesLoad_data();
+    void OnlyHttpsAddressesLoad();
     void SecondStartShowsImageFromDiskCache();
 
 private:

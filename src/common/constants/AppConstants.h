@@ -20,6 +20,9 @@ const QString kApplicationVersion = QStringLiteral("1.0.8.3");
 
 // Per-screen scale factors: their own settings file. The application name is
 // spelled with "ee"; settings of earlier installations live under it.
+// The pixmap cache's limit in kilobytes, set at start-up.
+constexpr int kPixmapCacheLimitKb = 204800;
+
 const QString kScaleFactorSettingsName = QStringLiteral("WinSystemSeetings");
 const QString kScaleFactorGroup = QStringLiteral("WinScaleFactorList");
 const QString kScaleFactorKeyPrefix = QStringLiteral("DISPLAY_");
@@ -36,6 +39,7 @@ const QString kDatabaseFileName = QStringLiteral("vlVezudiderorirIvovev.db");
 const QString kDatabaseConnectionName = QStringLiteral("vlVezudiderorirIvovevConnection");
 const QString kNoticeMessageTable = QStringLiteral("NoticeMessage");
 const QString kGroupMessageTable = QStringLiteral("GroupMessage");
+const QString kNoticeDisplayTable = QStringLiteral("NoticeDisplayCache");
 
 // Client version sent in the "ZEP-Version" header of every API request.
 const QString kClientVersion = QStringLiteral("2.4.0");

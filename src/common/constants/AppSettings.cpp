@@ -22,6 +22,8 @@ constexpr int kLoginRoadBoundMs = 20000;
 // GUI thread; the database thread reads it from here.
 QMutex installation_password_mutex;
 QString installation_password;
+// Resolved once as living in a store that did not answer.
+bool installation_password_unavailable = false;
 
 // Printable ASCII without the space, from the system's secure source.
 QString MakeInstallationPassword()
@@ -34,11 +36,15 @@ QString MakeInstallationPassword()
     return password;
 }
 
-QString InstallationPassword()
+QString InstallationPassword(bool* unavailable)
 {
     QMutexLocker lock(&installation_password_mutex);
     if (!installation_password.isEmpty())
         return installation_password;
+    if (installation_password_unavailable) {
+        *unavailable = true;
+        return QString();
+    }
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
         // Off the GUI thread the secret store is not asked: a password made
@@ -48,7 +54,16 @@ QString InstallationPassword()
     }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
     settings.beginGroup(kDatabaseSettingsGroup);
-    QString password = secret_store::Read(settings, kInstallationPasswordKey).toString();
+    QString password = secret_store::Read(settings, kInstallationPasswordKey, unavailable).toString();
+    if (*unavailable) {
+        // The password lives in a store that does not answer: a new one
+        // would not open the notices already stored, and would split the
+        // secret between the store and the settings file.
+        installation_password_unavailable = true;
+        qCWarning(lcStore) << "The database password of this installation is in the secret store, which does "
+                              "not answer; this run keeps its notices in memory only";
+        return QString();
+    }
     if (password.isEmpty()) {
         const QString made = MakeInstallationPassword();
         secret_store::Write(settings, kInstallationPasswordKey, made);
@@ -68,14 +83,20 @@ QString InstallationPassword()
 
 }  // namespace
 
-QString DatabasePassword()
+QString DatabasePassword(bool* unavailable)
 {
+    bool not_answered = false;
+    if (unavailable)
+        *unavailable = false;
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
     settings.beginGroup(kDatabaseSettingsGroup);
     const QVariant explicit_password = settings.value(kDatabasePasswordKey);
     if (explicit_password.isValid())
         return explicit_password.toString();
-    return InstallationPassword();
+    const QString password = InstallationPassword(&not_answered);
+    if (unavailable)
+        *unavailable = not_answered;
+    return password;
 }
 
 int LoginRoadBoundMs()

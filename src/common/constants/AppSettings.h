@@ -17,8 +17,10 @@ const QString kInstallationPasswordKey = QStringLiteral("installation_password")
 // answers, under that key of the owner-only settings file). The store is asked
 // only on the GUI thread, so the first call must come from there (the database
 // manager's constructor makes it); later calls on any thread give the same
-// value. Empty when it could not be resolved. Never log it.
-QString DatabasePassword();
+// value. Empty when it could not be resolved; then `unavailable`, when given,
+// tells whether it lives in a secret store that did not answer (no new one is
+// made then). Never log it.
+QString DatabasePassword(bool* unavailable = nullptr);
 
 // The longest wait, in milliseconds, for a request of the login road
 // (start-up's automatic login, every request of the login window, log-out):

@@ -49,6 +49,13 @@ const QString kSuspendedScrollBarStyle = QStringLiteral(
     "QScrollBar::sub-line:vertical{border: none;background: none;}"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: none;}");
 
+// "font-family: " and the UI font, then the rest of a sheet, for example
+// UiFontStyle(";font-size: 16px;color: #333333;").
+inline QString UiFontStyle(const char* rest)
+{
+    return QStringLiteral("font-family: ") + kUiFontFamily + QLatin1String(rest);
+}
+
 // A borderless button that shows a picture, another while the pointer is
 // over it and another while it is pressed; an empty path leaves that state
 // out: "QPushButton{border:0px;image:url(<normal>);}" then

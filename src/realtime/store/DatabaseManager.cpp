@@ -1,5 +1,6 @@
 #include "DatabaseManager.h"
 
+#include "MemoryNoticeStore.h"
 #include "NoticeStatements.h"
 #include "StoreFormat.h"
 #include "StoreTransaction.h"
@@ -80,6 +81,12 @@ DatabaseManager::DatabaseManager()
     connect(this, &DatabaseManager::InsertGroupMessageSignal, this, &DatabaseManager::InsertGroupMessage);
     connect(this, &DatabaseManager::UpdateGroupMessageSignal, this, &DatabaseManager::UpdateGroupMessage);
     connect(this, &DatabaseManager::DeleteGroupMessageSignal, this, &DatabaseManager::DeleteGroupMessage);
+    connect(this, &DatabaseManager::LoadNoticeDisplayCacheSignal, this,
+            &DatabaseManager::LoadNoticeDisplayCache);
+    connect(this, &DatabaseManager::StoreNoticeDisplayEntrySignal, this,
+            &DatabaseManager::StoreNoticeDisplayEntry);
+    connect(this, &DatabaseManager::ClearNoticeDisplayCacheSignal, this,
+            &DatabaseManager::ClearNoticeDisplayCache);
 }
 
 DatabaseManager::~DatabaseManager()
@@ -115,6 +122,7 @@ void DatabaseManager::CloseDatabase()
 bool DatabaseManager::OpenFile()
 {
     unusable_reason_ = QStringLiteral("the database is not initialised");
+    memory_.reset();
     if (!QSqlDatabase::contains(kDatabaseConnectionName))
         database_ = QSqlDatabase::addDatabase(SqlCipherDriverName(), kDatabaseConnectionName);
     else
@@ -123,10 +131,18 @@ bool DatabaseManager::OpenFile()
 
     QString reason;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString password = DatabasePassword();
+    bool password_unavailable = false;
+    const QString password = DatabasePassword(&password_unavailable);
     int format = -1;
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         reason = QStringLiteral("cannot create the data folder ") + folder;
+    } else if (password.isEmpty() && password_unavailable) {
+        // Neither lost nor stored: the list still shows what this run receives.
+        memory_ = std::make_unique<MemoryNoticeStore>();
+        reason = QStringLiteral(
+            "the database password is in the secret store, which does not answer; the notices of this run "
+            "are "
+            "kept in memory only and not stored");
     } else if (password.isEmpty()) {
         // An empty password would leave the notices unencrypted.
         reason = QStringLiteral("the database password setting is empty");
@@ -170,6 +186,13 @@ bool DatabaseManager::OpenConnection()
 template <typename ReadRows>
 DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement, ReadRows read_rows)
 {
+    return RunStatement(statement, QVariantList(), read_rows);
+}
+
+template <typename ReadRows>
+DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement, const QVariantList& values,
+                                                       ReadRows read_rows)
+{
     if (!OpenConnection())
         return Outcome::NoConnection;
     qCDebug(lcStore).noquote() << statement;
@@ -179,7 +202,15 @@ DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement,
         return Outcome::Failed;
     }
     QSqlQuery query(database_);
-    if (!query.exec(statement)) {
+    bool ran = false;
+    if (values.isEmpty()) {
+        ran = query.exec(statement);
+    } else if (query.prepare(statement)) {
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
+    if (!ran) {
         qCWarning(lcStore).noquote() << ErrorText(query.lastError());
         return Outcome::Failed;
     }
@@ -200,7 +231,7 @@ DatabaseManager::Outcome DatabaseManager::RunStatement(const QString& statement)
 bool DatabaseManager::InitDatabase()
 {
     if (!OpenFile())
-        return false;
+        return memory_ != nullptr;
     const int format = ReadStoreFormat(database_);
     const auto creation_failed = [](const QString& table) {
         qCWarning(lcStore).noquote() << QStringLiteral("create ") + table +
@@ -222,6 +253,10 @@ bool DatabaseManager::InitDatabase()
 
 void DatabaseManager::CountUnreadNoticeMessage(int user_id)
 {
+    if (memory_) {
+        emit CountUnreadNoticeMessageSucceedSignal(memory_->CountUnread(user_id));
+        return;
+    }
     int count = 0;
     const QString statement = QStringLiteral("select count() from ") + kNoticeMessageTable +
                               QStringLiteral(" where  receiver_id = ") + Number(user_id) +
@@ -260,6 +295,10 @@ bool DatabaseManager::CreateNoticeMessageTable(QString table_name)
 
 void DatabaseManager::LoadAllNoticeMessage(int user_id, int page_index, int entry_count)
 {
+    if (memory_) {
+        emit LoadAllNoticeMessageSucceedSignal(memory_->Page(user_id, page_index, entry_count));
+        return;
+    }
     QVector<VLNoticeMessage> notices;
     const QString statement = NoticePageStatement(user_id, page_index, entry_count);
     const Outcome outcome = RunStatement(statement, [&notices](QSqlQuery& query) {
@@ -275,6 +314,10 @@ void DatabaseManager::LoadAllNoticeMessage(int user_id, int page_index, int entr
 
 void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_message)
 {
+    if (memory_) {
+        emit StoreNoticeMessageSucceedSignal(memory_->Store(user_id, notice_message));
+        return;
+    }
     if (!OpenConnection())
         return;
     int id = 0;
@@ -309,12 +352,20 @@ void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_mes
 
 bool DatabaseManager::SetNoticeMessageRead(int notice_message_id)
 {
+    if (memory_) {
+        memory_->SetRead(notice_message_id);
+        return true;
+    }
     return RunStatement(QStringLiteral("update ") + kNoticeMessageTable +
                         QStringLiteral(" set read=1 where id=") + Number(notice_message_id)) == Outcome::Done;
 }
 
 bool DatabaseManager::SetAllNoticeMessageRead(int user_id)
 {
+    if (memory_) {
+        memory_->SetAllRead(user_id);
+        return true;
+    }
     return RunStatement(QStringLiteral("update ") + kNoticeMessageTable +
                         QStringLiteral(" set read=1 where receiver_id=") + Number(user_id)) == Outcome::Done;
 }
@@ -328,6 +379,10 @@ bool DatabaseManager::CreateGroupMessageTable(QString table_name)
 
 void DatabaseManager::LoadAllGroupMessage(int user_id)
 {
+    if (memory_) {
+        emit SignalForwarder::instance()->ReceiveGroupMessages(memory_->GroupCounts(user_id));
+        return;
+    }
     QVector<VLGroupMessagePair> pairs;
     const Outcome outcome =
         RunStatement(QStringLiteral("select * from ") + kGroupMessageTable +
@@ -345,6 +400,10 @@ void DatabaseManager::LoadAllGroupMessage(int user_id)
 
 bool DatabaseManager::InsertGroupMessage(int user_id, int group_id, int message_count)
 {
+    if (memory_) {
+        memory_->ReplaceGroupCount(user_id, group_id, message_count);
+        return true;
+    }
     return RunStatement(QStringLiteral("REPLACE INTO ") + kGroupMessageTable +
                         QStringLiteral(" (group_id ,message_count ,receiver_id) VALUES(") + Number(group_id) +
                         QLatin1Char(',') + Number(message_count) + QLatin1Char(',') + Number(user_id) +
@@ -353,6 +412,10 @@ bool DatabaseManager::InsertGroupMessage(int user_id, int group_id, int message_
 
 bool DatabaseManager::UpdateGroupMessage(int user_id, int group_id, int message_count)
 {
+    if (memory_) {
+        memory_->UpdateGroupCount(user_id, group_id, message_count);
+        return true;
+    }
     return RunStatement(QStringLiteral("UPDATE ") + kGroupMessageTable +
                         QStringLiteral(" set message_count = ") + Number(message_count) +
                         QStringLiteral(" where  group_id = ") + Number(group_id) +
@@ -361,7 +424,51 @@ bool DatabaseManager::UpdateGroupMessage(int user_id, int group_id, int message_
 
 bool DatabaseManager::DeleteGroupMessage(int user_id, int group_id)
 {
+    if (memory_) {
+        memory_->DeleteGroupCount(user_id, group_id);
+        return true;
+    }
     return RunStatement(QStringLiteral("DELETE from ") + kGroupMessageTable +
                         QStringLiteral(" where  group_id = ") + Number(group_id) +
                         QStringLiteral(" and  receiver_id = ") + Number(user_id)) == Outcome::Done;
+}
+
+void DatabaseManager::LoadNoticeDisplayCache(int user_id)
+{
+    QVector<VLNoticeDisplayEntry> entries;
+    if (memory_) {
+        // The rows' values stay in the widgets' memory alone.
+        emit LoadNoticeDisplayCacheSucceedSignal(user_id, entries);
+        return;
+    }
+    const Outcome outcome =
+        RunStatement(QStringLiteral("select kind, item_id, value from ") + kNoticeDisplayTable +
+                         QStringLiteral(" where receiver_id=") + Number(user_id),
+                     [&entries](QSqlQuery& query) {
+                         while (query.next())
+                             entries.append({query.value(0).toString(), query.value(1).toInt(),
+                                             query.value(2).toString()});
+                     });
+    if (outcome == Outcome::NoConnection)
+        return;
+    if (outcome == Outcome::Failed)
+        entries.clear();
+    emit LoadNoticeDisplayCacheSucceedSignal(user_id, entries);
+}
+
+bool DatabaseManager::StoreNoticeDisplayEntry(int user_id, VLNoticeDisplayEntry entry)
+{
+    if (memory_)
+        return true;
+    // The values come from the server and other users: bound, never spliced.
+    return RunStatement(ReplaceDisplayEntryStatement(), {entry.kind, entry.item_id, entry.value, user_id},
+                        [](QSqlQuery&) {}) == Outcome::Done;
+}
+
+bool DatabaseManager::ClearNoticeDisplayCache(int user_id)
+{
+    if (memory_)
+        return true;
+    return RunStatement(QStringLiteral("DELETE from ") + kNoticeDisplayTable +
+                        QStringLiteral(" where receiver_id = ") + Number(user_id)) == Outcome::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeDisplayEntry.h"
 #include "model/VLNoticeMessage.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class MemoryNoticeStore;
 class QThread;
 
 // The user's notices and per-circle new-activity counts, in the encrypted
@@ -17,7 +19,9 @@ class QThread;
 // each operation signal drives the slot of the same name on the database
 // thread, one at a time in the order emitted; results come back through the
 // SucceedSignal signals or SignalForwarder::ReceiveGroupMessages. The rows of
-// several users share one file, told apart by receiver_id.
+// several users share one file, told apart by receiver_id. Where the file's
+// password lives in a secret store that does not answer, the run's notices
+// and counts are kept in memory instead (MemoryNoticeStore).
 class DatabaseManager : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +48,12 @@ signals:
     void InsertGroupMessageSignal(int user_id, int group_id, int message_count);
     void UpdateGroupMessageSignal(int user_id, int group_id, int message_count);
     void DeleteGroupMessageSignal(int user_id, int group_id);
+    // The display values of the user's notice rows (widgets/NoticeDisplayCache
+    // keeps them in memory); cleared with the user's session at log-out.
+    void LoadNoticeDisplayCacheSignal(int user_id);
+    void LoadNoticeDisplayCacheSucceedSignal(int user_id, QVector<VLNoticeDisplayEntry> entries);
+    void StoreNoticeDisplayEntrySignal(int user_id, VLNoticeDisplayEntry entry);
+    void ClearNoticeDisplayCacheSignal(int user_id);
 
 public slots:
     bool InitDatabase();
@@ -59,6 +69,9 @@ public slots:
     bool InsertGroupMessage(int user_id, int group_id, int message_count);
     bool UpdateGroupMessage(int user_id, int group_id, int message_count);
     bool DeleteGroupMessage(int user_id, int group_id);
+    void LoadNoticeDisplayCache(int user_id);
+    bool StoreNoticeDisplayEntry(int user_id, VLNoticeDisplayEntry entry);
+    bool ClearNoticeDisplayCache(int user_id);
 
 private:
     DatabaseManager();
@@ -70,6 +83,9 @@ private:
     // takes the rows before the commit.
     template <typename ReadRows>
     Outcome RunStatement(const QString& statement, ReadRows read_rows);
+    // The same with values bound to the statement's placeholders.
+    template <typename ReadRows>
+    Outcome RunStatement(const QString& statement, const QVariantList& values, ReadRows read_rows);
     Outcome RunStatement(const QString& statement);
     void CloseDatabase();
 
@@ -78,4 +94,7 @@ private:
     // has opened a file of a known format.
     QString unusable_reason_;
     std::unique_ptr<QThread> thread_;
+    // Serves every operation instead of the file when the file's password
+    // lives in a secret store that did not answer.
+    std::unique_ptr<MemoryNoticeStore> memory_;
 };

@@ -22,6 +22,20 @@ QString CreateGroupTableStatement(const QString& table_name)
                "receiver_id))");
 }
 
+QString CreateDisplayTableStatement()
+{
+    return QStringLiteral("create table if not exists ") + kNoticeDisplayTable +
+           QStringLiteral(
+               "(kind text, item_id int, value text, receiver_id int, primary key(kind, item_id, "
+               "receiver_id))");
+}
+
+QString ReplaceDisplayEntryStatement()
+{
+    return QStringLiteral("REPLACE INTO ") + kNoticeDisplayTable +
+           QStringLiteral(" (kind, item_id, value, receiver_id) VALUES(?,?,?,?)");
+}
+
 QString InsertNoticeStatement()
 {
     return QStringLiteral("INSERT INTO ") + kNoticeMessageTable +

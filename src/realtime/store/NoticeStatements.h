@@ -12,6 +12,11 @@ class QSqlQuery;
 QString CreateNoticeTableStatement(const QString& table_name);
 QString CreateGroupTableStatement(const QString& table_name);
 
+// The display values of notice rows, one per kind, item and user.
+QString CreateDisplayTableStatement();
+// Placeholders: kind, item id, value, user.
+QString ReplaceDisplayEntryStatement();
+
 // Nine placeholders: the notice's fields from message_type to read, then the
 // receiver.
 QString InsertNoticeStatement();

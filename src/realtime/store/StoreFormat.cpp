@@ -1,5 +1,6 @@
 #include "StoreFormat.h"
 
+#include "NoticeStatements.h"
 #include "StoreTransaction.h"
 
 #include <QSqlQuery>
@@ -34,5 +35,7 @@ bool MigrateStore(QSqlDatabase database, int format)
                         QStringLiteral(" where ") + shifted + QStringLiteral(" is not null")))
             return false;
     }
+    if (format < 3 && !query.exec(CreateDisplayTableStatement()))
+        return false;
     return WriteStoreFormat(database, kCurrentStoreFormat) && transaction.Commit();
 }

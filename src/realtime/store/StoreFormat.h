@@ -9,7 +9,10 @@
 //   1: the format is recorded.
 //   2: send dates are the server's instants; earlier formats stored them
 //      eight hours late.
-constexpr int kCurrentStoreFormat = 2;
+//   3: the display values of notice rows (other users' names and portraits,
+//      circle names, activity lines) are kept here, per user, instead of in
+//      clear text in the settings file.
+constexpr int kCurrentStoreFormat = 3;
 
 // The file's format, or -1 when it cannot be read.
 int ReadStoreFormat(QSqlDatabase database);

@@ -1,16 +1,15 @@
 #include "widgets/download/VLFileDownloader.h"
 
 #include "common/Logging.h"
-#include "network/LogSafeUrl.h"
+#include "network/RefusedReply.h"
+#include "network/RemoteFileUrl.h"
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/download/DownloadTarget.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 #include <functional>
 #include <memory>
@@ -35,69 +34,56 @@ VLFileDownloader::~VLFileDownloader()
 
 namespace {
 
-// The temporary file of one download; dropping it discards what was written.
-struct DownloadTarget {
-    std::unique_ptr<QSaveFile> file;
-    bool writable = false;
-
-    void Write(const QByteArray& chunk)
-    {
-        if (writable && file->write(chunk) != chunk.size()) {
-            writable = false;
-        }
-    }
-};
-
 bool IsComplete(QNetworkReply* reply)
 {
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->error() != QNetworkReply::NoError)
         return false;
-    }
-    // A redirect that was not followed, or any other non-2xx answer, is no file.
+    // A redirect that was not followed, any other non-2xx answer, or no HTTP
+    // status at all is no file.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status == 0 || (status >= 200 && status < 300);
+    return status >= 200 && status < 300;
 }
 
 }  // namespace
 
 QNetworkReply* VLFileDownloader::Start(const QString& url, const QString& download_path,
-                                       const std::function<void(bool)>& finished)
+                                       const std::function<void(const QString&)>& finished)
 {
-    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
-    QNetworkReply* reply = network_access_manager_->get(request);
+    const QUrl address(url, QUrl::TolerantMode);
+    if (!IsRemoteFileUrl(address)) {
+        qCWarning(lcWidgets).noquote() << "download refused: not an https address:" << address.scheme();
+        auto* refused = new RefusedReply(address, network_access_manager_);
+        connect(refused, &QNetworkReply::finished, this, [refused, finished] {
+            const ReplyRelease release(refused);
+            finished(QString());
+        });
+        return refused;
+    }
+    QNetworkReply* reply = network_access_manager_->get(QNetworkRequest(address));
 
     // The body goes to a temporary file beside the target as it arrives.
-    QDir().mkpath(QFileInfo(download_path).absolutePath());
-    auto target = std::make_shared<DownloadTarget>();
-    target->file = std::make_unique<QSaveFile>(download_path);
-    target->writable = target->file->open(QIODevice::WriteOnly);
-
+    auto target = std::make_shared<DownloadTarget>(download_path);
     connect(reply, &QNetworkReply::readyRead, reply, [reply, target] {
-        if (reply->error() == QNetworkReply::NoError) {
+        if (reply->error() == QNetworkReply::NoError)
             target->Write(reply->readAll());
-        }
     });
     connect(reply, &QNetworkReply::finished, this, [reply, target, finished] {
         const ReplyRelease release(reply);
-        bool ok = IsComplete(reply);
-        if (ok) {
+        QString written;
+        if (IsComplete(reply)) {
             target->Write(reply->readAll());
-            // Renames the temporary file over the target only now.
-            ok = target->writable && target->file->commit();
+            written = target->Commit();
         }
-        if (!ok) {
-            target->file.reset();
-        }
-        finished(ok);
+        finished(written);
     });
     return reply;
 }
 
 QNetworkReply* VLFileDownloader::DownloadFile(VLFile file, QString download_path)
 {
-    return Start(file.url, download_path, [this, file, download_path](bool ok) {
-        if (ok) {
-            emit DownloadSuccess(file, download_path);
+    return Start(file.url, download_path, [this, file](const QString& written) {
+        if (!written.isEmpty()) {
+            emit DownloadSuccess(file, written);
             return;
         }
         MessageBoxForm::ShowToast(QStringLiteral("\"") + file.name +
@@ -108,8 +94,8 @@ QNetworkReply* VLFileDownloader::DownloadFile(VLFile file, QString download_path
 
 QNetworkReply* VLFileDownloader::DownloadFileFromUrl(QString file_url, QString download_path)
 {
-    return Start(file_url, download_path, [file_url, download_path](bool ok) {
-        if (ok) {
+    return Start(file_url, download_path, [file_url, download_path](const QString& written) {
+        if (!written.isEmpty()) {
             return;
         }
         // The query of a storage URL may carry a signature: never log it.

@@ -5,13 +5,17 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // The process-wide downloader of attachments and URLs. Its own network
-// manager carries no API headers and no session cookies. A download is
-// written to a temporary file beside the target and renamed over it only when
-// complete, so a failed download never damages an older file of that name.
+// manager carries no API headers and no session cookies. Only https addresses
+// are fetched. A download is written to a temporary file beside the target and
+// moved into place only when complete (see DownloadTarget): a failed download
+// never damages an older file, and a file of that name that this program did
+// not write is kept, the download taking a numbered name beside it.
 class VLFileDownloader : public QObject {
     Q_OBJECT
 
@@ -20,7 +24,8 @@ public:
     ~VLFileDownloader() override;
 
     // Downloads the attachment to the path (build it with
-    // DocumentsDownloadPath). On failure a toast names the file and
+    // DocumentsDownloadPath); DownloadSuccess names the path it was written
+    // to. On failure a toast names the file and
     // DownloadFailure follows; a file that cannot be written is a failure too.
     // The caller may connect to the reply's progress and finished signals.
     QNetworkReply* DownloadFile(VLFile file, QString download_path);
@@ -34,7 +39,7 @@ signals:
 private:
     VLFileDownloader();
     QNetworkReply* Start(const QString& url, const QString& download_path,
-                         const std::function<void(bool)>& finished);
+                         const std::function<void(const QString& written)>& finished);
 
     QNetworkAccessManager* network_access_manager_ = nullptr;
 };

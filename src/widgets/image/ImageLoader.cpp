@@ -1,66 +1,20 @@
 #include "widgets/image/ImageLoader.h"
 
+#include "network/RefusedReply.h"
+#include "network/RemoteFileUrl.h"
 #include "widgets/image/ImageDiskCache.h"
 
 #include <QAbstractButton>
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
-
-// One load: what to show where, and under which keys.
-struct ImageLoader::Load {
-    enum Shape shape = Shape::Plain;
-    QLabel* label = nullptr;
-    QAbstractButton* button = nullptr;
-    QString request_url;
-    QString key;
-    int radius = 0;
-
-    // A plain or round copy of the image-view URL; round ones are cached apart.
-    static Load PlainOrRound(bool round, const QString& request_url)
-    {
-        Load load;
-        load.shape = round ? Shape::Round : Shape::Plain;
-        load.request_url = request_url;
-        load.key = round ? request_url + QStringLiteral("/round/") : request_url;
-        return load;
-    }
-
-    // The label or the button.
-    QObject* widget() const { return label ? static_cast<QObject*>(label) : button; }
-};
-
-namespace {
-
-// A transparent pixmap of the image's size, painted by `paint` with smooth edges.
-template <typename Paint>
-QPixmap Shaped(const QPixmap& image, Paint paint)
-{
-    QPixmap shaped(image.size());
-    shaped.fill(Qt::transparent);
-    QPainter painter(&shaped);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    paint(painter, shaped.rect());
-    painter.end();
-    return shaped;
-}
-
-}  // namespace
-
-// The body of a reply, read once for every load that waits for it. The
-// reply is released after the last of them has finished.
-struct ImageLoader::Body {
-    QByteArray data;
-    bool read = false;
-    int loads = 0;
-};
+#include <QtConcurrent/QtConcurrentRun>
 
 ImageLoader* ImageLoader::instance()
 {
@@ -79,6 +33,7 @@ ImageLoader::ImageLoader(const QString& cache_directory, qint64 maximum_cache_by
 
 ImageLoader::~ImageLoader()
 {
+    // The replies and the watchers of running decodes go with it.
     delete network_access_manager_;
 }
 
@@ -90,31 +45,45 @@ QString ImageLoader::ImageViewUrl(const QString& url, const QSize& size)
 
 QNetworkReply* ImageLoader::GetImage(const QString& url, const QSize& size)
 {
-    QNetworkRequest request(QUrl(size.isEmpty() ? url : ImageViewUrl(url, size)));
+    const QUrl address(size.isEmpty() ? url : ImageViewUrl(url, size));
+    if (!IsRemoteFileUrl(address))
+        return new RefusedReply(address, network_access_manager_);
+    QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     return network_access_manager_->get(request);
 }
 
+ImageLoader::Load ImageLoader::PlainOrRound(bool round, const QString& request_url, const QSize& size)
+{
+    Load load;
+    load.shaping.shape = round ? ImageShaping::Shape::Round : ImageShaping::Shape::Plain;
+    load.shaping.size = size;
+    load.request_url = request_url;
+    // Round ones are cached apart.
+    load.key = round ? request_url + QStringLiteral("/round/") : request_url;
+    return load;
+}
+
 void ImageLoader::LoadImage(QLabel* label, QString url, bool round, const QSize& size)
 {
-    if (!label) {
+    if (!label)
         return;
-    }
-    Load load = Load::PlainOrRound(round, ImageViewUrl(url, size.isEmpty() ? label->size() : size));
+    const QSize shown = size.isEmpty() ? label->size() : size;
+    Load load = PlainOrRound(round, ImageViewUrl(url, shown), shown);
     load.label = label;
     Start(load);
 }
 
 void ImageLoader::LoadRoundedImage(QLabel* label, QString url, int radius, const QSize& size)
 {
-    if (!label) {
+    if (!label)
         return;
-    }
     Load load;
-    load.shape = Shape::Rounded;
     load.label = label;
-    load.radius = radius;
-    load.request_url = ImageViewUrl(url, size.isEmpty() ? label->size() : size);
+    load.shaping.shape = ImageShaping::Shape::Rounded;
+    load.shaping.size = size.isEmpty() ? label->size() : size;
+    load.shaping.radius = radius;
+    load.request_url = ImageViewUrl(url, load.shaping.size);
     load.key = load.request_url + QStringLiteral("/border-radius/") + QString::number(radius) +
                QStringLiteral("px/");
     Start(load);
@@ -122,140 +91,135 @@ void ImageLoader::LoadRoundedImage(QLabel* label, QString url, int radius, const
 
 void ImageLoader::LoadButtonIcon(QAbstractButton* button, QString url, bool round, const QSize& size)
 {
-    if (!button) {
+    if (!button)
         return;
-    }
-    Load load = Load::PlainOrRound(round, ImageViewUrl(url, size.isEmpty() ? button->iconSize() : size));
+    const QSize shown = size.isEmpty() ? button->iconSize() : size;
+    Load load = PlainOrRound(round, ImageViewUrl(url, shown), shown);
     load.button = button;
     Start(load);
 }
 
 void ImageLoader::LoadScaledImage(QLabel* label, const QString& url)
 {
-    if (!label) {
+    if (!label)
         return;
-    }
     Load load;
-    load.shape = Shape::Scaled;
     load.label = label;
+    load.shaping.shape = ImageShaping::Shape::Scaled;
     load.request_url = url;
     load.key = url + QStringLiteral("?scaleBound=") + QString::number(label->width()) + QLatin1Char('x') +
                QString::number(label->height());
     Start(load);
 }
 
-void ImageLoader::Start(const Load& load)
+QObject* ImageLoader::Widget(const Load& load)
 {
+    if (load.label)
+        return load.label.data();
+    return load.button.data();
+}
+
+void ImageLoader::Start(Load load)
+{
+    QObject* widget = Widget(load);
+    // This load is the widget's latest: an earlier one still in flight will
+    // not show in it.
+    load.ticket = ++next_ticket_;
+    if (!current_.contains(widget))
+        QObject::connect(widget, &QObject::destroyed, network_access_manager_,
+                         [this, widget] { current_.remove(widget); });
+    current_.insert(widget, load.ticket);
+
     QPixmap cached;
     if (QPixmapCache::find(load.key, &cached)) {
-        Put(load, cached);
+        Show(load, cached);
         return;
     }
+    if (!IsRemoteFileUrl(QUrl(load.request_url)))
+        return;
 
     QNetworkReply* reply = pending_.value(load.request_url);
     if (!reply) {
         reply = GetImage(load.request_url, QSize());
         pending_.insert(load.request_url, reply);
-        bodies_.insert(reply, std::make_shared<Body>());
+        QObject::connect(reply, &QNetworkReply::finished, network_access_manager_,
+                         [this, reply] { Finish(reply); });
     }
-    Watch(load.widget());
-
-    std::shared_ptr<Body> body = bodies_.value(reply);
-    ++body->loads;
-    QObject::connect(reply, &QNetworkReply::finished, network_access_manager_,
-                     [this, load, reply, body] { Finish(load, reply, body.get()); });
+    waiting_[reply].append(load);
 }
 
-void ImageLoader::Watch(QObject* widget)
+void ImageLoader::Finish(QNetworkReply* reply)
 {
-    if (waiting_.contains(widget)) {
+    const QVector<Load> loads = waiting_.take(reply);
+    if (!loads.isEmpty() && pending_.value(loads.first().request_url) == reply)
+        pending_.remove(loads.first().request_url);
+    const QByteArray data = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    // A failed or empty download shows nothing: each widget keeps what it showed.
+    if (data.isEmpty())
+        return;
+
+    // The body is read once; each key (shape and size) is decoded once.
+    QHash<QString, QVector<Load>> by_key;
+    for (const Load& load : loads)
+        by_key[load.key].append(load);
+    for (auto group = by_key.constBegin(); group != by_key.constEnd(); ++group)
+        Decode(data, group.value());
+}
+
+void ImageLoader::Decode(const QByteArray& data, const QVector<Load>& loads)
+{
+    const Load& first = loads.first();
+    QPixmap cached;
+    if (QPixmapCache::find(first.key, &cached)) {
+        for (const Load& load : loads) {
+            if (IsCurrent(load))
+                Show(load, cached);
+        }
         return;
     }
-    waiting_.insert(widget);
-    QObject::connect(widget, &QObject::destroyed, network_access_manager_,
-                     [this, widget] { waiting_.remove(widget); });
-}
+    ImageShaping shaping = first.shaping;
+    if (shaping.shape == ImageShaping::Shape::Scaled) {
+        // Scaled to the label as it is now; a label that is gone gets nothing.
+        if (!first.label)
+            return;
+        shaping.size = first.label->size();
+    }
 
-bool ImageLoader::IsWaiting(const Load& load) const
-{
-    return waiting_.contains(load.widget());
-}
-
-void ImageLoader::Finish(const Load& load, QNetworkReply* reply, Body* body)
-{
-    if (!body->read) {
-        body->read = true;
-        if (reply->error() == QNetworkReply::NoError) {
-            body->data = reply->readAll();
+    auto* watcher = new QFutureWatcher<QImage>(network_access_manager_);
+    ++decodes_;
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, loads] {
+        --decodes_;
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        if (image.isNull())
+            return;
+        const QString& key = loads.first().key;
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
+            pixmap = QPixmap::fromImage(image);
+            QPixmapCache::insert(key, pixmap);
         }
-    }
-
-    QPixmap pixmap;
-    bool ready = QPixmapCache::find(load.key, &pixmap);
-    if (!ready && !body->data.isEmpty() && MakePixmap(load, body->data, &pixmap)) {
-        QPixmapCache::insert(load.key, pixmap);
-        ready = true;
-    }
-    if (ready && IsWaiting(load)) {
-        Show(load, pixmap);
-    }
-
-    if (pending_.value(load.request_url) == reply) {
-        pending_.remove(load.request_url);
-    }
-    if (--body->loads == 0) {
-        bodies_.remove(reply);
-        reply->deleteLater();
-    }
+        for (const Load& load : loads) {
+            if (IsCurrent(load))
+                Show(load, pixmap);
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(DecodeShapedImage, data, shaping));
 }
 
-bool ImageLoader::MakePixmap(const Load& load, const QByteArray& data, QPixmap* pixmap) const
+bool ImageLoader::IsCurrent(const Load& load) const
 {
-    QPixmap image;
-    if (!image.loadFromData(data)) {
-        return false;
-    }
-    switch (load.shape) {
-        case Shape::Plain:
-            *pixmap = image;
-            return true;
-        case Shape::Round:
-            *pixmap = Shaped(image, [&image](QPainter& painter, const QRect& area) {
-                QPainterPath ellipse;
-                ellipse.addEllipse(QRectF(area));
-                painter.setClipPath(ellipse, Qt::ReplaceClip);
-                painter.drawPixmap(0, 0, image);
-            });
-            return true;
-        case Shape::Rounded:
-            *pixmap = Shaped(image, [&image, &load](QPainter& painter, const QRect& area) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(QBrush(image));
-                painter.drawRoundedRect(area, load.radius, load.radius, Qt::AbsoluteSize);
-            });
-            return true;
-        case Shape::Scaled:
-            // Scaled to the label as it is now; a label that is gone gets nothing.
-            if (!IsWaiting(load)) {
-                return false;
-            }
-            *pixmap = image.scaled(load.label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            return true;
-    }
-    return false;
+    const QObject* widget = Widget(load);
+    return widget && current_.value(widget) == load.ticket;
 }
 
 void ImageLoader::Show(const Load& load, const QPixmap& pixmap)
 {
-    waiting_.remove(load.widget());
-    Put(load, pixmap);
-}
-
-void ImageLoader::Put(const Load& load, const QPixmap& pixmap)
-{
-    if (load.label) {
+    // Shown: no earlier load may replace it (tickets start at 1).
+    current_.insert(Widget(load), 0);
+    if (load.label)
         load.label->setPixmap(pixmap);
-    } else {
+    else if (load.button)
         load.button->setIcon(QIcon(pixmap));
-    }
 }

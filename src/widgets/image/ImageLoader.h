@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/image/ImageDecoding.h"
+
 #include <QHash>
-#include <QSet>
+#include <QPointer>
 #include <QSize>
 #include <QString>
-
-#include <memory>
+#include <QVector>
 
 class QAbstractButton;
 class QLabel;
@@ -18,9 +19,12 @@ class QPixmap;
 // Shows remote images in labels and button icons. It asks the storage
 // service for a copy scaled to the widget (the image-view URL suffix), keeps
 // downloaded bodies in a disk cache under "cache" and decoded pixmaps in
-// QPixmapCache, sends at most one request per URL at a time however many
-// widgets wait for it, and never touches a widget destroyed while its image
-// was loading. GUI thread only.
+// QPixmapCache, and sends at most one request per URL at a time however many
+// widgets wait for it. Bodies are decoded on the thread pool, bounded and no
+// larger than the widget needs (ImageDecoding.h). Each load holds its widget
+// through a guarded pointer, and only a widget's latest load may show in it:
+// a widget destroyed while loading is never touched, nor is another widget
+// made later at its address. Only https addresses are fetched. GUI thread only.
 class ImageLoader {
 public:
     static constexpr qint64 kDefaultCacheBytes = 1073741824;  // 1 GiB
@@ -41,6 +45,7 @@ public:
 
     // GETs the image-view URL of the size (the plain URL for an empty size),
     // preferring the disk cache; the caller connects to the reply and owns it.
+    // A reply that fails at once for an address other than https.
     QNetworkReply* GetImage(const QString& url, const QSize& size);
 
     // An empty size stands for the widget's current size (the icon size of a button).
@@ -50,28 +55,37 @@ public:
     void LoadScaledImage(QLabel* label, const QString& url);
 
     QNetworkDiskCache* disk_cache() const { return disk_cache_; }
-    int PendingRequestCount() const { return pending_.size(); }
+    // Requests and decodes still in flight.
+    int PendingRequestCount() const { return pending_.size() + decodes_; }
 
 private:
-    enum class Shape { Plain, Round, Rounded, Scaled };
-    struct Load;
-    struct Body;
+    struct Load {
+        QPointer<QLabel> label;
+        QPointer<QAbstractButton> button;
+        QString request_url;
+        QString key;
+        ImageShaping shaping;
+        quint64 ticket = 0;
+    };
 
-    void Start(const Load& load);
-    void Finish(const Load& load, QNetworkReply* reply, Body* body);
-    bool MakePixmap(const Load& load, const QByteArray& data, QPixmap* pixmap) const;
-    bool IsWaiting(const Load& load) const;
-    // Shows the pixmap in the load's widget, which then waits no more.
+    static Load PlainOrRound(bool round, const QString& request_url, const QSize& size);
+    void Start(Load load);
+    void Finish(QNetworkReply* reply);
+    void Decode(const QByteArray& data, const QVector<Load>& loads);
+    // True when the load's widget still exists and this is its latest load.
+    bool IsCurrent(const Load& load) const;
+    // Shows the pixmap in the widget of a current load, which then waits no more.
     void Show(const Load& load, const QPixmap& pixmap);
-    // Only sets the pixmap (or icon) of the load's widget.
-    void Put(const Load& load, const QPixmap& pixmap);
-    void Watch(QObject* widget);
+    static QObject* Widget(const Load& load);
 
     QNetworkAccessManager* network_access_manager_ = nullptr;
     QNetworkDiskCache* disk_cache_ = nullptr;
+    // The reply in flight for each request URL, and the loads waiting for it.
     QHash<QString, QNetworkReply*> pending_;
-    // The shared body of each reply in flight or still being finished.
-    QHash<QNetworkReply*, std::shared_ptr<Body>> bodies_;
-    // The labels and buttons that still wait for an image, until destroyed.
-    QSet<QObject*> waiting_;
+    QHash<QNetworkReply*, QVector<Load>> waiting_;
+    // The latest load of each widget that still waits (0 once it showed); the
+    // entry goes with the widget.
+    QHash<const QObject*, quint64> current_;
+    quint64 next_ticket_ = 0;
+    int decodes_ = 0;
 };

@@ -5,6 +5,7 @@
 // password reset, and the feed actions (like, comment, post, delete).
 const crypto = require('crypto');
 const data = require('./demodata');
+const circles = require('./circles');
 const { png, pdf } = require('./media');
 const { GroupEvents } = require('./groupevents');
 const { Organizations, extendDemoData } = require('./organizations');
@@ -57,6 +58,7 @@ function setCookie(name, value, maxAgeSeconds, httpOnly) {
 
 class Demo {
   constructor(ctx) {
+    circles.extendDemoData(data);
     this.ctx = ctx;
     extendDemoData(data);
     this.organizations = new Organizations(this, data);
@@ -284,6 +286,7 @@ class Demo {
     if (publicRoute) return publicRoute;
 
     const routes = [
+      ...circles.routes(this, request, q, { json, jsonOf }),
       ['GET', /^\/api-auth\/logout\/$/, () => this.logout(request)],
       ['GET', /^\/kqorg-mine-organization\/$/, (uid) => json(200, data.organizations
         .filter((o) => o.members[uid]).map((o) => this.membership(o, uid)))],

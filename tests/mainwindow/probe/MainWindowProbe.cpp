@@ -3,11 +3,7 @@
 // test that starts it has logged the demo user in: the sandbox, the server
 // settings and the saved session come with the environment.
 #include "DemoScene.h"
-#include "MainWindowTestSupport.h"
-#include "common/ServerSettings.h"
 #include "mainwindow/MainForm.h"
-#include "network/NetworkManager.h"
-#include "session/CurrentUserInfo.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -20,20 +16,8 @@ int main(int argc, char** argv)
         qWarning("usage: vl_mainwindow_probe PICTURE [TIP_PICTURE_FOLDER]");
         return 2;
     }
-    mwtest::StartClientServices();
-    if (!ServerSettings::instance().InstallCaCertificates()) {
-        qWarning("no CA of the local platform");
-        return 1;
-    }
-    const VLUserInfo session = GetCurrentUserInfo();
-    if (session.id == 0) {
-        qWarning("no saved session");
-        return 1;
-    }
-    NetworkManager::instance()->SetSessionCookies(session);
-    MainForm* window = mwtest::OpenDemoMainWindow();
+    MainForm* window = mwtest::OpenDemoMainWindowInProbe();
     if (!window) {
-        qWarning("the main window did not fill");
         return 1;
     }
     bool saved = window->grab().save(QString::fromLocal8Bit(argv[1]));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/VLActivity.h"
+
+#include <functional>
+
+class ListFormItemWidget;
+class QWidget;
+
+// What the circle page makes to show its feed's activities and its failed
+// posts. The activity card and the post failure banner come with the
+// activities; until then the defaults make nothing, and the feed shows only
+// its placeholders.
+struct FeedWidgets {
+    // The card of one activity (role: the user's role in the circle; own:
+    // the user wrote it), or null when there is nothing to show it with.
+    std::function<ListFormItemWidget*(const VLActivity& activity, int role, bool is_own_activity)>
+        new_activity_card;
+    // The banner of a failed post laid over the feed: `retry` sends the post
+    // again, `close` gives it up. Null when there is none.
+    std::function<QWidget*(QWidget* parent, std::function<void()> retry, std::function<void()> close)>
+        new_failure_banner;
+};
+
+// The cards and banners of the client.
+FeedWidgets DefaultFeedWidgets();
+
+// Asks the background upload of a post's images to start again.
+void RetryPostImageUpload(int activity_id);
