@@ -93,7 +93,7 @@ void MainFormStressForm::OnQuitWebBrowserMode()
 {
     if (web_view_) {
         meeting_page_->SetTrustedOrigin(QUrl());
-        web_view_->load(QUrl());
+        UnloadWebPage(web_view_);
     }
     if (report_view_form_)
         report_view_form_->Load(QUrl());

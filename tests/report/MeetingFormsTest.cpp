@@ -114,8 +114,8 @@ void MeetingFormsTest::PostsTheMeetingAndItIsJoinedWithTheSession()
     const QJsonObject feed = Await(NetworkManager::instance()->GetActivityList(DemoCircle().id, 1));
     const QJsonObject posted = feed.value(QStringLiteral("results")).toArray().at(0).toObject();
     QCOMPARE(posted.value(QStringLiteral("type")).toString(), QStringLiteral("meeting"));
-    const QJsonObject join = Await(
-        NetworkManager::instance()->GetMeetingJoinInfo(posted.value(QStringLiteral("id")).toInt(), DemoCircle().id));
+    const QJsonObject join = Await(NetworkManager::instance()->GetMeetingJoinInfo(
+        posted.value(QStringLiteral("id")).toInt(), DemoCircle().id));
     QCOMPARE(join.value(QStringLiteral("code")).toString(), QStringLiteral("success"));
     emit SignalForwarder::instance()->OpenVideoMeeting(join.value(QStringLiteral("result")).toString(),
                                                        VLActivity(posted));
@@ -128,6 +128,8 @@ void MeetingFormsTest::PostsTheMeetingAndItIsJoinedWithTheSession()
     QVERIFY(!GetCurrentUserInfo().sessionid.isEmpty());
     emit SignalForwarder::instance()->QuitWebBrowserMode();
     QVERIFY(!overlay.isVisible());
+    // Home leaves the meeting: its page is unloaded.
+    QTRY_COMPARE_WITH_TIMEOUT(overlay.web_view()->url(), QUrl(QStringLiteral("about:blank")), kWaitMs);
 }
 
 void MeetingFormsTest::ACircleOfNoOrganisationGetsNoMeeting()

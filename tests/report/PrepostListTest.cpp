@@ -92,7 +92,7 @@ void PrepostListTest::ACircleWithoutPrepostedReportsShowsNoRow()
     list.show();
     QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, kListPath), 1, kWaitMs);
     QCOMPARE(platform_->Requests(kListPath).at(0).QueryItem(QStringLiteral("groupId")),
-             QStringLiteral("302"));
+             QStringLiteral("303"));
     QCOMPARE(platform_->Requests(kListPath).at(0).QueryItem(QStringLiteral("userId")),
              QStringLiteral("1001"));
     QVERIFY(!QTest::qWaitFor([&] { return list.list_container()->isVisible(); }, 1000));

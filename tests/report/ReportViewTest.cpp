@@ -91,7 +91,8 @@ void ReportViewTest::OpensTheReportPageWithTheSession()
     emit SignalForwarder::instance()->QuitWebBrowserMode();
     QVERIFY(!overlay->isVisible());
     QVERIFY(overlay->IsFullWindow());
-    QTRY_VERIFY_WITH_TIMEOUT(view->url().isEmpty(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("about:blank")), kWaitMs);
+    QVERIFY(view->title() != QStringLiteral("报告回放"));
 }
 
 void ReportViewTest::TheLeftPanelFallsBack()

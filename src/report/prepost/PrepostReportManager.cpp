@@ -57,6 +57,8 @@ PrepostReportManager::PrepostReportManager()
             &PrepostReportManager::GetUserPrepostReportList);
     connect(this, &PrepostReportManager::CheckReportFileSignal, this, &PrepostReportManager::CheckReportFile);
     made_manager = this;
+    // For programs that do not stop it after their event loop, as main does.
+    qAddPostRoutine([] { PrepostReportManager::StopThread(); });
 }
 
 PrepostReportManager::~PrepostReportManager()

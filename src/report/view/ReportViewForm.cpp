@@ -138,7 +138,10 @@ void ReportViewForm::Load(const QUrl& address)
         web_view_ = BuildWebView();
         web_area_->layout()->addWidget(web_view_);
     }
-    web_view_->load(address);
+    if (address.isEmpty())
+        UnloadWebPage(web_view_);
+    else
+        web_view_->load(address);
 }
 
 void ReportViewForm::showEvent(QShowEvent* event)

@@ -27,7 +27,7 @@ public:
     // The report being viewed, shown in the left panel on the next show.
     void SetActivity(const VLActivity& activity) { activity_ = activity; }
     // Loads a report page of the platform (address checked by the caller);
-    // an empty address unloads the page.
+    // an empty address unloads the page (the view shows the blank page).
     void Load(const QUrl& address);
 
     // Null until the first report opens.
