@@ -7,6 +7,7 @@
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
+#include "report/ReportFormRows.h"
 #include "session/CurrentUserInfo.h"
 #include "upload/FileProcessForm.h"
 #include "widgets/FileDialogHelper.h"
@@ -24,7 +25,7 @@ namespace {
 const QString kTextTitle = QStringLiteral("语音报告");
 const QString kTextPostFailed = QStringLiteral("发布失败，请检查网络后重试！");
 const QString kTextAskCancel = QStringLiteral("取消发布？（已编辑的内容将不会保存）");
-const int kRowWidth = 578;
+using report_form::kRowWidth;
 
 }  // namespace
 

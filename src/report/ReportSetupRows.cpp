@@ -1,6 +1,7 @@
 #include "ReportSetupRows.h"
 
 #include "ReportDocumentChain.h"
+#include "ReportFormRows.h"
 #include "activities/ContentSettingWidget.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
@@ -20,13 +21,8 @@ namespace {
 const QString kTextChooseFile = QStringLiteral("请选择文件 ( PDF )");
 const QString kTextFileMissing = QStringLiteral("文件不存在，请重新选择");
 const QString kTextFileUnreadable = QStringLiteral("无法打开文件，请重新选择");
-const int kRowWidth = 578;
-
-QString GreyLabelStyle()
-{
-    return QStringLiteral("font-family: ") + kUiFontFamily +
-           QStringLiteral(";font-size: 18px;color: #999999;");
-}
+using report_form::GreyLabelStyle;
+using report_form::kRowWidth;
 
 QString ToggleStyle()
 {
@@ -83,21 +79,11 @@ void ReportSetupRows::BuildFileRow()
 
 void ReportSetupRows::BuildDescriptionRow()
 {
-    description_row_.setFixedSize(kRowWidth, 152);
-    description_label_.setFixedSize(90, 64);
-    description_label_.setText(QStringLiteral("报告简要："));
-    description_label_.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    description_label_.setStyleSheet(GreyLabelStyle());
-    content_setting_widget_ = new ContentSettingWidget(0);
-    content_setting_widget_->setFixedHeight(152);
-    content_setting_widget_->text_edit()->setPlaceholderText(QStringLiteral("请简要描述报告内容"));
+    content_setting_widget_ =
+        report_form::BuildSummaryRow(&description_row_, &description_label_, QStringLiteral("报告简要："),
+                                     QStringLiteral("请简要描述报告内容"));
     connect(content_setting_widget_, &ContentSettingWidget::SelectAtMemberButtonClicked, this,
             &ReportSetupRows::SelectAtMemberButtonClicked);
-    auto* layout = new QHBoxLayout(&description_row_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
-    layout->addWidget(&description_label_, 0, Qt::AlignTop);
-    layout->addWidget(content_setting_widget_);
 }
 
 void ReportSetupRows::BuildOptionsRow()

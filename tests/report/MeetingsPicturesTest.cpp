@@ -59,10 +59,7 @@ void MeetingsPicturesTest::Composer()
     const QString pdf = reporttest::WriteReportPdf(QStringLiteral("期末复习计划（高一语文）.pdf"), 2);
     CreatePrepostActivityForm form;
     form.SetCurrentGroup(DemoCircle());
-    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
-    FileDialogHelper::SetNextResult(pdf);
-    form.file_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    QVERIFY(ChooseReadyDocument(form, pdf));
     form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("期末复习要点与答疑安排"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

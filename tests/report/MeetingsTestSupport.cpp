@@ -4,12 +4,17 @@
 #include "common/MetaTypes.h"
 #include "media/PdfEntity.h"
 #include "report/ReportDocumentChain.h"
+#include "report/prepost/CreatePrepostActivityForm.h"
+#include "widgets/FileDialogHelper.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 namespace meetingstest {
@@ -72,6 +77,14 @@ VLReport StoredReport(vltest::FakePlatform& platform, const QString& document_pa
 QString PageFolder(const VLReport& report)
 {
     return ReportDocumentChain::PageFolderOf(report.file.checksum);
+}
+
+bool ChooseReadyDocument(CreatePrepostActivityForm& form, const QString& pdf)
+{
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+    FileDialogHelper::SetNextResult(pdf);
+    form.file_button()->click();
+    return QTest::qWaitFor([&] { return ready.count() == 1; }, kWaitMs);
 }
 
 int PageDownloads(const vltest::FakePlatform& platform, const QString& document_path)

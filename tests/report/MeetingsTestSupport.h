@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class CreatePrepostActivityForm;
+
 namespace meetingstest {
 
 constexpr int kWaitMs = 40000;
@@ -31,6 +33,10 @@ VLReport StoredReport(vltest::FakePlatform& platform, const QString& document_pa
 
 // The page folder of a report's document.
 QString PageFolder(const VLReport& report);
+
+// Chooses the PDF in the composer and waits until its pages are made and
+// uploaded; false when the document did not become ready in time.
+bool ChooseReadyDocument(CreatePrepostActivityForm& form, const QString& pdf);
 
 // The requests for the pages of a document path.
 int PageDownloads(const vltest::FakePlatform& platform, const QString& document_path);

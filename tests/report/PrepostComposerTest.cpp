@@ -268,10 +268,7 @@ void PrepostComposerTest::AFailedPostLeavesTheReportReady()
     platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 500, QJsonObject());
     CreatePrepostActivityForm form;
     form.SetCurrentGroup(DemoCircle());
-    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
-    FileDialogHelper::SetNextResult(pdf);
-    form.file_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    QVERIFY(ChooseReadyDocument(form, pdf));
     MessageBoxForm::SetNextAnswer(1);
     form.confirm_button()->click();
     QTRY_VERIFY_WITH_TIMEOUT(form.confirm_button()->isEnabled(), kWaitMs);

@@ -7,6 +7,7 @@
 #include "common/constants/StyleSheets.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "report/ReportFormRows.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/PanelTitleBar.h"
 #include "widgets/StyledBackground.h"
@@ -21,13 +22,8 @@ const QString kTextTitle = QStringLiteral("视频会议");
 const QString kTextNoRight = QStringLiteral("没有在该圈发布视频会议的权限");
 const QString kTextPostFailed = QStringLiteral("发布失败，请检查网络后重试");
 const QString kTextAskCancel = QStringLiteral("取消发布？（已编辑的内容将不会保存）");
-const int kRowWidth = 578;
-
-QString GreyLabelStyle()
-{
-    return QStringLiteral("font-family: ") + kUiFontFamily +
-           QStringLiteral(";font-size: 18px;color: #999999;");
-}
+using report_form::GreyLabelStyle;
+using report_form::kRowWidth;
 
 }  // namespace
 
@@ -93,21 +89,11 @@ void MeetingSettingForm::BuildNameRow()
 
 void MeetingSettingForm::BuildDescriptionRow()
 {
-    description_row_.setFixedSize(kRowWidth, 152);
-    description_label_.setFixedSize(90, 64);
-    description_label_.setText(QStringLiteral("会议简要："));
-    description_label_.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    description_label_.setStyleSheet(GreyLabelStyle());
-    content_setting_widget_ = new ContentSettingWidget(0);
-    content_setting_widget_->setFixedHeight(152);
-    content_setting_widget_->text_edit()->setPlaceholderText(QStringLiteral("简要概述会议主要内容"));
+    content_setting_widget_ =
+        report_form::BuildSummaryRow(&description_row_, &description_label_, QStringLiteral("会议简要："),
+                                     QStringLiteral("简要概述会议主要内容"));
     connect(content_setting_widget_, &ContentSettingWidget::SelectAtMemberButtonClicked, this,
             &MeetingSettingForm::OnSelectAtMemberButtonClicked);
-    auto* layout = new QHBoxLayout(&description_row_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
-    layout->addWidget(&description_label_, 0, Qt::AlignTop);
-    layout->addWidget(content_setting_widget_);
 }
 
 QPushButton* MeetingSettingForm::close_button() const

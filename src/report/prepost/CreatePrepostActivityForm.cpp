@@ -5,6 +5,7 @@
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
 #include "report/ReportDocumentChain.h"
+#include "report/ReportFormRows.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/PanelTitleBar.h"
 #include "widgets/StyledBackground.h"
@@ -20,7 +21,7 @@ const QString kTextPosted = QStringLiteral("预发布成功，请在预发布列
 const QString kTextPostFailed = QStringLiteral("预发布失败，请检查网络后重试");
 const QString kTextAskReturn = QStringLiteral("返回预发布列表？（已编辑的内容将不会保存）");
 const QString kTextAskClose = QStringLiteral("取消预发布？（已编辑的内容将不会保存）");
-const int kRowWidth = 578;
+using report_form::kRowWidth;
 
 QString ReturnButtonStyle()
 {

@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
+#include "common/WorkerThread.h"
 #include "model/VLActivity.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
@@ -69,16 +70,8 @@ PrepostReportManager::~PrepostReportManager()
 
 void PrepostReportManager::Stop()
 {
-    if (!thread_->isRunning())
-        return;
-    // Queued behind the slots already asked for, so they still run. Without
-    // the application object queued calls are no longer delivered.
-    if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            this, [this] { thread_->quit(); }, Qt::QueuedConnection);
-    else
-        thread_->quit();
-    thread_->wait();
+    // The slots already asked for still run.
+    StopWorkerThread(this, thread_.get());
 }
 
 void PrepostReportManager::Request(std::function<QNetworkReply*()> request,
