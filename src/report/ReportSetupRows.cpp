@@ -178,7 +178,8 @@ void ReportSetupRows::StartFileProcess()
                 &FileProcessForm::OnUpdateFileProcessProgress);
     }
     file_process_form_->finished_ = false;
-    file_row_layout_->replaceWidget(&file_button_, file_process_form_);
+    // The layout hands back the item it replaced.
+    delete file_row_layout_->replaceWidget(&file_button_, file_process_form_);
     file_button_.hide();
     file_process_form_->show();
     file_process_form_->StartProcess();
@@ -209,7 +210,7 @@ void ReportSetupRows::RemoveFileCard()
 {
     if (!file_process_form_)
         return;
-    file_row_layout_->replaceWidget(file_process_form_, &file_button_);
+    delete file_row_layout_->replaceWidget(file_process_form_, &file_button_);
     file_button_.show();
     // Deleted once its own signal has returned.
     file_process_form_->hide();
