@@ -16,7 +16,6 @@ public:
     qint64 process_id_ = 0;               // its system process id, 0 when none runs
     bool is_live_ = false;                // a live report is being pushed
     qint64 report_id_ = 0;                // the live report's id, 0 when none
-    qint64 survey_id_ = 0;                // the live report's survey id, 0 when none
 
 private:
     FfmpegAccessHelper() = default;

@@ -22,3 +22,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcCrash)         // crash handling
 Q_DECLARE_LOGGING_CATEGORY(lcGroupEvent)    // a circle's event and its registrations
 Q_DECLARE_LOGGING_CATEGORY(lcOrganization)  // organisations, their members and the member import
 Q_DECLARE_LOGGING_CATEGORY(lcReport)        // live reports: setting, push, bullets, connectivity
+Q_DECLARE_LOGGING_CATEGORY(lcActivities)    // activity cards, their media, likes and comments

@@ -8,6 +8,7 @@
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
+#include "notices/MessageDetailForm.h"
 #include "notices/MessageForm.h"
 #include "organization/CheckOrgInfoForm.h"
 #include "organization/GroupHeaderWidget.h"
@@ -76,6 +77,8 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
     create_group_form_->hide();
     connect(create_group_form_, &CreateGroupForm::CreateGroupSuccess, this,
             &MainFormContentWidget::OnCreateGroupSuccess);
+    // Over the circle page, right of the circle list, placed by resizeEvent.
+    message_detail_form_ = new MessageDetailForm(this);
     // Over the middle column, placed by resizeEvent.
     check_org_info_form_ = new CheckOrgInfoForm(this);
     check_org_info_form_->hide();
@@ -372,11 +375,14 @@ void MainFormContentWidget::OnMessageButtonClicked()
     qCDebug(lcMainWindow) << "OnMessageButtonClicked 3:";
 }
 
-void MainFormContentWidget::OnShowMessageDetailForm(QVector<VLNoticeMessage>, VLNoticeMessage notice_message)
+void MainFormContentWidget::OnShowMessageDetailForm(QVector<VLNoticeMessage> notice_message_vector,
+                                                    VLNoticeMessage notice_message)
 {
     qCDebug(lcMainWindow) << "MainFormContentWidget::OnShowMessageDetailForm()" << notice_message.id;
-    // The notice detail panel comes with its own part: it is filled and shown
-    // here (and the panel counted as open) once it exists.
+    is_message_detail_form_shown_ = true;
+    message_detail_form_->ShowMessageDetailForm(notice_message_vector, notice_message);
+    message_detail_form_->show();
+    message_detail_form_->raise();
 }
 
 void MainFormContentWidget::OnHideMessageDetailForm()
@@ -386,6 +392,7 @@ void MainFormContentWidget::OnHideMessageDetailForm()
     // first page of a visit that is just opening.
     if (is_message_detail_form_shown_) {
         emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
+        message_detail_form_->close();
         message_form_->ClearMessageList();
     }
 }
@@ -395,14 +402,17 @@ void MainFormContentWidget::OnAfterHideMessageDetailForm()
     is_message_detail_form_shown_ = false;
 }
 
-void MainFormContentWidget::OnSendMessageFormScrollValue(int)
+void MainFormContentWidget::OnSendMessageFormScrollValue(int scroll_value)
 {
     // The notice list closed. With the detail panel open the visit goes on
-    // there; otherwise it is over and every notice counts as read.
+    // there, its column where the list was; otherwise it is over and every
+    // notice counts as read.
     if (is_message_detail_form_shown_) {
+        message_detail_form_->message_list_form_->verticalScrollBar()->setValue(scroll_value);
         return;
     }
     message_form_->ClearMessageList();
+    message_detail_form_->close();
     emit DatabaseManager::instance()->SetAllNoticeMessageReadSignal(GetCurrentUserInfo().id);
 }
 
@@ -460,4 +470,7 @@ void MainFormContentWidget::PlaceMiddleColumnForms()
         form->move(x, 0);
         form->setFixedSize(qMax(0, w), height());
     }
+    const int detail_x = group_list_widget_->width() + 2;
+    message_detail_form_->move(detail_x, 0);
+    message_detail_form_->resize(qMax(0, width() - detail_x), height());
 }

@@ -20,6 +20,7 @@ class ImportMemberForm;
 class GroupMessageNoticeWidget;
 class ListForm;
 class ListFormItemWidget;
+class MessageDetailForm;
 class MessageForm;
 class OrganizationViewForm;
 class QLabel;
@@ -38,9 +39,9 @@ class SearchGroupResultListForm;
 // top of its section.
 //
 // Over the middle column lie the create-circle form, the circle search
-// results, the organisation information and the member import. The notice
-// detail panel comes with its own part; its place here stays empty. The
-// notice list panel and the organisation page are the content area's own.
+// results, the organisation information and the member import; the notice
+// detail panel lies over the circle page. The notice list panel and the
+// organisation page are the content area's own.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -70,6 +71,7 @@ public:
     {
         return search_group_result_list_form_;
     }
+    MessageDetailForm* message_detail_form() const { return message_detail_form_; }
 
 signals:
     // Asks the circle page to reload its feed.
@@ -157,6 +159,7 @@ private:
     OrganizationViewForm* organization_view_form_ = nullptr;
     QWidget* org_management_right_widget_ = nullptr;
     MessageForm* message_form_ = nullptr;
+    MessageDetailForm* message_detail_form_ = nullptr;
     CheckOrgInfoForm* check_org_info_form_ = nullptr;
     ImportMemberForm* import_member_form_ = nullptr;
     QMap<int, int> group_message_count_map_;

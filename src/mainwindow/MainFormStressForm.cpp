@@ -3,10 +3,12 @@
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "groupevent/GroupEventForm.h"
-#include "mainwindow/LiveReportExit.h"
 #include "organization/CreateOrganizationForm.h"
 #include "organization/MyOrgListForm.h"
 #include "organization/OrganizationShareForm.h"
+#include "report/ReportControlForm.h"
+#include "report/ReportSettingForm.h"
+#include "report/VoiceReportForm.h"
 #include "report/meeting/MeetingSettingForm.h"
 #include "report/meeting/VideoMeetingForm.h"
 #include "report/prepost/CreatePrepostActivityForm.h"
@@ -43,6 +45,7 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     // are built here by the parts that bring their forms, in that order.
     BuildCirclePages();
     BuildMeetingPage();
+    BuildVoiceReportPage();
     BuildPrepostPage();
 
     // The group event form draws its own veil and card.
@@ -53,6 +56,8 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     addWidget(group_event_page_);
 
     BuildOrganizationPages();
+    BuildVideoPage();
+    BuildImagePage();
     BuildReportViewPage();
 
     web_page_ = NewTransparentPage();
@@ -121,6 +126,18 @@ void MainFormStressForm::BuildReportViewPage()
     addWidget(report_page_);
     connect(SignalForwarder::instance(), &SignalForwarder::OpenVoiceReport, this,
             &MainFormStressForm::OpenVoiceReport);
+}
+
+void MainFormStressForm::BuildVoiceReportPage()
+{
+    // The form dims its own setting page; the hub's report begin and end
+    // move the overlay below the top bar and back.
+    voice_report_form_ = new VoiceReportForm;
+    voice_report_page_ = voice_report_form_;
+    connect(voice_report_form_->report_setting_form(), &ReportSettingForm::CancelPostReport, this,
+            &MainFormStressForm::OnCancelPostReport);
+    addWidget(voice_report_page_);
+    AddMentionTaker(voice_report_page_, voice_report_form_->report_setting_form());
 }
 
 void MainFormStressForm::BuildOrganizationPages()
@@ -198,9 +215,8 @@ void MainFormStressForm::ShowWholeWindow()
 
 void MainFormStressForm::StopLiveReport()
 {
-    // Stands in for the report control panel's own ending until that panel
-    // exists: it stops the live push and asks the server to end the report.
-    StopLiveReportForExit(this);
+    emit SignalForwarder::instance()->ReportLiveRecorderEnd();
+    voice_report_form_->report_control_form()->EndReportLive();
 }
 
 void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* taker)
@@ -216,6 +232,7 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
     // pre-posted report forms, once they exist, and to the group event form.
     video_meeting_form_->SetCurrentGroup(current_group_);
     prepost_activity_form_->SetCurrentGroup(current_group_);
+    voice_report_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);
     if (report_view_form_)
         report_view_form_->SetCurrentGroup(current_group_);
@@ -238,7 +255,7 @@ void MainFormStressForm::OnPostMeetingPushButtonClicked()
 
 void MainFormStressForm::OnPostReportPushButtonClicked()
 {
-    // The report form goes back to its setting page first.
+    voice_report_form_->setCurrentIndex(0);
     OpenPage(voice_report_page_);
 }
 
@@ -316,17 +333,6 @@ void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
     org_share_form_->SetOrganization(current_organization_);
 }
 
-void MainFormStressForm::OnCloseVideoPlayer()
-{
-    if (video_player_widget_) {
-        if (video_page_ && video_page_->layout())
-            video_page_->layout()->removeWidget(video_player_widget_);
-        delete video_player_widget_;
-        video_player_widget_ = nullptr;
-    }
-    CloseCurrentStickForm();
-}
-
 void MainFormStressForm::OnMeetingBegin()
 {
     qCDebug(lcMainWindow) << "meeting was begin";
@@ -393,7 +399,7 @@ void MainFormStressForm::OnBeginPrepostedReport(VLReport report, VLFavoGroup gro
 {
     qCDebug(lcMainWindow) << "MainFormStressForm::OnBeginPrepostedReport";
     CloseCurrentStickForm();
-    // The report form takes the report's bullet permission first.
+    voice_report_form_->SetShowingBullets(report.allowBullet);
     OpenPage(voice_report_page_);
     emit SignalForwarder::instance()->PrepostReportBegin(report, group);
 }
@@ -402,30 +408,6 @@ void MainFormStressForm::OnCloseGroupEventForm()
 {
     qCDebug(lcMainWindow) << "MainFormStressForm::OnCloseGroupEventForm";
     CloseCurrentStickForm();
-}
-
-void MainFormStressForm::PlayVideo(VLMultimedia)
-{
-    // A new player for the video goes on the video page first.
-    OpenPage(video_page_);
-}
-
-void MainFormStressForm::PlayVideo(QString)
-{
-    // A new player for the local file goes on the video page first.
-    OpenPage(video_page_);
-}
-
-void MainFormStressForm::BrowseImages(int, QVector<VLImage>, int)
-{
-    // The image browser shows the activity's images first.
-    OpenPage(image_page_);
-}
-
-void MainFormStressForm::BrowseImages(QStringList, int)
-{
-    // The image browser shows the local images first.
-    OpenPage(image_page_);
 }
 
 void MainFormStressForm::OnSelectAtMember(QWidget*, int, QVector<int>, bool)

@@ -20,6 +20,7 @@ class CreateOrganizationForm;
 class GroupEventForm;
 class GroupShareForm;
 class MemberManagementForm;
+class ImageBrowserWidget;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
@@ -28,6 +29,8 @@ class ReportViewForm;
 class VideoMeetingForm;
 class QWebEngineProfile;
 class QWebEngineView;
+class VideoPlayerWidget;
+class VoiceReportForm;
 
 // The layer of the main window in which feature forms open over the circle
 // page. Every hosted form is created once and kept; opening one brings its
@@ -36,13 +39,14 @@ class QWebEngineView;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, media and voice report parts
-// plug in here as they come: until then their page pointers stay null,
-// opening them does nothing and their signals are not connected. What works
-// already: the page stack and both geometries, the meeting web page, the
-// mention dispatch, the end of a live report, the video meeting, pre-posted
-// report and report view pages, the group event page and the organisation
-// pages (my organisations, create organisation, organisation share).
+// The hosted forms of the activity part plug in here as they come: until
+// then their page pointers stay null, opening them does nothing and their
+// signals are not connected. What works already: the page stack and both
+// geometries, the meeting web page, the mention dispatch, the voice report
+// page and the end of its live report, the circle pages, the video meeting,
+// pre-posted report and report view pages, the group event page, the
+// organisation pages (my organisations, create organisation, organisation
+// share), and the video and image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -55,8 +59,8 @@ public:
     ~MainFormStressForm() override;
 
     // Ends the live voice report for the main window's exit questions:
-    // stops the live push and asks the server to end the report;
-    // SignalForwarder::ReportEnd follows once it agreed.
+    // stops the live push and has the report control panel ask the server
+    // to end the report; SignalForwarder::ReportEnd follows once it agreed.
     void StopLiveReport();
 
     // Makes the page current, lays it on the page stack and shows the
@@ -81,6 +85,12 @@ public:
     PrepostActivityForm* prepost_activity_form() const { return prepost_activity_form_; }
     ReportViewForm* report_view_form() const { return report_view_form_; }
     QWidget* report_page() const { return report_page_; }
+    VoiceReportForm* voice_report_form() const { return voice_report_form_; }
+    QWidget* video_page() const { return video_page_; }
+    // The player of the video that plays; null while none does.
+    VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
+    QWidget* image_page() const { return image_page_; }
+    ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
@@ -140,6 +150,11 @@ private:
     QWidget* NewTransparentPage();
     void BuildMeetingPage();
     void BuildPrepostPage();
+    void BuildVideoPage();
+    void BuildImagePage();
+    // A new player for one video on the video page, which it opens.
+    void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
+    void BuildVoiceReportPage();
     void BuildOrganizationPages();
     void BuildReportViewPage();
     // The meeting page's view on an off-the-record profile, made on first use.
@@ -159,6 +174,7 @@ private:
     MemberManagementForm* member_management_form_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
     VideoMeetingForm* video_meeting_form_ = nullptr;
+    VoiceReportForm* voice_report_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
@@ -172,7 +188,7 @@ private:
     QWidget* select_at_member_page_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;
-    QWidget* video_player_widget_ = nullptr;
+    VideoPlayerWidget* video_player_widget_ = nullptr;
     QWidget* report_page_ = nullptr;
     ReportViewForm* report_view_form_ = nullptr;
     QWidget* web_page_ = nullptr;
@@ -180,5 +196,6 @@ private:
     QWebEngineView* web_view_ = nullptr;
     PlatformWebPage* meeting_page_ = nullptr;
     QWidget* image_page_ = nullptr;
+    ImageBrowserWidget* image_browser_widget_ = nullptr;
     QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;
 };

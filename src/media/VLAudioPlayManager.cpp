@@ -45,6 +45,7 @@ void VLAudioPlayManager::Play(const QString& file)
         mpv_object_->stop();
     }
     current_file_ = file;
+    duration_ = 0;
     mpv_object_->fileOpen(file);
     mpv_object_->setPaused(false);
 }
@@ -69,6 +70,7 @@ void VLAudioPlayManager::OnPlaybackStarted()
 
 void VLAudioPlayManager::OnDurationChanged(double duration)
 {
+    duration_ = duration;
     emit DurationChanged(duration);
 }
 

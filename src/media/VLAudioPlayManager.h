@@ -19,6 +19,13 @@ public:
     void SetPaused(bool paused);
     void Stop();
 
+    // The clip asked for last, and its duration in seconds as far as mpv
+    // reported it (0 until then). mpv may report the duration before the
+    // clip starts, so a card that begins to follow its clip at the start
+    // reads it here.
+    QString CurrentFile() const { return current_file_; }
+    double Duration() const { return duration_; }
+
 signals:
     void PlaybackStarted(const QString& file);
     void DurationChanged(double duration);
@@ -40,5 +47,6 @@ private:
     MpvObject* mpv_object_ = nullptr;
     QString previous_file_;
     QString current_file_;
+    double duration_ = 0;
     int play_state_ = 0;  // 0 nothing playing, 1 playing, 2 paused
 };

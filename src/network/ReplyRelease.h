@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QNetworkReply>
+#include <QObject>
 
 #include <memory>
 
@@ -29,4 +30,18 @@ using ReplyRelease = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 inline ReplyRelease TakeReply(QObject* sender)
 {
     return ReplyRelease(qobject_cast<QNetworkReply*>(sender));
+}
+
+// Connects a reply's finished() to a slot of the form that sent it and makes
+// the form the reply's parent, so a reply still in flight goes with a form
+// that is closed before the answer came (the slot then never runs). Once
+// the answer is there the reply belongs to the slot's ReplyRelease alone,
+// so a form that goes while its slot shows a message box does not take the
+// reply with it.
+template <typename Receiver, typename Slot>
+void ConnectOwnedReply(QNetworkReply* reply, Receiver* receiver, Slot slot)
+{
+    reply->setParent(receiver);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply] { reply->setParent(nullptr); });
+    QObject::connect(reply, &QNetworkReply::finished, receiver, slot);
 }

@@ -2,27 +2,24 @@
 
 #include "MessageItemWidget.h"
 #include "NoticeDisplayCache.h"
+#include "NoticeLists.h"
 #include "NoticeTexts.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
-#include "common/constants/AppConstants.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetAccessHelper.h"
-#include "widgets/WidgetUtilities.h"
 #include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormCustomWidget.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 
 namespace {
 
-constexpr int kPageSize = 10;
 // The main window's border, inside which the panel lies.
 constexpr int kMainFormBorder = 2;
 // The panel grows leftwards from a strip this far inside the window's right edge.
@@ -44,11 +41,7 @@ MessageForm::MessageForm(QWidget* parent) : QWidget(parent)
 
     message_list_form_ = new ListForm;
     message_list_form_->setMaximumWidth(form_width_);
-    message_list_form_->setFrameShape(QFrame::NoFrame);
-    message_list_form_->list_form_layout_->setSpacing(0);
-    message_list_form_->list_form_layout_->setContentsMargins(0, 0, 0, 0);
-    message_list_form_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    SetSuspendedScrollBar(message_list_form_);
+    SetUpNoticeList(message_list_form_);
     message_list_form_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(message_list_form_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MessageForm::OnScrollBarValueChanged);
@@ -99,11 +92,10 @@ void MessageForm::OnScrollBarValueChanged(int current_value)
     if (!scroll_bar)
         scroll_bar = message_list_form_->verticalScrollBar();
     const int maximum = scroll_bar->maximum();
-    if (maximum <= 0 || double(current_value) / double(maximum) < 0.9 || is_loading_ || is_all_loaded_)
+    if (!ReachesNextPage(current_value, maximum) || is_loading_ || is_all_loaded_)
         return;
     is_loading_ = true;
-    emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(CurrentUserId(), loaded_page_count_,
-                                                                 kPageSize);
+    RequestNoticePage(loaded_page_count_);
 }
 
 void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message_list)
@@ -115,37 +107,27 @@ void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message
     }
     ++loaded_page_count_;
     is_loading_ = false;
+    // Closed after the first page, the panel is not seen again before the
+    // visit ends and the list is cleared: later pages (those the detail
+    // panel loads) would only build rows that ask the server for nothing
+    // anyone sees.
+    const bool builds_rows = !isHidden() || loaded_page_count_ == 1;
     for (const VLNoticeMessage& notice : qAsConst(message_list)) {
+        notice_message_vector_.append(notice);
+        if (!builds_rows)
+            continue;
         auto* row = new MessageItemWidget(notice);
         message_list_form_->AddItemWidget(row, 0, Qt::AlignTop);
-        notice_message_vector_.append(notice);
         connect(row, &MessageItemWidget::ShowMessageDetail, this, &MessageForm::OnShowMessageDetail);
     }
     qCDebug(lcRealtime) << this << "page of" << message_list.size();
-    if (message_list.size() < kPageSize) {
+    if (message_list.size() < kNoticePageSize) {
         is_all_loaded_ = true;
-        AppendEndOfListRow();
+        if (builds_rows)
+            message_list_form_->AddItemWidget(NewEndOfListRow(), 0, Qt::AlignTop);
     }
     if (isHidden() && loaded_page_count_ == 1)
         show();
-}
-
-void MessageForm::AppendEndOfListRow()
-{
-    auto* row = new ListFormCustomWidget;
-    row->setObjectName(QStringLiteral("end_of_list_row_"));
-    // White like the rows above it; a list row otherwise takes the button colour.
-    row->setStyleSheet(QStringLiteral("#end_of_list_row_{background:#FFFFFF;}"));
-    row->setFixedHeight(67);
-    auto* label = new QLabel(kTextNoMoreNotices);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                         QStringLiteral(";font-size: 14px;color: #999999;"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(label);
-    message_list_form_->AddItemWidget(row, 0, Qt::AlignTop);
 }
 
 void MessageForm::OnNewMessageList(QVector<VLNoticeMessage> new_message_list)

@@ -35,8 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AppendEndOfListRow();
-
     ListForm* message_list_form_ = nullptr;
     int form_width_ = 406;
     QVector<VLNoticeMessage> notice_message_vector_;

@@ -300,7 +300,8 @@ void MessageItemWidget::OnGetGroupDetailInfoRequestFinishied()
     if (!reply)
         return;
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(kTextNoticeLoadFailed);
+        // Not from here: a list refilled while the toast is up deletes this row.
+        MessageBoxForm::PostToast(kTextNoticeLoadFailed);
         return;
     }
     const VLFavoGroupDetail group(ReplyObject(reply.get()));

@@ -1,5 +1,7 @@
 #include "NoticeTexts.h"
 
+#include "common/DisplayTime.h"
+
 #include <QDateTime>
 
 QString NoticeMediaTag(int activity_type)
@@ -30,8 +32,5 @@ QString NoticeMediaTag(int activity_type)
 QString NoticeTimeText(const QDateTime& send_date, const QDate& today)
 {
     // The stored date is the server's instant; this is its one conversion.
-    const QDateTime local = send_date.toLocalTime();
-    const QString date_format = local.date().year() == today.year() ? QString::fromUtf8("MM月dd日")
-                                                                    : QString::fromUtf8("yyyy年MM月dd日");
-    return local.date().toString(date_format) + local.time().toString(QStringLiteral(" hh:mm"));
+    return DisplayTimeText(send_date, today);
 }

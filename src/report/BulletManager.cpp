@@ -1,9 +1,13 @@
 #include "BulletManager.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPropertyAnimation>
 #include <QScreen>
 
@@ -19,6 +23,22 @@ QFont BulletFont(int point_size)
     font.setWeight(100);
     font.setItalic(false);
     return font;
+}
+
+// The letters and a thin rim around them, in the label's own pixels.
+QBitmap LettersMask(const QString& text, const QFont& font, const QSize& size)
+{
+    QImage letters(size, QImage::Format_ARGB32_Premultiplied);
+    letters.fill(Qt::transparent);
+    QPainterPath path;
+    path.addText(0, QFontMetrics(font).ascent(), font, text);
+    QPainter painter(&letters);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::black);
+    painter.drawPath(path);
+    painter.end();
+    return QBitmap::fromImage(letters.createAlphaMask());
 }
 
 QRect AvailableArea(QWidget* screen_widget)
@@ -61,6 +81,13 @@ void BulletManager::ShowBullet(const VLBullet& bullet, QWidget* screen_widget)
     label->setAttribute(Qt::WA_ShowWithoutActivating);
     label->setFocusPolicy(Qt::NoFocus);
     label->setObjectName(QStringLiteral("flying_bullet_label_"));
+    // Only the letters make the window: without a compositor a translucent
+    // window would show a black box around them, with it their rim. Qt
+    // scales a window's mask by whole factors only, so a fractional scale
+    // (where desktops composite anyway) keeps the whole label.
+    const qreal ratio = label->devicePixelRatioF();
+    if (qFuzzyCompare(ratio, qRound(ratio) * 1.0))
+        label->setMask(LettersMask(text, font, label->size()));
 
     auto* animation = new QPropertyAnimation(label, QByteArrayLiteral("pos"));
     const QRect area = AvailableArea(screen_widget);

@@ -1,5 +1,6 @@
 #include "LiveAudioPush.h"
 
+#include "ChildProcess.h"
 #include "ExternalPrograms.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
@@ -116,7 +117,7 @@ QVector<AudioInputCandidate> LiveAudioPush::AudioInputs()
 
 void LiveAudioPush::StartFfmpegProcess()
 {
-    auto* process = new QProcess(this);
+    auto* process = new ChildProcess(this);
     ffmpeg_process_ = process;
     FfmpegAccessHelper::instance()->ffmpeg_process_ = process;
     connect(process, &QProcess::readyReadStandardOutput, this, &LiveAudioPush::OnReadyReadStandardOutput);

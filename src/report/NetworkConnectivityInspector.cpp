@@ -1,5 +1,6 @@
 #include "NetworkConnectivityInspector.h"
 
+#include "ChildProcess.h"
 #include "ExternalPrograms.h"
 #include "common/Logging.h"
 
@@ -12,7 +13,7 @@ NetworkConnectivityInspector::~NetworkConnectivityInspector()
 
 void NetworkConnectivityInspector::StartPing()
 {
-    auto* process = new QProcess(this);
+    auto* process = new ChildProcess(this);
     ping_process_ = process;
     connect(process, &QProcess::started, this, &NetworkConnectivityInspector::OnPingStarted);
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,

@@ -553,8 +553,7 @@ void ReportControlForm::OnCloseLivePushButtonClicked()
 
 void ReportControlForm::EndReportLive()
 {
-    // The switch-off endpoint names the report's survey.
-    QNetworkReply* reply = NetworkManager::instance()->EndReportLive(report_.survey_id);
+    QNetworkReply* reply = NetworkManager::instance()->EndReportLive(report_.id);
     connect(reply, &QNetworkReply::finished, this, [this, reply]() { OnEndReportLiveFinished(reply); });
 }
 

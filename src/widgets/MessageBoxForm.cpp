@@ -5,6 +5,7 @@
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetAccessHelper.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -30,6 +31,18 @@ Seam& GetSeam()
 {
     static Seam seam;
     return seam;
+}
+
+// The toasts posted and not shown yet.
+struct PostedToasts {
+    QQueue<QString> texts;
+    bool running = false;  // the loop that shows them is scheduled or showing one
+};
+
+PostedToasts& GetPostedToasts()
+{
+    static PostedToasts toasts;
+    return toasts;
 }
 
 // The smallest number of logical pixels that is a whole number of device
@@ -107,6 +120,21 @@ void MessageBoxForm::ShowToast(const QString& text)
 {
     MessageBoxForm toast(text, 1);
     toast.exec();
+}
+
+void MessageBoxForm::PostToast(const QString& text)
+{
+    PostedToasts& toasts = GetPostedToasts();
+    toasts.texts.enqueue(text);
+    if (toasts.running)
+        return;
+    toasts.running = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        PostedToasts& posted = GetPostedToasts();
+        while (!posted.texts.isEmpty())
+            ShowToast(posted.texts.dequeue());
+        posted.running = false;
+    });
 }
 
 void MessageBoxForm::BuildBox()

@@ -48,6 +48,11 @@ public:
     static bool Ask(const QString& text);
     // A toast (type 1), closed by itself after 2000 ms.
     static void ShowToast(const QString& text);
+    // The same toast once control is back in the event loop, for a slot that
+    // must not run an event loop inside itself (one whose object may be
+    // deleted meanwhile). Toasts posted while one is up follow it one at a
+    // time, each shown once.
+    static void PostToast(const QString& text);
 
     int exec() override;
 

@@ -14,7 +14,8 @@
 namespace {
 
 const int kProbeTimeoutMs = 60000;
-const int kSurveyId = 777001;  // what the probe's live report carries
+// The probe's live report: the switch-off endpoint takes its own id.
+const int kReportId = 4242;
 
 QByteArray ReadFile(const QString& path)
 {
@@ -43,6 +44,8 @@ int ClockDistance(const QTime& a, const QTime& b)
 
 void CrashHandlingTest::initTestCase()
 {
+    // The probe's voice report pushes from the null sink's monitor.
+    QVERIFY(pulse_.Start());
     platform_ = std::make_unique<vltest::FakePlatform>();
     QVERIFY(platform_->Start());
     QVERIFY(QFile::exists(QStringLiteral(VL_CRASH_PROBE)));
@@ -102,7 +105,7 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
         platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
                            QJsonObject{{QStringLiteral("method"), QStringLiteral("PUT")},
                                        {QStringLiteral("path"),
-                                        QStringLiteral("/kqsurvey-switch-to-off/%1/").arg(kSurveyId)},
+                                        QStringLiteral("/kqsurvey-switch-to-off/%1/").arg(kReportId)},
                                        {QStringLiteral("hang"), true}});
     }
     QTemporaryDir work_dir;
@@ -117,6 +120,12 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     environment.insert(QStringLiteral("VL_CRASH_SCREENSHOT"),
                        screenshot_dir + QLatin1Char('/') + kind +
                            (live ? QStringLiteral("-live") : QString()) + QStringLiteral(".png"));
+    if (live) {
+        const QJsonObject receiver =
+            platform_->Control(QStringLiteral("POST"), QStringLiteral("/rtmp/receivers")).toObject();
+        environment.insert(QStringLiteral("VL_CRASH_PUSH_ADDRESS"),
+                           receiver.value(QStringLiteral("url")).toString());
+    }
     probe.setProcessEnvironment(environment);
     probe.setWorkingDirectory(work_dir.path());
     const QTime started = QTime::currentTime();
@@ -183,7 +192,7 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
 
     // The live report ended on the server and its push process is gone.
     const QList<vltest::ReceivedRequest> ends =
-        platform_->Requests(QStringLiteral("/kqsurvey-switch-to-off/%1/").arg(kSurveyId));
+        platform_->Requests(QStringLiteral("/kqsurvey-switch-to-off/%1/").arg(kReportId));
     if (!live) {
         QVERIFY(ends.isEmpty());
         return;

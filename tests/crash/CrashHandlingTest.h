@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakePlatform.h"
+#include "PulseAudioServer.h"
 
 #include <QObject>
 
@@ -8,7 +9,8 @@
 
 // Real client processes that crash on purpose, each kind of fatal signal and
 // an uncaught exception, on the GUI thread and on workers: the dump, the box,
-// the exit code, and the end of a live report on the local platform.
+// the exit code, and the end of a live report, begun on the real voice
+// report form with its voice push, on the local platform.
 class CrashHandlingTest : public QObject {
     Q_OBJECT
 
@@ -20,5 +22,6 @@ private slots:
     void EndsWithDumpAndExitCode();
 
 private:
+    vltest::PulseAudioServer pulse_;
     std::unique_ptr<vltest::FakePlatform> platform_;
 };

@@ -6,9 +6,12 @@
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
+#include "mainwindow/MainFormStressForm.h"
 #include "mainwindow/MainFormTopWidget.h"
 #include "notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
+#include "report/ReportControlForm.h"
+#include "report/VoiceReportForm.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -49,12 +52,24 @@ int RunUntilQuit(const std::function<void()>& action, const std::function<bool()
     return QCoreApplication::exec();
 }
 
-void SetLive(bool live, qint64 report_id, qint64 survey_id)
+// A pre-posted report begun through the overlay, as its list begins one:
+// the voice report form shows it and records it as live.
+void BeginLiveReport(MainForm* window)
+{
+    VLReport report;
+    report.id = 9001;
+    report.survey_id = 90015;
+    report.withVoice = false;
+    report.status = 1;
+    report.pageCount = 2;
+    window->stress_form()->OnBeginPrepostedReport(report, VLFavoGroup());
+}
+
+void ForgetLiveReport()
 {
     FfmpegAccessHelper* helper = FfmpegAccessHelper::instance();
-    helper->is_live_ = live;
-    helper->report_id_ = report_id;
-    helper->survey_id_ = survey_id;
+    helper->is_live_ = false;
+    helper->report_id_ = 0;
 }
 
 // A point of the top bar's left part that no control covers.
@@ -84,7 +99,7 @@ void MainFormTest::init()
 
 void MainFormTest::cleanup()
 {
-    SetLive(false, 0, 0);
+    ForgetLiveReport();
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -211,12 +226,17 @@ void MainFormTest::Quitting()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    SetLive(live, 9001, 90015);
+    if (live) {
+        BeginLiveReport(window);
+        QCOMPARE(window->stress_form()->currentWidget(), window->stress_form()->voice_report_form());
+        QCOMPARE(window->stress_form()->voice_report_form()->currentWidget(),
+                 window->stress_form()->voice_report_form()->report_control_form());
+    }
     if (!session_valid) {
         // The saved expiry passed while the program ran.
         mwtest::SaveSession(mwtest::Memberships({7}), QDateTime::currentDateTime().addSecs(-60));
     }
-    platform_->SetJsonReply(QStringLiteral("PUT"), kSwitchOff + QStringLiteral("90015/"), 200,
+    platform_->SetJsonReply(QStringLiteral("PUT"), kSwitchOff + QStringLiteral("9001/"), 200,
                             QJsonObject{{QStringLiteral("status"), 2}});
     platform_->ClearRequests();
     QSignalSpy recorder_end(SignalForwarder::instance(), &SignalForwarder::ReportLiveRecorderEnd);
@@ -250,37 +270,25 @@ void MainFormTest::Quitting()
     QCOMPARE(recorder_end.count(), ended ? 1 : 0);
     QCOMPARE(report_end.count(), ended ? 1 : 0);
     const QList<vltest::ReceivedRequest> switch_off =
-        platform_->Requests(kSwitchOff + QStringLiteral("90015/"));
+        platform_->Requests(kSwitchOff + QStringLiteral("9001/"));
     QCOMPARE(switch_off.size(), ended ? 1 : 0);
     if (ended) {
         QCOMPARE(switch_off.at(0).method, QStringLiteral("PUT"));
         QCOMPARE(switch_off.at(0).body, QByteArray("{\"status\":2}"));
         QVERIFY(!FfmpegAccessHelper::instance()->is_live_);
+        QVERIFY(!window->stress_form()->voice_report_form()->IsLive());
     }
     delete guard.data();
 }
 
-void MainFormTest::FailedReportEndKeepsRunning_data()
-{
-    QTest::addColumn<qint64>("survey_id");
-    QTest::addColumn<int>("requests");
-    QTest::newRow("the server refuses") << qint64(90015) << 1;
-    // The report's own id names no survey: nothing is switched off.
-    QTest::newRow("no survey id recorded") << qint64(0) << 0;
-}
-
 void MainFormTest::FailedReportEndKeepsRunning()
 {
-    QFETCH(qint64, survey_id);
-    QFETCH(int, requests);
     MainForm window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    SetLive(true, 9001, survey_id);
-    platform_->SetJsonReply(QStringLiteral("*"), QStringLiteral("/kqsurvey-switch-to-off/90015/"), 500,
-                            QJsonObject());
-    platform_->SetJsonReply(QStringLiteral("*"), QStringLiteral("/kqsurvey-switch-to-off/9001/"), 200,
-                            QJsonObject());
+    BeginLiveReport(&window);
+    const QString switch_off = kSwitchOff + QStringLiteral("9001/");
+    platform_->SetJsonReply(QStringLiteral("PUT"), switch_off, 500, QJsonObject());
     platform_->ClearRequests();
     MessageBoxForm::SetNextAnswer(1);  // end the report and quit
     MessageBoxForm::SetNextAnswer(1);  // the toast of the failure
@@ -291,14 +299,17 @@ void MainFormTest::FailedReportEndKeepsRunning()
     QCOMPARE(MessageBoxForm::ShownBoxes().at(1).text, QStringLiteral("结束直播失败，请检查网络后重试！"));
     QCOMPARE(MessageBoxForm::ShownBoxes().at(1).type, 1);
     QVERIFY(FfmpegAccessHelper::instance()->is_live_);
-    int switch_offs = 0;
-    for (const vltest::ReceivedRequest& request : platform_->Requests()) {
-        switch_offs += request.path.startsWith(kSwitchOff) ? 1 : 0;
-    }
-    QCOMPARE(switch_offs, requests);
+    QCOMPARE(platform_->Requests(switch_off).size(), 1);
+    ReportControlForm* panel = window.stress_form()->voice_report_form()->report_control_form();
+    QVERIFY(panel->IsLive());
 
-    // A later successful end (the report panel's own) still quits.
-    QCOMPARE(RunUntilQuit([]() { emit SignalForwarder::instance()->ReportEnd(); }), 0);
+    // The presenter ends it from the panel once the server agrees: the
+    // program still quits, as asked.
+    platform_->SetJsonReply(QStringLiteral("PUT"), switch_off, 200, QJsonObject());
+    MessageBoxForm::SetNextAnswer(1);
+    QCOMPARE(RunUntilQuit([panel]() { panel->close_live_button()->click(); }), 0);
+    QCOMPARE(platform_->Requests(switch_off).size(), 2);
+    QVERIFY(!FfmpegAccessHelper::instance()->is_live_);
 }
 
 void MainFormTest::LogoutClosesTheWindow()

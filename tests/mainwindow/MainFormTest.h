@@ -21,7 +21,6 @@ private slots:
     void DragRestoresUnderTheCursor();
     void Quitting_data();
     void Quitting();
-    void FailedReportEndKeepsRunning_data();
     void FailedReportEndKeepsRunning();
     void LogoutClosesTheWindow();
     void NoticeButtonOpensTheNoticeList();

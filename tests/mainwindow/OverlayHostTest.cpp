@@ -3,11 +3,17 @@
 #include "ClientPlatform.h"
 #include "LogCapture.h"
 #include "MainWindowTestSupport.h"
+#include "activities/ActivityCommentForm.h"
+#include "activities/ActivityCommentItemWidget.h"
+#include "activities/CommentInputWidget.h"
 #include "common/SignalForwarder.h"
+#include "common/constants/UiTexts.h"
 #include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "mainwindow/MainFormTopWidget.h"
+#include "report/ReportControlForm.h"
+#include "report/VoiceReportForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -39,14 +45,6 @@ public:
 
 }  // namespace
 
-// Stand-ins for the comment box and the comment row of the activity cards,
-// which ask the picker by their class; remove them once those exist.
-class ActivityCommentForm : public TakerStandIn {
-    Q_OBJECT
-};
-class ActivityCommentItemWidget : public TakerStandIn {
-    Q_OBJECT
-};
 class UnknownCaller : public TakerStandIn {
     Q_OBJECT
 };
@@ -156,19 +154,20 @@ void OverlayHostTest::Geometry()
     MainFormStressForm* overlay = window->stress_form();
     SignalForwarder* hub = SignalForwarder::instance();
     QSignalSpy refreshes(hub, &SignalForwarder::RefreshGroupContentDisplay);
-    auto* report_form = new QWidget;
-    overlay->addWidget(report_form);
+    VLReport report;
+    report.id = 9001;
+    report.withVoice = false;
 
     const auto enter = [&]() {
         if (mode == QLatin1String("web")) {
             emit hub->OpenVideoMeeting(platform_->Origin() + QStringLiteral("/meeting/room.html"),
                                        VLActivity());
         } else {
-            overlay->OpenPage(report_form);
             if (mode == QLatin1String("report")) {
-                emit hub->ReportBegin(VLReport(), VLFavoGroup());
+                overlay->OnPostReportPushButtonClicked();
+                emit hub->ReportBegin(report, VLFavoGroup());
             } else {
-                emit hub->PrepostReportBegin(VLReport(), VLFavoGroup());
+                overlay->OnBeginPrepostedReport(report, VLFavoGroup());
             }
         }
     };
@@ -183,9 +182,12 @@ void OverlayHostTest::Geometry()
         QVERIFY(!TopBarButton(window.get(), "return_push_button_")->isVisible());
         QVERIFY(!TopBarButton(window.get(), "refresh_push_button_")->isVisible());
     } else {
-        // A second begin leaves the overlay where it is.
+        QCOMPARE(overlay->currentWidget(), overlay->voice_report_form());
+        QVERIFY(overlay->voice_report_form()->IsLive());
+        // A second begin leaves the overlay and the running report where they are.
         emit hub->ReportBegin(VLReport(), VLFavoGroup());
         QCOMPARE(overlay->geometry(), BelowTopBar(window.get()));
+        QCOMPARE(overlay->voice_report_form()->report_control_form()->report().id, qint64(9001));
     }
 
     QVERIFY(ResizeWindow(window.get(), QSize(1400, 800)));
@@ -252,14 +254,25 @@ void OverlayHostTest::MentionDispatch()
         overlay->AddMentionTaker(page, page);
         takers.insert(name, page);
     }
-    const QMap<QString, TakerStandIn*> callers = {
-        {QStringLiteral("ActivityCommentForm"), new ActivityCommentForm},
-        {QStringLiteral("ActivityCommentItemWidget"), new ActivityCommentItemWidget},
-        {QStringLiteral("UnknownCaller"), new UnknownCaller}};
-    for (TakerStandIn* widget : callers) {
-        widget->setParent(window.get());
-        takers.insert(QString::fromLatin1(widget->metaObject()->className()), widget);
-    }
+    // The comment box and a comment row of the activity cards ask by their class.
+    VLActivity activity;
+    activity.id = 9101;
+    activity.group = 71;
+    VLComment comment;
+    comment.id = 1;
+    comment.author.id = 1002;
+    auto* comment_form = new ActivityCommentForm(activity, window.get());
+    auto* comment_row = new ActivityCommentItemWidget(activity, comment, false, window.get());
+    auto* unknown = new UnknownCaller;
+    unknown->setParent(window.get());
+    takers.insert(QStringLiteral("UnknownCaller"), unknown);
+    const QMap<QString, QWidget*> callers = {{QStringLiteral("ActivityCommentForm"), comment_form},
+                                             {QStringLiteral("ActivityCommentItemWidget"), comment_row},
+                                             {QStringLiteral("UnknownCaller"), unknown}};
+    // What each comment caller's mention button reads.
+    const QMap<QString, QPushButton*> comment_mentions = {
+        {QStringLiteral("ActivityCommentForm"), comment_form->input_area()->mention_button()},
+        {QStringLiteral("ActivityCommentItemWidget"), comment_row->reply_box()->mention_button()}};
     auto* picker = new QWidget;
     overlay->addWidget(picker);
     for (const QString& name : open_pages) {
@@ -272,7 +285,10 @@ void OverlayHostTest::MentionDispatch()
     for (auto it = takers.cbegin(); it != takers.cend(); ++it) {
         QCOMPARE(it.value()->calls, it.key() == taker ? 1 : 0);
     }
-    if (!taker.isEmpty()) {
+    for (auto it = comment_mentions.cbegin(); it != comment_mentions.cend(); ++it) {
+        QCOMPARE(it.value()->text() == kTextAtAll, it.key() == taker);
+    }
+    if (takers.contains(taker)) {
         QCOMPARE(takers.value(taker)->ids, (QList<int>{1002, 1003}));
         QVERIFY(takers.value(taker)->all);
     }

@@ -1,11 +1,17 @@
 #include "ScreenshotTest.h"
 
+#include "../media/MediaFixtures.h"
 #include "ClientPlatform.h"
 #include "DemoScene.h"
 #include "MainWindowTestSupport.h"
+#include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormStressForm.h"
+#include "media/ImageBrowserWidget.h"
+#include "media/MpvObject.h"
+#include "media/VideoPlayerWidget.h"
 #include "notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
@@ -135,6 +141,43 @@ void ScreenshotTest::TipForms()
     QVERIFY2(mwtest::SaveTipPictures(window, mwtest::ScreenshotFolder() + QStringLiteral("/tips_scale_1"),
                                      &problem),
              qPrintable(problem));
+    delete window;
+}
+
+void ScreenshotTest::MediaOverlays()
+{
+    // A video of an activity, paused half way, and the photos of another.
+    const QString clip = mediatest::PatternClipOfLength(QStringLiteral("overlay-picture.mkv"), 40.0);
+    QVERIFY(!clip.isEmpty());
+    MainForm* window = mwtest::OpenDemoMainWindow();
+    QVERIFY(window);
+    MainFormStressForm* overlay = window->stress_form();
+    emit SignalForwarder::instance()->PlayVideo(clip);
+    VideoPlayerWidget* player = overlay->video_player_widget();
+    QVERIFY(player);
+    mediatest::UseNullAudio(*player->mpv_object());
+    player->mpv_object()->setPaused(true);
+    QLabel* time = player->findChild<QLabel*>(QStringLiteral("time_label_"));
+    QTRY_COMPARE_WITH_TIMEOUT(time->text(), QStringLiteral("00:00/00:40"), 20000);
+    player->mpv_object()->setTime(17.0);
+    QTRY_COMPARE_WITH_TIMEOUT(time->text(), QStringLiteral("00:17/00:40"), 20000);
+    QTest::qWait(300);  // the paused frame is drawn
+    QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("overlay_video")).isEmpty());
+    player->OnCloseButtonClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!overlay->video_player_widget(), 20000);
+
+    QVector<VLImage> photos;
+    for (int n = 1; n <= 3; ++n) {
+        VLImage photo;
+        photo.url_qc = platform_->Origin() + QStringLiteral("/media/pictures/activity-9002-%1.png").arg(n);
+        photos.append(photo);
+    }
+    emit SignalForwarder::instance()->BrowseImages(9002, photos, 1);
+    auto* shown = overlay->image_browser_widget()->findChild<QLabel*>(QStringLiteral("image_label_"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown->pixmap(Qt::ReturnByValue).isNull(), 20000);
+    QVERIFY(!mwtest::SaveScreenshot(window, QStringLiteral("overlay_images")).isEmpty());
+    overlay->image_browser_widget()->OnCloseButtonClicked();
+    QVERIFY(!overlay->isVisible());
     delete window;
 }
 

@@ -18,6 +18,7 @@ private slots:
     void UiFontFallback();
     void MainWindow();
     void TipForms();
+    void MediaOverlays();
     void MainWindowAtScale_data();
     void MainWindowAtScale();
 

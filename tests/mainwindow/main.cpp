@@ -4,7 +4,9 @@
 #include "GuidanceTest.h"
 #include "MainFormTest.h"
 #include "MeetingPageTest.h"
+#include "NoticeDetailTest.h"
 #include "OverlayHostTest.h"
+#include "OverlayMediaTest.h"
 #include "ScreenshotTest.h"
 #include "TestEnvironment.h"
 #include "TipFormTest.h"
@@ -27,6 +29,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
-                            MainFormTest, OverlayHostTest, MeetingPageTest, GuidanceTest, TipFormTest,
-                            ScreenshotTest>(argc, argv);
+                            MainFormTest, OverlayHostTest, OverlayMediaTest, MeetingPageTest,
+                            NoticeDetailTest, GuidanceTest, TipFormTest, ScreenshotTest>(argc, argv);
 }

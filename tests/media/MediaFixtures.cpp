@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -126,6 +127,28 @@ QString ToneClip(const QString& name, double seconds, int frequency)
 {
     return MadeOnce(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                            QStringLiteral("sine=frequency=%1:duration=%2").arg(frequency).arg(seconds)});
+}
+
+QString PatternClipOfLength(const QString& name, double seconds)
+{
+    const QString length = QString::number(seconds, 'f', 1);
+    return MadeOnce(name,
+                    {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=size=160x120:rate=10:duration=") + length, QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:duration=") + length, QStringLiteral("-pix_fmt"),
+                     QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("10")});
+}
+
+QString WriteTestImage(const QString& name, const QSize& size, const QColor& left, const QColor& right)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(right);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height()), left);
+    painter.end();
+    const QString path = QDir(FixtureDir(QStringLiteral("images"))).filePath(name);
+    return image.save(path, "PNG") ? path : QString();
 }
 
 void UseNullAudio(MpvObject& player)

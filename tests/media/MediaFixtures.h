@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,12 @@ bool RunFfmpeg(const QStringList& arguments);
 QString TestPatternClip();  // 2 s of 320x240 test pattern at 25 fps with a tone
 QString SolidRedClip();     // 2 s of 320x240 solid red at 25 fps, no sound
 QString ToneClip(const QString& name, double seconds, int frequency);  // WAV
+// A clip of the test pattern of that length (and exactly that duration), at
+// 160x120 and 10 fps with a tone, so that even a long one is made at once.
+QString PatternClipOfLength(const QString& name, double seconds);
+
+// A picture of that size in two colours (left and right half), as PNG.
+QString WriteTestImage(const QString& name, const QSize& size, const QColor& left, const QColor& right);
 
 // There is no sound card in the test machine: the player writes to mpv's null
 // audio output.

@@ -1,9 +1,14 @@
+#include "FullScreenLayoutTest.h"
+#include "FullScreenOverlayTest.h"
+#include "ImageBrowserWidgetTest.h"
 #include "MpvControllerTest.h"
 #include "MpvGlWidgetTest.h"
 #include "MpvObjectTest.h"
 #include "PdfEntityTest.h"
 #include "TestEnvironment.h"
 #include "VLAudioPlayManagerTest.h"
+#include "VideoBaseFormTest.h"
+#include "VideoPlayerWidgetTest.h"
 
 #include <QApplication>
 
@@ -12,4 +17,5 @@
 static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
 
 VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
-             VLAudioPlayManagerTest)
+             VLAudioPlayManagerTest, VideoPlayerWidgetTest, VideoBaseFormTest, ImageBrowserWidgetTest,
+             FullScreenOverlayTest, FullScreenLayoutTest)

@@ -10,6 +10,7 @@
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 #include <memory>
@@ -436,12 +438,43 @@ void MessageItemWidgetTest::FailuresKeepTheCaches()
              QString::fromUtf8(circle_status == 200 ? "新圈名" : "旧圈名"));
     QCOMPARE(Cached(QStringLiteral("group_name"), kCircle),
              QString::fromUtf8(circle_status == 200 ? "新圈名" : "旧圈名"));
+    // The toast comes once the reply slot has returned.
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), toasts.size());
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 200));
     QStringList shown;
     for (const MessageBoxForm::Shown& box : MessageBoxForm::ShownBoxes()) {
         QCOMPARE(box.type, 1);
         shown.append(box.text);
     }
     QCOMPARE(shown, toasts);
+}
+
+void MessageItemWidgetTest::FailingRowsToastOneAtATime()
+{
+    // Three rows whose circle cannot be loaded, and real toasts of 2 s: each
+    // failure shows its own, never two at once, and the rows are deleted
+    // while the first is up, as a refilled list deletes them.
+    noticetest::SetCircleReply(kCircle, QString(), 503);
+    auto rows = std::make_unique<QWidget>();
+    for (int n = 0; n < 3; ++n)
+        new MessageItemWidget(Notice(0, QStringLiteral("x")), rows.get());
+    int most_at_once = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        int up = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            up += window->isVisible() && qobject_cast<MessageBoxForm*>(window) ? 1 : 0;
+        most_at_once = qMax(most_at_once, up);
+        if (up > 0 && rows)
+            rows.reset();
+    });
+    watch.start(20);
+    QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 3, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
+    QVERIFY(!rows);
+    QCOMPARE(most_at_once, 1);
+    for (const MessageBoxForm::Shown& box : MessageBoxForm::ShownBoxes())
+        QCOMPARE(box.text, QString::fromUtf8("加载失败，请重新尝试"));
 }
 
 void MessageItemWidgetTest::ClickClearsTheMarkOnce_data()

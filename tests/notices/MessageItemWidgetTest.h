@@ -20,6 +20,7 @@ private slots:
     void CachesStayEncryptedAndEndWithTheSession();
     void FailuresKeepTheCaches_data();
     void FailuresKeepTheCaches();
+    void FailingRowsToastOneAtATime();
     void ClickClearsTheMarkOnce_data();
     void ClickClearsTheMarkOnce();
     void AsksTheServer_data();

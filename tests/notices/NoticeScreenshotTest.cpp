@@ -4,9 +4,12 @@
 #include "NoticeTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
+#include "notices/MessageDetailForm.h"
 #include "notices/MessageForm.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/ContentExceptionWidget.h"
+#include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
@@ -140,4 +143,38 @@ void NoticeScreenshotTest::EmptyList()
     QCOMPARE(labels.first()->text(), QString::fromUtf8("没有更多了"));
     QVERIFY(!noticetest::SaveScreenshot(form, QStringLiteral("notice-list-empty")).isEmpty());
     form->close();
+}
+
+void NoticeScreenshotTest::DetailPanelPlaceholders_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deleted") << true;
+    QTest::newRow("load-failed") << false;
+}
+
+void NoticeScreenshotTest::DetailPanelPlaceholders()
+{
+    QFETCH(bool, deleted);
+    MessageBoxForm::ResetSeam();
+    MessageBoxForm::SetNextAnswer(1);
+    if (!deleted)
+        noticetest::Prepare()->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqgroup-my-role/"), 503,
+                                            QJsonObject{{QStringLiteral("detail"), QStringLiteral("error")}});
+    auto window = MainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* detail = new MessageDetailForm(window.get());
+    detail->setGeometry(402, 88, 1038, 812);
+    const QVector<VLNoticeMessage> notices{
+        DemoNotice(0, 7201, deleted ? 9999 : 9101, 302, 1002, "这条动态还在吗？", 5),
+        DemoNotice(1, 7202, 9103, 302, 1003, "", 30, true)};
+    detail->ShowMessageDetailForm(notices, notices.first());
+    detail->show();
+    ContentExceptionWidget* placeholder = deleted ? detail->deleted_widget() : detail->load_failed_widget();
+    QTRY_VERIFY_WITH_TIMEOUT(placeholder->isVisible(), 20000);
+    QVERIFY(noticetest::WaitForReplies(window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(PortraitsLoaded(detail), 20000);
+    QVERIFY(!noticetest::SaveScreenshot(window.get(), deleted ? QStringLiteral("notice-detail-deleted")
+                                                              : QStringLiteral("notice-detail-load-failed"))
+                 .isEmpty());
+    noticetest::Prepare()->ClearReplies();
 }

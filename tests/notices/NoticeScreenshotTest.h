@@ -11,4 +11,6 @@ private slots:
     void initTestCase();
     void ListOfDemoNotices();
     void EmptyList();
+    void DetailPanelPlaceholders_data();
+    void DetailPanelPlaceholders();
 };

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -134,20 +133,7 @@ bool LogIntoDemo()
 
 bool WaitForReplies(QWidget* widget)
 {
-    QList<QPointer<QNetworkReply>> replies;
-    for (QNetworkReply* reply : widget->findChildren<QNetworkReply*>())
-        replies.append(reply);
-    // A handled reply is released: success by its row, failure by the client's
-    // error handler.
-    return QTest::qWaitFor(
-        [&] {
-            for (const QPointer<QNetworkReply>& reply : qAsConst(replies)) {
-                if (reply)
-                    return false;
-            }
-            return true;
-        },
-        20000);
+    return vltest::WaitForReplies(widget);
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)

@@ -1,3 +1,4 @@
+#include "MessageDetailFormTest.h"
 #include "MessageFormTest.h"
 #include "MessageItemWidgetTest.h"
 #include "NoticeScreenshotTest.h"
@@ -5,4 +6,5 @@
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, MessageItemWidgetTest, MessageFormTest, NoticeScreenshotTest)
+VL_TEST_MAIN(QApplication, MessageItemWidgetTest, MessageFormTest, MessageDetailFormTest,
+             NoticeScreenshotTest)

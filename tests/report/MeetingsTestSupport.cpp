@@ -23,7 +23,7 @@ std::unique_ptr<vltest::FakePlatform> StartDemoAndLogIn()
 {
     RegisterMetaTypes();
     auto platform = vltest::StartDemoClientPlatform();
-    if (!platform || !vltest::LogInDemoUser())
+    if (!platform || !vltest::LogIntoDemo())
         return nullptr;
     return platform;
 }
@@ -31,11 +31,11 @@ std::unique_ptr<vltest::FakePlatform> StartDemoAndLogIn()
 VLFavoGroup DemoCircle()
 {
     VLFavoGroup circle;
-    circle.id = 302;
+    circle.id = 303;
     circle.organization = 201;
-    circle.name = QStringLiteral("高一年级组");
-    circle.description = QStringLiteral("高一年级教学安排、听课与备课");
-    circle.owner = 1003;
+    circle.name = QStringLiteral("家校沟通");
+    circle.description = QStringLiteral("家长会通知与家校共育");
+    circle.owner = 1005;
     return circle;
 }
 

@@ -25,19 +25,13 @@
 #include <QThreadPool>
 
 using namespace meetingstest;
+using reporttest::Md5Of;
 
 namespace {
 
 const QString kTicketPath = QStringLiteral("/kqqc-upload-request/");
 const QString kPostPath = QStringLiteral("/kqactivity-new-with-survey/");
 const QString kListPath = QStringLiteral("/vledu/queryActivityInfoByUserInGroup/");
-
-QString Md5Of(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
-}
 
 PrepostActivityItemWidget* RowOf(const PrepostActivityListForm* list, const QString& checksum)
 {

@@ -25,8 +25,8 @@ using namespace reporttest;
 
 namespace {
 
-constexpr int kPresenter = 4242;
-const QString kSwitchOff = QStringLiteral("/kqsurvey-switch-to-off/90015/");
+// The switch-off endpoint takes the report's own id.
+const QString kSwitchOff = QStringLiteral("/kqsurvey-switch-to-off/9001/");
 
 VLReport RunningReport()
 {
@@ -36,42 +36,6 @@ VLReport RunningReport()
     report.file.id = 77;
     report.text = QStringLiteral("第一季度教研报告");
     return report;
-}
-
-QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform)
-{
-    QList<eduproto::VLEDUMSG> list;
-    for (const vltest::ReceivedEvent& event : platform.Events(QStringLiteral("/edu"))) {
-        eduproto::VLEDUMSG envelope;
-        if (!event.binary_args.isEmpty() &&
-            envelope.ParseFromArray(event.binary_args.at(0).constData(), event.binary_args.at(0).size()))
-            list.append(envelope);
-    }
-    return list;
-}
-
-bool HasBullet(const vltest::FakePlatform& platform, const std::string& content)
-{
-    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
-        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
-            for (const eduproto::MSGBULLET& bullet : block.msgbullet())
-                if (bullet.content() == content)
-                    return true;
-        }
-    }
-    return false;
-}
-
-int CountEvents(const vltest::FakePlatform& platform, int type)
-{
-    int count = 0;
-    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
-        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
-            for (const eduproto::MSGEVENT& event : block.msgevent())
-                count += event.type() == type ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 void StartPanel(ReportControlForm* panel)
@@ -87,18 +51,14 @@ void ReportControlFormTest::initTestCase()
 {
     platform_ = vltest::StartClientPlatform();
     QVERIFY(platform_);
-    SaveCurrentUserInfo(QJsonArray{QJsonObject{
-        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kPresenter},
-                                             {QStringLiteral("nickname"), QStringLiteral("王老师")}}},
-        {QStringLiteral("organization"), QJsonObject{{QStringLiteral("id"), 1}}}}});
+    SavePresenter();
 }
 
 void ReportControlFormTest::init()
 {
     platform_->Reset();
     MessageBoxForm::ResetSeam();
-    VLSocketClient::instance()->Connect(kPresenter, "s");
-    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/edu")), 1, kWaitMs);
+    QVERIFY(ConnectClassroom(*platform_));
 }
 
 void ReportControlFormTest::cleanup()

@@ -28,13 +28,6 @@ namespace {
 const QString kTicketPath = QStringLiteral("/kqqc-upload-request/");
 const QString kPostPath = QStringLiteral("/kqactivity-new-with-survey/");
 
-QString Md5Of(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
-}
-
 QJsonObject Ticket()
 {
     return QJsonObject{{QStringLiteral("bucket"), QStringLiteral("reports")},

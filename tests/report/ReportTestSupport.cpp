@@ -1,8 +1,11 @@
 #include "ReportTestSupport.h"
 
 #include "TestEnvironment.h"
+#include "realtime/VLSocketClient.h"
 #include "report/LiveAudioPush.h"
+#include "session/CurrentUserInfo.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,8 +14,31 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTest>
 
 namespace reporttest {
+
+void SavePresenter()
+{
+    SaveCurrentUserInfo(QJsonArray{QJsonObject{
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), kPresenter},
+                                             {QStringLiteral("nickname"), QStringLiteral("王老师")}}},
+        {QStringLiteral("organization"), QJsonObject{{QStringLiteral("id"), 1}}}}});
+}
+
+bool ConnectClassroom(const vltest::FakePlatform& platform)
+{
+    VLSocketClient::instance()->Connect(kPresenter, "s");
+    return QTest::qWaitFor([&platform]() { return platform.ConnectedClients(QStringLiteral("/edu")) == 1; },
+                           kWaitMs);
+}
+
+QString Md5Of(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+}
 
 QString WriteReportPdf(const QString& name, int pages)
 {
@@ -73,6 +99,56 @@ QJsonObject Probe(const QString& file)
     if (!ffprobe.waitForFinished(20000))
         return QJsonObject();
     return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+}
+
+QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform)
+{
+    QList<eduproto::VLEDUMSG> list;
+    for (const vltest::ReceivedEvent& event : platform.Events(QStringLiteral("/edu"))) {
+        eduproto::VLEDUMSG envelope;
+        if (!event.binary_args.isEmpty() &&
+            envelope.ParseFromArray(event.binary_args.at(0).constData(), event.binary_args.at(0).size()))
+            list.append(envelope);
+    }
+    return list;
+}
+
+bool HasBullet(const vltest::FakePlatform& platform, const std::string& content)
+{
+    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
+        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
+            for (const eduproto::MSGBULLET& bullet : block.msgbullet())
+                if (bullet.content() == content)
+                    return true;
+        }
+    }
+    return false;
+}
+
+int CountEvents(const vltest::FakePlatform& platform, int type)
+{
+    int count = 0;
+    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
+        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
+            for (const eduproto::MSGEVENT& event : block.msgevent())
+                count += event.type() == type ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+QList<int> SlideJumps(const vltest::FakePlatform& platform)
+{
+    QList<int> slides;
+    for (const eduproto::VLEDUMSG& envelope : EduEnvelopes(platform)) {
+        for (const eduproto::MSGCONTENT& block : envelope.msgcontent()) {
+            for (const eduproto::MSGEVENT& event : block.msgevent()) {
+                if (event.type() == eduproto::EVENT_JUMP)
+                    slides.append(event.slidejump().to().index());
+            }
+        }
+    }
+    return slides;
 }
 
 QStringList FfmpegLogLines()

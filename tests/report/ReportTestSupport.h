@@ -6,9 +6,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
+#include "veloraedu.pb.h"
+
 namespace reporttest {
 
 constexpr int kWaitMs = 40000;
+// The logged-in presenter of the report tests: 王老师.
+constexpr int kPresenter = 4242;
+
+// Saves the presenter's session, as a login does.
+void SavePresenter();
+// Connects the socket client as the presenter, until the platform's
+// classroom server has it.
+bool ConnectClassroom(const vltest::FakePlatform& platform);
+
+// The lower-case hexadecimal MD5 of a file.
+QString Md5Of(const QString& path);
 
 // A PDF of `pages` pages made by Qt's PDF writer; the first page leaves its
 // margins unpainted. Its path under the sandbox.
@@ -26,6 +41,15 @@ QJsonObject ReceiverState(const vltest::FakePlatform& platform, const QString& u
 
 // ffprobe's word on a media file: "format" and "streams" as JSON.
 QJsonObject Probe(const QString& file);
+
+// The classroom envelopes the platform's "/edu" server received, in order.
+QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform);
+// Whether a bullet of that content reached it.
+bool HasBullet(const vltest::FakePlatform& platform, const std::string& content);
+// How many events of that type reached it.
+int CountEvents(const vltest::FakePlatform& platform, int type);
+// The target slide indexes of the slide jumps that reached it, in order.
+QList<int> SlideJumps(const vltest::FakePlatform& platform);
 
 // The lines of ffmpeg.log, empty when there is none.
 QStringList FfmpegLogLines();

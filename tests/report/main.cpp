@@ -5,8 +5,11 @@
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
 #include "TestEnvironment.h"
+#include "VoiceReportFormTest.h"
+#include "VoiceReportMirrorsTest.h"
 
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest)
+             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest, VoiceReportFormTest,
+             VoiceReportMirrorsTest)

@@ -2,13 +2,14 @@
 
 #include "common/ServerSettings.h"
 #include "network/NetworkManager.h"
-#include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace vltest {
 
@@ -36,30 +37,51 @@ std::unique_ptr<FakePlatform> StartDemoClientPlatform()
 
 namespace {
 
-// The reply's status and body once it finished; 0 when it did not in time.
-QByteArray Await(QNetworkReply* reply, int* status)
+// Waits (bounded) for the reply; true when it ended without an error. The
+// reply is released later: released before the wait, it would go during it.
+bool Finish(QNetworkReply* reply)
 {
-    const ReplyRelease release(reply);
-    if (!reply->isFinished() && !QSignalSpy(reply, &QNetworkReply::finished).wait(20000))
-        return QByteArray();
-    *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return reply->readAll();
+    const bool finished = reply->isFinished() || QSignalSpy(reply, &QNetworkReply::finished).wait(20000);
+    reply->deleteLater();
+    return finished && reply->error() == QNetworkReply::NoError;
 }
 
 }  // namespace
 
-bool LogInDemoUser()
+bool LogIntoDemo()
 {
     NetworkManager* network = NetworkManager::instance();
-    int status = 0;
-    Await(network->GetCsrftoken(), &status);
-    Await(network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456")), &status);
-    if (status != 302)
+    if (!Finish(network->GetCsrftoken()))
         return false;
-    const QJsonArray organisations = QJsonDocument::fromJson(Await(network->GetMyOrgList(), &status)).array();
+    QNetworkReply* login = network->AccountLogin(QStringLiteral("demo"), QStringLiteral("demo123456"));
+    Finish(login);
+    if (login->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 302)
+        return false;
+    QNetworkReply* organisations = network->GetMyOrgList();
+    if (!Finish(organisations))
+        return false;
+    const QJsonArray list = QJsonDocument::fromJson(organisations->readAll()).array();
+    if (list.isEmpty())
+        return false;
     SaveSessionCookies(network->GetCookies());
-    SaveCurrentUserInfo(organisations);
+    SaveCurrentUserInfo(list);
     return GetCurrentUserInfo().id != 0;
+}
+
+bool WaitForReplies(const QObject* owner)
+{
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply* reply : owner->findChildren<QNetworkReply*>())
+        replies.append(reply);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QPointer<QNetworkReply>& reply : qAsConst(replies)) {
+                if (reply)
+                    return false;
+            }
+            return true;
+        },
+        20000);
 }
 
 }  // namespace vltest

@@ -2,6 +2,8 @@
 
 #include "FakePlatform.h"
 
+#include <QObject>
+
 #include <memory>
 
 namespace vltest {
@@ -15,8 +17,14 @@ std::unique_ptr<FakePlatform> StartClientPlatform(
 // organisations and circles).
 std::unique_ptr<FakePlatform> StartDemoClientPlatform();
 
-// Logs the demo account in on the API client of the process (a bounded
-// wait) and saves it as the current user; false when the login failed.
-bool LogInDemoUser();
+// Logs the client into the demo data set along the platform's login road
+// (CSRF cookie, account login, organisation list) as the demo user, and
+// saves that user as the current one. False when a step failed.
+bool LogIntoDemo();
+
+// Waits (bounded) until every request the object's children hold has been
+// answered and handled: a form's reply is its child until its slot releases
+// it, and a failed one is released by the client's error handler.
+bool WaitForReplies(const QObject* owner);
 
 }  // namespace vltest

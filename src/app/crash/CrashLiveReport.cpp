@@ -39,12 +39,9 @@ void EndLiveReportOnCrash()
         return;
     helper->is_live_ = false;
 
-    // The end-live endpoint takes the report's survey id.
-    if (helper->survey_id_ != 0) {
-        const int status = SendEndReportLiveNow(helper->survey_id_, kEndRequestTimeoutMs);
+    if (helper->report_id_ != 0) {
+        const int status = SendEndReportLiveNow(helper->report_id_, kEndRequestTimeoutMs);
         qCDebug(lcCrash) << "end of the live report sent, status:" << status;
-    } else if (helper->report_id_ != 0) {
-        qCWarning(lcCrash) << "the live report has no survey id: its end request cannot be sent";
     }
 
     const qint64 pid = helper->ffmpeg_process_ ? helper->ffmpeg_process_->processId() : 0;

@@ -47,10 +47,10 @@ int Remaining(const QDeadlineTimer& deadline)
 
 }  // namespace
 
-int SendEndReportLiveNow(qint64 survey_id, int timeout_ms)
+int SendEndReportLiveNow(qint64 report_id, int timeout_ms)
 {
     const QDeadlineTimer deadline(timeout_ms);
-    const QUrl url = endpoint::ApiUrl(endpoint::kSurveySwitchToOff, payload::IdPath(survey_id));
+    const QUrl url = endpoint::ApiUrl(endpoint::kSurveySwitchToOff, payload::IdPath(report_id));
     if (url.scheme() != QLatin1String("https"))
         return -1;
     const QByteArray request = BuildRequest(url);

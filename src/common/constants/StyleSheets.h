@@ -55,6 +55,9 @@ inline QString UiFontStyle(const char* rest)
 {
     return QStringLiteral("font-family: ") + kUiFontFamily + QLatin1String(rest);
 }
+// A button that shows only its icon over what lies beneath. Without the
+// border term Qt would paint a dark bevel under a transparent background.
+const QString kTransparentButtonStyle = QStringLiteral("QPushButton{border: 0px;background: transparent;}");
 
 // A borderless button that shows a picture, another while the pointer is
 // over it and another while it is pressed; an empty path leaves that state

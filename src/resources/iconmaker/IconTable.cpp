@@ -393,7 +393,8 @@ QVector<IconSpec> StillIcons()
              [](QPainter& p, const QRectF& r) { Ring(p, r, kGreyLight, 1.2, kWhite); }),
         Plain(QStringLiteral("close.png"), 24, 1.0, [](QPainter& p) { Close(p, kGrey); }),
         Plain(QStringLiteral("close_hover.png"), 24, 1.0, [](QPainter& p) { Close(p, kBlue); }),
-        Plain(QStringLiteral("close_tips.png"), 24, 1.0, [](QPainter& p) { Close(p, kRed, 1.8); }),
+        // White: it lies on the red banner of a failed post.
+        Plain(QStringLiteral("close_tips.png"), 24, 1.0, [](QPainter& p) { Close(p, kWhite, 1.8); }),
         OnDisc(QStringLiteral("close_video.png"), 40, veil, 0.7, [](QPainter& p) { Close(p, kWhite, 2.2); }),
         Plain(QStringLiteral("down.png"), 24, 1.0,
               [](QPainter& p) { Chevron(p, kGrey, Dir::Down, 2.0, 0.8); }),

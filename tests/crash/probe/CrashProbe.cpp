@@ -1,16 +1,22 @@
 // Crashes on purpose: `vl_crash_probe <kind> <live|idle>`. With "live" it
-// first starts a real ffmpeg that would run for ever and marks a report as
-// live, with a session for the API server of the settings. It prints
+// first begins a voice report with voice on the voice report form, as the
+// pre-posted report list begins one, with a session for the API server of
+// the settings: the form pushes the voice with ffmpeg to
+// $VL_CRASH_PUSH_ADDRESS (a PulseAudio server must run). It prints
 // "ffmpeg-pid <pid>" once ffmpeg runs and writes what the crash box showed to
 // "crash-box.txt" (and a picture of it to $VL_CRASH_SCREENSHOT, if set).
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashMessageBox.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/ServerSettings.h"
+#include "common/SignalForwarder.h"
+#include "model/VLReport.h"
 #include "model/VLUserInfo.h"
 #include "network/NetworkManager.h"
+#include "report/VoiceReportForm.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -108,7 +114,7 @@ void (*CrashOf(const QByteArray& kind))()
     return nullptr;
 }
 
-bool StartLiveReport(QProcess& ffmpeg)
+bool StartLiveReport(VoiceReportForm* form)
 {
     VLUserInfo session;
     session.sessionid = QStringLiteral("probe-session-id");
@@ -116,20 +122,24 @@ bool StartLiveReport(QProcess& ffmpeg)
     session.expiration_date = QDateTime::currentDateTime().addDays(1);
     NetworkManager::instance()->SetSessionCookies(session);
 
-    ffmpeg.start(
-        QStringLiteral("ffmpeg"),
-        {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("quiet"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("anullsrc"),
-         QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-    if (!ffmpeg.waitForStarted(10000))
-        return false;
+    VLReport report;
+    report.id = 4242;
+    report.survey_id = 777001;
+    report.withVoice = true;
+    report.status = 1;
+    report.pageCount = 1;
+    report.audio_stream_address = QString::fromLocal8Bit(qgetenv("VL_CRASH_PUSH_ADDRESS"));
+    form->show();
+    emit SignalForwarder::instance()->PrepostReportBegin(report, VLFavoGroup());
+
+    // Until ffmpeg runs and pushes.
     FfmpegAccessHelper* helper = FfmpegAccessHelper::instance();
-    helper->ffmpeg_process_ = &ffmpeg;
-    helper->process_id_ = ffmpeg.processId();
-    helper->is_live_ = true;
-    helper->report_id_ = 4242;
-    helper->survey_id_ = 777001;
-    std::printf("ffmpeg-pid %lld\n", static_cast<long long>(ffmpeg.processId()));
+    const QDeadlineTimer deadline(20000);
+    while (helper->process_id_ == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (helper->process_id_ == 0 || !helper->is_live_)
+        return false;
+    std::printf("ffmpeg-pid %lld\n", static_cast<long long>(helper->process_id_));
     std::fflush(stdout);
     return true;
 }
@@ -150,8 +160,8 @@ int main(int argc, char** argv)
     ServerSettings::instance().InstallCaCertificates();
     SetCrashMessageObserver(RecordBox);
 
-    QProcess ffmpeg;
-    if (qstrcmp(argv[2], "live") == 0 && !StartLiveReport(ffmpeg))
+    VoiceReportForm form;
+    if (qstrcmp(argv[2], "live") == 0 && !StartLiveReport(&form))
         return 3;
 
     // From a running event loop, as a real crash would come.

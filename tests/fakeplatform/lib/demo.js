@@ -7,6 +7,7 @@ const crypto = require('crypto');
 const data = require('./demodata');
 const circles = require('./circles');
 const { png, pdf } = require('./media');
+const { DemoActivities } = require('./activities');
 const { GroupEvents } = require('./groupevents');
 const { Organizations, extendDemoData } = require('./organizations');
 
@@ -71,6 +72,7 @@ class Demo {
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
     this.comments = [];
+    this.kinds = new DemoActivities(this);  // activities of every kind, in activities.js
     this.groupEvents = new GroupEvents(this.start);
   }
 
@@ -104,7 +106,9 @@ class Demo {
       const act = { ...a, timestamp: this.start - a.hours_ago * HOUR, images: [], files: [] };
       for (let n = 0; n < (a.images || 0); n++) {
         const bytes = png(480, 320, palette[(a.id + n) % palette.length], palette[(a.id + n + 2) % palette.length]);
-        act.images.push({ url: this.putFile(`activity-${a.id}-${n + 1}.png`, bytes, 'image/png'), sequence: n + 1,
+        // Kept with the activities' pictures, which answer the storage's
+        // thumbnail views with the cut the service makes.
+        act.images.push({ url: this.kinds.putPicture(`activity-${a.id}-${n + 1}.png`, bytes), sequence: n + 1,
           checksum: crypto.createHash('md5').update(bytes).digest('hex') });
       }
       if (a.file) {
@@ -116,7 +120,7 @@ class Demo {
         for (let p = 1; p <= a.report.pages; p++) {
           pages.push([`Teaching research report - page ${p}`, 'Qinghe Institute of Education', `Section ${p} of ${a.report.pages}`]);
         }
-        act.survey = { id: a.id * 10 + 5, status: a.report.status === undefined ? 2 : a.report.status, accept_tip: true,
+        act.survey = { id: a.id, status: a.report.status === undefined ? 2 : a.report.status, accept_tip: true,
           detail: { allowBullet: 1, withVoice: 1, allowPreview: 1, pageCount: pages.length, hiddenSlides: '' },
           file: this.fileRecord(a.id * 10 + 2, a.report.name, pdf(pages), 'application/pdf', 1) };
         // The storage keeps each page beside the document: "<address>/PDF/<n>", and the cover "/JPG/1".
@@ -127,6 +131,7 @@ class Demo {
       this.likes.set(a.id, new Map((a.likes || []).map((uid) => [uid, this.nextId++])));
     }
     for (const c of data.comments) this.comments.push({ ...c, timestamp: this.start - c.hours_ago * HOUR });
+    this.kinds.build();
   }
 
   fileRecord(id, name, bytes, type, sequence) {
@@ -209,7 +214,7 @@ class Demo {
     } else {
       record.images = a.images.map((i) => ({ url: i.url, url_qc: i.url, target_name: '', target: '', sequence: i.sequence }));
     }
-    return record;
+    return this.kinds.decorate(a, record, userId);
   }
 
   comment(c) {
@@ -301,7 +306,7 @@ class Demo {
       ['GET', /^\/kqgroup-my-role\/$/, (uid) => {
         const g = data.groups.find((x) => x.id === num('group'));
         if (!g) return json(404, { detail: '未找到。' });
-        return json(200, { role: g.owner === uid ? 1 : (g.members.includes(uid) ? 3 : 0) });
+        return json(200, { role: DemoActivities.roleOf(uid, g) });
       }],
       ['GET', /^\/kqgroup-members\/$/, () => {
         const g = data.groups.find((x) => x.id === num('group'));
@@ -332,7 +337,10 @@ class Demo {
         const a = this.activities.find((x) => x.id === Number(m[1]));
         return a ? json(200, this.activity(a, uid)) : json(404, { detail: '未找到。' });
       }],
-      ['DELETE', /^\/kqactivity-list\/(\d+)\/$/, (uid, m) => this.deleteActivity(uid, Number(m[1]))],
+      ['DELETE', /^\/kqactivity-list\/(\d+)\/$/, (uid, m) => {
+        const done = this.kinds.deleteActivity(uid, Number(m[1]));
+        return done.json ? json(done.status, done.json) : { status: done.status, headers: {}, body: Buffer.alloc(0) };
+      }],
       ['GET', /^\/kqactivity-query\/$/, (uid) => {
         const keyword = q.get('keyword') || '';
         const found = this.feed(num('group')).filter((a) => keyword !== '' && a.words.includes(keyword))
@@ -362,8 +370,10 @@ class Demo {
       ['PUT', /^\/kqactivity-mark-published\/(\d+)\/$/, (uid, m) => json(200, { id: Number(m[1]), published: true })],
       ['GET', /^\/kqqc-upload-request\/$/, () => this.uploadTicket(q)],
       ['POST', /^\/kqactivity-new-with-meeting\/$/, (uid) => this.postMeeting(uid, jsonOf(request.body))],
-      ['GET', /^\/kqactivity-join-meeting\/$/, () => this.joinMeeting(num('activity'))],
-      ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, { status: this.surveyStatus(num('activityId')) })],
+      ['GET', /^\/kqactivity-join-meeting\/$/, () => json(200, this.kinds.meetingJoinInfo(num('activity'))
+        || this.meetingJoinInfo(num('activity')))],
+      ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, this.kinds.reportStatus(num('activityId'))
+        || { status: this.surveyStatus(num('activityId')) })],
       ...this.groupEvents.routes(request, q),
       ...this.organizations.routes(request, q),
     ];
@@ -384,6 +394,8 @@ class Demo {
   publicRoute(request, q) {
     const { method, path } = request;
     const form = () => formOf(request.body);
+    const media = this.kinds.serveMedia(request);
+    if (media) return media;
     if (method === 'GET' && path === '/agreement.html') {
       return html(200, '<!doctype html><meta charset="utf-8"><title>用户协议</title><h1>Velora用户协议</h1>'
         + '<p>这是本地演示平台的用户协议页面。</p>');
@@ -511,14 +523,6 @@ class Demo {
     return { status: 204, headers: {}, body: Buffer.alloc(0) };
   }
 
-  deleteActivity(uid, id) {
-    const i = this.activities.findIndex((a) => a.id === id);
-    if (i < 0) return json(404, { detail: '未找到。' });
-    if (this.activities[i].author !== uid) return json(403, { detail: '无权删除' });
-    this.activities.splice(i, 1);
-    return { status: 204, headers: {}, body: Buffer.alloc(0) };
-  }
-
   // A meeting in a circle of an organisation; circles of no organisation hold none.
   postMeeting(uid, body) {
     const g = data.groups.find((x) => x.id === Number(body.group));
@@ -533,10 +537,10 @@ class Demo {
   }
 
   // The web host's meeting room of a meeting activity.
-  joinMeeting(activityId) {
+  meetingJoinInfo(activityId) {
     const a = this.activities.find((x) => x.id === activityId && x.meeting);
-    if (!a) return json(200, { code: 'meeting_not_found', result: '' });
-    return json(200, { code: 'success', result: `${this.origin()}/meeting/room.html?activity=${a.id}` });
+    if (!a) return { code: 'meeting_not_found', result: '' };
+    return { code: 'success', result: `${this.origin()}/meeting/room.html?activity=${a.id}` };
   }
 
   // A report's status: 0 pre-posted, 1 live, 2 ended (the demo's own reports have ended).

@@ -19,22 +19,12 @@ function hexColour(hex) {
   return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
 }
 
-// width x height RGB PNG: `from` at the top left to `to` at the bottom right.
-function png(width, height, from, to) {
-  const a = hexColour(from);
-  const b = hexColour(to);
+// width x height RGB PNG whose pixel (x, y) is `pixel(x, y)`, an [r, g, b] list.
+function rgbPng(width, height, pixel) {
   const rows = [];
-  const cx = width * 0.62;
-  const cy = height * 0.38;
-  const r = Math.min(width, height) * 0.22;
   for (let y = 0; y < height; y++) {
     const row = Buffer.alloc(1 + width * 3);
-    for (let x = 0; x < width; x++) {
-      const t = (x / Math.max(1, width - 1) + y / Math.max(1, height - 1)) / 2;
-      let px = a.map((v, i) => Math.round(v + (b[i] - v) * t));
-      if ((x - cx) ** 2 + (y - cy) ** 2 < r * r) px = px.map((v) => Math.round(v + (255 - v) * 0.55));
-      row.set(px, 1 + x * 3);
-    }
+    for (let x = 0; x < width; x++) row.set(pixel(x, y), 1 + x * 3);
     rows.push(row);
   }
   const header = Buffer.alloc(13);
@@ -48,6 +38,21 @@ function png(width, height, from, to) {
     chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
     chunk('IEND', Buffer.alloc(0)),
   ]);
+}
+
+// width x height RGB PNG: `from` at the top left to `to` at the bottom right.
+function png(width, height, from, to) {
+  const a = hexColour(from);
+  const b = hexColour(to);
+  const cx = width * 0.62;
+  const cy = height * 0.38;
+  const r = Math.min(width, height) * 0.22;
+  return rgbPng(width, height, (x, y) => {
+    const t = (x / Math.max(1, width - 1) + y / Math.max(1, height - 1)) / 2;
+    let px = a.map((v, i) => Math.round(v + (b[i] - v) * t));
+    if ((x - cx) ** 2 + (y - cy) ** 2 < r * r) px = px.map((v) => Math.round(v + (255 - v) * 0.55));
+    return px;
+  });
 }
 
 function pdfText(text) {
@@ -89,4 +94,4 @@ function pdf(pages) {
   return Buffer.from(out, 'latin1');
 }
 
-module.exports = { png, pdf };
+module.exports = { png, rgbPng, hexColour, pdf };

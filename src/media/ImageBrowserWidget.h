@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/VLMediaRecords.h"
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class QLabel;
+class QPixmap;
+class QPushButton;
+class QScrollArea;
+
+// Shows images one at a time, large, over the main window: the images of an
+// activity (downloaded through the image loader and kept in the pixmap
+// cache) or local image files (those picked for a new activity). Previous
+// and next buttons, a close button, and for an activity's images a save
+// button that writes the shown image as a JPEG file into a chosen folder.
+// The overlay host keeps one for the main window's lifetime.
+class ImageBrowserWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // The square in which an image is shown.
+    static constexpr int kImageAreaSize = 640;
+
+    explicit ImageBrowserWidget(QWidget* parent = nullptr);
+    ~ImageBrowserWidget() override;
+
+    void BrowseActivityImages(int activity_id, QVector<VLImage> images, int initial_image_index);
+    void BrowseLocalImages(QStringList image_path_list, int initial_image_index);
+
+    int current_image_index() const { return current_image_index_; }
+
+signals:
+    void CloseImageBrowser();
+
+public slots:
+    void OnDownloadImageRequestFinished();
+    void OnCloseButtonClicked();
+    void OnPreviousButtonClicked();
+    void OnNextButtonClicked();
+    void OnSaveButtonClicked();
+
+private:
+    QPushButton* NewButton(const char* name, const QString& icon, const QRect& geometry);
+    int ImageCount() const;
+    void ShowCurrentImage();
+    void ShowPixmap(const QPixmap& pixmap);
+    void ClearImage();
+    // The address of the shown activity image; empty in local mode or when
+    // nothing is shown.
+    QString CurrentImageKey() const;
+
+    QScrollArea* image_scroll_area_ = nullptr;
+    QLabel* image_label_ = nullptr;
+    QPushButton* close_button_ = nullptr;
+    QPushButton* next_button_ = nullptr;
+    QPushButton* previous_button_ = nullptr;
+    QPushButton* save_button_ = nullptr;
+    int activity_id_ = 0;
+    QVector<VLImage> images_;
+    QStringList image_path_list_;
+    int current_image_index_ = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+// The like and comment bar: likes and unlikes on the server, the counts on
+// the buttons.
+class ControlBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void LikeThenUnlike();
+    void RefusedLikeChangesNothing_data();
+    void RefusedLikeChangesNothing();
+    void StartsLikedAndUnlikesByLikeId();
+    void CountsAndWidths_data();
+    void CountsAndWidths();
+    void OneRequestAtATime();
+};

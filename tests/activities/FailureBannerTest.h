@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+// The post failure banner.
+class FailureBannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ReportsTheChoiceAndStays();
+    void PaintsItsRedStrip();
+};

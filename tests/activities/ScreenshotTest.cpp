@@ -1,0 +1,100 @@
+#include "ScreenshotTest.h"
+
+#include "ActivitiesTestSupport.h"
+#include "activities/ActivityCommentForm.h"
+#include "activities/ActivityCommentItemWidget.h"
+#include "activities/ActivityControlForm.h"
+#include "activities/ActivityItemWidget.h"
+#include "activities/CommentInputWidget.h"
+#include "activities/PostActivityFailureWidget.h"
+#include "widgets/list/ListForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+using activitytest::FeedWindow;
+
+namespace {
+
+// Waits until the cards' requests and pictures have come.
+bool Settle(QWidget* widget)
+{
+    const bool done = activitytest::WaitForReplies(widget) && activitytest::WaitForImages(widget);
+    QTest::qWait(200);
+    return done;
+}
+
+}  // namespace
+
+void ScreenshotTest::initTestCase()
+{
+    QVERIFY(activitytest::Prepare());
+}
+
+void ScreenshotTest::FeedOfEveryKind()
+{
+    const QVector<VLActivity> feed = activitytest::FetchFeed(activitytest::kKindsCircle);
+    QVERIFY(feed.size() >= 16);
+    // A few windows of cards, as the feed scrolls past them.
+    constexpr int kCardsPerPicture = 5;
+    for (int first = 0; first < feed.size(); first += kCardsPerPicture) {
+        FeedWindow window(3000);
+        int height = 0;
+        for (int i = first; i < qMin(first + kCardsPerPicture, feed.size()); ++i)
+            window.Add(feed.at(i));
+        QVERIFY(Settle(window.window()));
+        for (ListFormItemWidget* card : window.list()->item_widget_list_)
+            height += card->height();
+        // A little more than the cards, so the list needs no scroll bar.
+        window.window()->resize(window.window()->width(), height + 2);
+        QVERIFY(Settle(window.window()));
+        QVERIFY(!activitytest::SaveScreenshot(window.window(),
+                                              QStringLiteral("feed_%1").arg(first / kCardsPerPicture + 1))
+                     .isEmpty());
+    }
+}
+
+void ScreenshotTest::CardWithItsComments()
+{
+    FeedWindow window(1600);
+    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(9101));
+    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
+    ActivityCommentForm* panel = card->comment_form();
+    QVERIFY(panel);
+    QTRY_COMPARE(panel->comment_rows().size(), 10);
+    QVERIFY(Settle(window.window()));
+    // One reply box open with a draft, the comment box with a draft and a mention.
+    for (ActivityCommentItemWidget* row : panel->comment_rows()) {
+        if (!row->is_mine() && row->comment().target == 0) {
+            row->findChild<QCheckBox*>(QStringLiteral("reply_toggle_"))->click();
+            row->reply_editor()->setPlainText(QString::fromUtf8("好的，我来通知家长。"));
+            break;
+        }
+    }
+    VLAtMemberInfo first;
+    first.member = 1002;
+    first.alias = QString::fromUtf8("张伟");
+    VLAtMemberInfo second;
+    second.member = 1003;
+    second.alias = QString::fromUtf8("王芳");
+    panel->SetAtMemberInfoList({first, second}, {1002, 1003}, false);
+    panel->comment_box()->setPlainText(QString::fromUtf8("早读打卡的表格我已经做好了"));
+    QVERIFY(Settle(window.window()));
+    window.window()->resize(window.window()->width(), card->height() + 2);
+    QVERIFY(Settle(window.window()));
+    QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("card_with_comments")).isEmpty());
+}
+
+void ScreenshotTest::FailureBanner()
+{
+    FeedWindow window(560);
+    window.Add(activitytest::FetchActivity(9103));
+    auto* banner = new PostActivityFailureWidget(window.window());
+    banner->setGeometry(0, 0, window.window()->width() - 4, 48);
+    banner->show();
+    QVERIFY(Settle(window.window()));
+    QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("failure_banner")).isEmpty());
+}
