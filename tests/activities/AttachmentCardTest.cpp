@@ -11,6 +11,7 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/QRoundProgressBar.h"
 #include "widgets/WidgetUtilities.h"
+#include "widgets/download/DownloadTarget.h"
 #include "widgets/download/VLFileDownloadPopupWidget.h"
 #include "widgets/download/VLFileDownloader.h"
 #include "widgets/download/VLFileInfoWidget.h"
@@ -165,9 +166,14 @@ void AttachmentCardTest::ExistingFileAsksFirst()
     document.download_button()->click();
     QVERIFY(document.progress_bar());
     QTRY_VERIFY_WITH_TIMEOUT(!document.progress_bar(), 20000);
-    QFile replaced(path);
-    QVERIFY(replaced.open(QIODevice::ReadOnly));
-    QCOMPARE(replaced.readAll(), FetchFile(file.url));
+    // The downloader never replaces a file of the user's own: the download
+    // takes the first free name beside it.
+    QFile downloaded(DownloadTarget::NumberedPath(path, 1));
+    QVERIFY(downloaded.open(QIODevice::ReadOnly));
+    QCOMPARE(downloaded.readAll(), FetchFile(file.url));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("older file"));
 }
 
 void AttachmentCardTest::FailedDownloadIsReported()

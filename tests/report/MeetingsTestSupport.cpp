@@ -31,11 +31,10 @@ std::unique_ptr<vltest::FakePlatform> StartDemoAndLogIn()
 VLFavoGroup DemoCircle()
 {
     VLFavoGroup circle;
-    circle.id = 303;
+    circle.id = 304;
     circle.organization = 201;
-    circle.name = QStringLiteral("家校沟通");
-    circle.description = QStringLiteral("家长会通知与家校共育");
-    circle.owner = 1005;
+    circle.name = QStringLiteral("课题研究：核心素养导向的单元教学设计");
+    circle.owner = 1002;
     return circle;
 }
 

@@ -18,7 +18,8 @@ constexpr int kWaitMs = 40000;
 // The demo platform with the demo user logged in on the API client.
 std::unique_ptr<vltest::FakePlatform> StartDemoAndLogIn();
 
-// The demo's circle 家校沟通 (of an organisation; the demo user is a member
+// The demo's circle 课题研究… (of an organisation, without introduction; the
+// demo user is a member
 // with a pre-posted report there).
 VLFavoGroup DemoCircle();
 

@@ -51,7 +51,7 @@ void SetOneEntryList(vltest::FakePlatform& platform, const VLReport& report, con
     platform.SetJsonReply(QStringLiteral("GET"), kListPath, 200,
                           QJsonArray{QJsonObject{{"id", 5},
                                                  {"activityId", 9100},
-                                                 {"groupId", 303},
+                                                 {"groupId", 304},
                                                  {"authorId", 1001},
                                                  {"allowBullet", 1},
                                                  {"checksum", report.file.checksum},
@@ -59,7 +59,7 @@ void SetOneEntryList(vltest::FakePlatform& platform, const VLReport& report, con
     platform.SetJsonReply(
         QStringLiteral("GET"), QStringLiteral("/kqactivity-list/9100/"), 200,
         QJsonObject{{"id", 9100},
-                    {"group", 303},
+                    {"group", 304},
                     {"type", "survey"},
                     {"words", words},
                     {"survey", QJsonObject{{"id", 91005},
@@ -87,12 +87,12 @@ void PrepostListTest::ACircleWithoutPrepostedReportsShowsNoRow()
 {
     PrepostActivityListForm list;
     VLFavoGroup circle = DemoCircle();
-    circle.id = 304;
+    circle.id = 312;
     list.SetCurrentGroup(circle);
     list.show();
     QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, kListPath), 1, kWaitMs);
     QCOMPARE(platform_->Requests(kListPath).at(0).QueryItem(QStringLiteral("groupId")),
-             QStringLiteral("304"));
+             QStringLiteral("312"));
     QCOMPARE(platform_->Requests(kListPath).at(0).QueryItem(QStringLiteral("userId")),
              QStringLiteral("1001"));
     QVERIFY(!QTest::qWaitFor([&] { return list.list_container()->isVisible(); }, 1000));

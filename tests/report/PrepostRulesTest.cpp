@@ -3,6 +3,7 @@
 #include "model/VLActivity.h"
 #include "model/VLPrepostReport.h"
 #include "model/VLReport.h"
+#include "report/rules/DocumentChecksum.h"
 #include "report/rules/PrepostPages.h"
 
 #include <QJsonDocument>

@@ -83,8 +83,9 @@ void ReportViewTest::OpensTheReportPageWithTheSession()
     QCOMPARE(CookieValue(cookies, QStringLiteral("userid")), QString::number(user.id));
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("报告回放"), kWaitMs);
 
-    QCOMPARE(form->name_label()->text(), DemoCircle().name);
-    QCOMPARE(form->description_label()->text(), DemoCircle().description);
+    // The long name ends with an ellipsis; no introduction shows "暂无简介".
+    QVERIFY(form->name_label()->text().startsWith(QStringLiteral("课题研究")));
+    QCOMPARE(form->description_label()->text(), QStringLiteral("暂无简介"));
     QCOMPARE(form->summary_label()->text(), activity.words);
 
     // Home: the page is unloaded and the overlay covers the window again.

@@ -8,6 +8,7 @@
 #include "model/VLPrepostReport.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "report/rules/DocumentChecksum.h"
 #include "report/rules/PrepostPages.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
@@ -171,7 +172,7 @@ void PrepostActivityListForm::OnBeginLiveButtonClicked()
         return;
     report_ = VLReport(row->entry(), row->activity());
     // The checksum names the folder its slides are read from.
-    if (!prepost_pages::IsDocumentChecksum(report_.file.checksum)) {
+    if (!IsDocumentChecksum(report_.file.checksum)) {
         qCWarning(lcReport) << "report" << report_.id << "has no valid document checksum; it cannot start";
         MessageBoxForm::ShowToast(kTextNoDocument);
         return;

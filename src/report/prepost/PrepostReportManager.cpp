@@ -8,6 +8,7 @@
 #include "network/ReplyRelease.h"
 #include "report/ReportDocumentChain.h"
 #include "report/ReportPageImage.h"
+#include "report/rules/DocumentChecksum.h"
 #include "report/rules/PrepostPages.h"
 #include "widgets/download/VLFileDownloader.h"
 
@@ -115,14 +116,14 @@ void PrepostReportManager::Download(const QUrl& address, const QString& path,
 QString PrepostReportManager::PageFolderOf(const VLReport& report)
 {
     const QString checksum = report.file.checksum;
-    if (!prepost_pages::IsDocumentChecksum(checksum)) {
+    if (!IsDocumentChecksum(checksum)) {
         qCWarning(lcReport).nospace()
             << "report " << report.id << ": its document checksum " << checksum
             << " is not 32 hexadecimal digits, so it cannot name the folder of its slides under "
             << QDir::toNativeSeparators(ReportDocumentChain::PageFolderOf(QString()));
         return QString();
     }
-    const QString folder = ReportDocumentChain::PageFolderOf(checksum.toLower());
+    const QString folder = ReportDocumentChain::PageFolderOf(checksum);
     QDir().mkpath(folder);
     return folder;
 }

@@ -1,15 +1,6 @@
 #include "PrepostPages.h"
 
-#include <QRegularExpression>
-
 namespace prepost_pages {
-
-bool IsDocumentChecksum(const QString& checksum)
-{
-    static const QRegularExpression hex32(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{32}")));
-    return hex32.match(checksum).hasMatch();
-}
 
 QUrl PageAddress(const QString& document_url, int page_number)
 {

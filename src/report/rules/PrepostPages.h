@@ -6,13 +6,10 @@
 
 // Where the pages of a pre-posted report come from and go to. A document's
 // pages are stored beside its address ("<address>/PDF/<n>", n from 1) and
-// kept locally in a folder named after the document's checksum, so both the
-// checksum and the address come from the server and are checked here before
-// they name a folder or a download.
+// kept locally in the folder named after the document's checksum (which
+// IsDocumentChecksum accepts first). The address comes from the server and is
+// checked here before it names a download.
 namespace prepost_pages {
-
-// A checksum that may name a page folder: 32 hexadecimal digits, nothing else.
-bool IsDocumentChecksum(const QString& checksum);
 
 // The address of page n of the document at `document_url`; an http address
 // is asked for over https. Invalid when the document has no address.

@@ -69,7 +69,7 @@ const activities = [
   { id: 9004, group: 301, author: 1001, hours_ago: 50, report: { name: '教研报告.pdf', pages: 3 },
     words: '学期教研总结报告，欢迎大家提意见。' },
   // Pre-posted (status 0): its pages are stored ahead, waiting to be started live.
-  { id: 9009, group: 303, author: 1001, hours_ago: 2, report: { name: '期末复习计划.pdf', pages: 3, status: 0 },
+  { id: 9009, group: 304, author: 1001, hours_ago: 2, report: { name: '期末复习计划.pdf', pages: 3, status: 0 },
     words: '期末复习计划，下周一早上八点开讲。' },
   { id: 9005, group: 301, author: 1003, hours_ago: 24 * 400, likes: [1001, 1002, 1004],
     words: '去年的教研成果汇编，留作参考。' },
