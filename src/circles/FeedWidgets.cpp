@@ -1,18 +1,24 @@
 #include "circles/FeedWidgets.h"
 
-#include "widgets/list/ListFormItemWidget.h"
+#include "activities/ActivityItemWidget.h"
+#include "activities/PostActivityFailureWidget.h"
 
 #include <QWidget>
 
 FeedWidgets DefaultFeedWidgets()
 {
     FeedWidgets widgets;
-    // The activity card (ActivityItemWidget) is made here once it exists.
-    widgets.new_activity_card = [](const VLActivity&, int, bool) -> ListFormItemWidget* { return nullptr; };
-    // The post failure banner (PostActivityFailureWidget) is made here once
-    // it exists, its RetryPost calling `retry` and its CancelPost `close`.
-    widgets.new_failure_banner = [](QWidget*, std::function<void()>, std::function<void()>) -> QWidget* {
-        return nullptr;
+    widgets.new_activity_card = [](const VLActivity& activity, int role,
+                                   bool is_own_activity) -> ListFormItemWidget* {
+        // The list takes the card as its row.
+        return new ActivityItemWidget(activity, role, is_own_activity);
+    };
+    widgets.new_failure_banner = [](QWidget* parent, std::function<void()> retry,
+                                    std::function<void()> close) -> QWidget* {
+        auto* banner = new PostActivityFailureWidget(parent);
+        QObject::connect(banner, &PostActivityFailureWidget::RetryPost, banner, std::move(retry));
+        QObject::connect(banner, &PostActivityFailureWidget::CancelPost, banner, std::move(close));
+        return banner;
     };
     return widgets;
 }

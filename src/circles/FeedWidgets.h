@@ -8,9 +8,8 @@ class ListFormItemWidget;
 class QWidget;
 
 // What the circle page makes to show its feed's activities and its failed
-// posts. The activity card and the post failure banner come with the
-// activities; until then the defaults make nothing, and the feed shows only
-// its placeholders.
+// posts: by default the activity card and the post failure banner; a test
+// may stand widgets of its own in.
 struct FeedWidgets {
     // The card of one activity (role: the user's role in the circle; own:
     // the user wrote it), or null when there is nothing to show it with.
@@ -22,7 +21,7 @@ struct FeedWidgets {
         new_failure_banner;
 };
 
-// The cards and banners of the client.
+// The client's activity cards and post failure banners.
 FeedWidgets DefaultFeedWidgets();
 
 // Asks the background upload of a post's images to start again.

@@ -457,6 +457,9 @@ void MainFormContentWidget::resizeEvent(QResizeEvent* event)
     // The list fills the fixed-width panel.
     current_org_header_widget_->setFixedWidth(group_list_widget_->width());
     PlaceMiddleColumnForms();
+    const int detail_x = group_list_widget_->width() + 2;
+    message_detail_form_->move(detail_x, 0);
+    message_detail_form_->resize(qMax(0, width() - detail_x), height());
 }
 
 void MainFormContentWidget::PlaceMiddleColumnForms()
@@ -470,7 +473,4 @@ void MainFormContentWidget::PlaceMiddleColumnForms()
         form->move(x, 0);
         form->setFixedSize(qMax(0, w), height());
     }
-    const int detail_x = group_list_widget_->width() + 2;
-    message_detail_form_->move(detail_x, 0);
-    message_detail_form_->resize(qMax(0, width() - detail_x), height());
 }

@@ -39,8 +39,8 @@ class SearchGroupResultListForm;
 // top of its section.
 //
 // Over the middle column lie the create-circle form, the circle search
-// results, the organisation information and the member import; the notice
-// detail panel lies over the circle page. The notice list panel and the
+// results, the organisation information and the member import. The notice
+// list panel, the notice detail panel over the circle page and the
 // organisation page are the content area's own.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "FullScreenOverlay.h"
 #include "LiveFullScreenHost.h"
 #include "common/Logging.h"
+#include "report/BulletManager.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -143,8 +144,7 @@ void LiveFullScreenForm::OnReceiveBullet(VLBullet bullet)
     const LiveFullScreenHost* host = Host();
     if (!host || !host->IsShowingBullets())
         return;
-    // The live report's bullet manager flies it over this form's screen,
-    // once the live report has one.
+    BulletManager::instance()->ShowBullet(bullet, this);
 }
 
 void LiveFullScreenForm::keyPressEvent(QKeyEvent* event)

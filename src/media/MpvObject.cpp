@@ -5,7 +5,6 @@
 #include "MpvGlWidget.h"
 #include "MpvNode.h"
 #include "common/Logging.h"
-#include "common/ServerSettings.h"
 
 #include <QCursor>
 #include <QFileInfo>

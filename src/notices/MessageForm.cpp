@@ -3,7 +3,6 @@
 #include "MessageItemWidget.h"
 #include "NoticeDisplayCache.h"
 #include "NoticeLists.h"
-#include "NoticeTexts.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "realtime/store/DatabaseManager.h"

@@ -87,7 +87,7 @@ private:
     void LoadPagePixmaps();
     void CreateExtendReportForms();
     void CloseExtendReportForms();
-    // Flies a bullet of the running report over the presenter's view.
+    // Hands a bullet of the running report to the presenter's view.
     void OnReceiveBullet(VLBullet bullet);
 
     QPointer<LiveFullScreenForm> live_full_screen_form_;

@@ -1,11 +1,9 @@
 // The voice report form's full-screen windows: the presenter's view, opened
 // on request on the form's own screen, and the audience mirrors on every
 // other screen, opened at report begin.
-#include "BulletManager.h"
 #include "ReportControlForm.h"
 #include "VoiceReportForm.h"
 #include "media/LiveFullScreenForm.h"
-#include "realtime/VLSocketClient.h"
 
 #include <QGuiApplication>
 
@@ -19,8 +17,6 @@ void VoiceReportForm::ShowLiveFullScreenForm()
     view->setObjectName(QStringLiteral("live_full_screen_form_"));
     view->online_user_count = report_control_form_->user_count();
     live_full_screen_form_ = view;
-    connect(VLSocketClient::instance(), &VLSocketClient::ReceiveBullet, view,
-            &LiveFullScreenForm::OnReceiveBullet);
     view->ShowFullScreenOn(ScreenIndexOf(this));
     view->SetPagePixmap(current_page_);
     view->ShowFullScreen();
@@ -43,12 +39,11 @@ void VoiceReportForm::ConnectFullScreenUserCount(LiveFullScreenForm* form)
 
 void VoiceReportForm::OnReceiveBullet(VLBullet bullet)
 {
-    // The view's own slot logs the bullet; the flight is the report's, and
-    // only for a bullet of the report that runs.
-    if (!live_ || !live_full_screen_form_ || !show_bullet_ || bullet.activity_id == 0 ||
-        bullet.activity_id != report_id_)
+    // The view flies what it is given while its switch is on: only the
+    // bullets of the report that runs reach it.
+    if (!live_ || !live_full_screen_form_ || bullet.activity_id == 0 || bullet.activity_id != report_id_)
         return;
-    BulletManager::instance()->ShowBullet(bullet, live_full_screen_form_);
+    live_full_screen_form_->OnReceiveBullet(bullet);
 }
 
 void VoiceReportForm::CreateExtendReportForms()

@@ -54,6 +54,21 @@ struct Scene {
 
 }  // namespace
 
+bool SelectCircle(MainForm* window, int group_id)
+{
+    MainFormContentWidget* content = window->content_widget();
+    GroupContentForm* page = content->group_content_form();
+    auto* lists = content->findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
+    for (ListFormItemWidget* item : lists->item_widget_list_) {
+        auto* row = qobject_cast<FavoGroupItemWidget*>(item);
+        if (row && row->favo_.entity.id == group_id) {
+            QTest::mouseClick(row, Qt::LeftButton);
+            return mwtest::WaitUntil([&]() { return page->favo_.entity.id == group_id; });
+        }
+    }
+    return false;
+}
+
 QStringList CircleSceneNames()
 {
     return {QStringLiteral("circle_page_feed"),  QStringLiteral("unfollow_menu"),
@@ -73,26 +88,12 @@ bool SaveCircleScenes(MainForm* window, const QString& folder, QString* problem)
     MainFormStressForm* overlay = window->stress_form();
     auto* lists = content->findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
     QLineEdit* search = window->top_widget()->findChild<SearchBar*>()->line_edit();
-    static StandIns cards;
-    page->SetFeedWidgets(StandInFeedWidgets(&cards, 180));
-
-    auto select_circle = [&](int group_id) {
-        for (ListFormItemWidget* item : lists->item_widget_list_) {
-            auto* row = qobject_cast<FavoGroupItemWidget*>(item);
-            if (row && row->favo_.entity.id == group_id) {
-                QTest::mouseClick(row, Qt::LeftButton);
-                return mwtest::WaitUntil([&]() { return page->favo_.entity.id == group_id; });
-            }
-        }
-        return false;
-    };
-
     const QList<Scene> scenes = {
         {QStringLiteral("circle_page_feed"),
          [&]() {
-             cards.shown_activity_ids.clear();
              page->RefreshActivityList();
-             return mwtest::WaitUntil([]() { return cards.shown_activity_ids.size() == 10; });
+             return mwtest::WaitUntil(
+                 [&]() { return page->activity_list()->item_widget_list_.size() == 10; });
          },
          {}},
         {QStringLiteral("unfollow_menu"),
@@ -127,7 +128,7 @@ bool SaveCircleScenes(MainForm* window, const QString& folder, QString* problem)
          []() { emit SignalForwarder::instance()->HideCreateGroupForm(); }},
         {QStringLiteral("member_management"),
          [&]() {
-             if (!select_circle(305) ||
+             if (!SelectCircle(window, 305) ||
                  !mwtest::WaitUntil([&]() { return page->favo_.entity.name.size() > 0; })) {
                  return false;
              }

@@ -3,6 +3,7 @@
 #include "CircleScenes.h"
 #include "CirclesTestSupport.h"
 #include "DemoScene.h"
+#include "FeedScenes.h"
 #include "MainWindowTestSupport.h"
 #include "mainwindow/MainForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -33,9 +34,14 @@ void CircleScreenshotTest::Scenes()
     QVERIFY(window);
     QString problem;
     QVERIFY2(circlestest::SaveCircleScenes(window, folder, &problem), qPrintable(problem));
-    for (const QString& scene : circlestest::CircleSceneNames()) {
+    QVERIFY2(circlestest::SaveFeedScenes(window, folder, &problem), qPrintable(problem));
+    for (const QString& scene : circlestest::CircleSceneNames() + circlestest::FeedSceneNames().mid(1)) {
         QCOMPARE(QImage(folder + QLatin1Char('/') + scene + QStringLiteral(".png")).size(), window->size());
     }
+    // The whole feed: the feed's column, taller than the window.
+    const QImage feed(folder + QLatin1Char('/') + circlestest::FeedSceneNames().first() +
+                      QStringLiteral(".png"));
+    QVERIFY(feed.width() < window->width() && feed.height() > window->height());
     WidgetAccessHelper::instance()->SetMainForm(nullptr);
     delete window;
 }
@@ -61,9 +67,12 @@ void CircleScreenshotTest::ScenesAtScale()
     QVERIFY(probe.waitForFinished(180000));
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), 0);
-    for (const QString& scene : circlestest::CircleSceneNames()) {
+    for (const QString& scene : circlestest::CircleSceneNames() + circlestest::FeedSceneNames().mid(1)) {
         const QImage image(folder + QLatin1Char('/') + scene + QStringLiteral(".png"));
         // Device pixels: the logical 1920 x 1080 times 1.5.
         QVERIFY2(qAbs(image.width() - 2880) <= 1 && qAbs(image.height() - 1620) <= 1, qPrintable(scene));
     }
+    const QImage feed(folder + QLatin1Char('/') + circlestest::FeedSceneNames().first() +
+                      QStringLiteral(".png"));
+    QVERIFY(feed.width() < 2880 && feed.height() > 1620);
 }

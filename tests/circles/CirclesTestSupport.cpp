@@ -3,9 +3,12 @@
 #include "ClientPlatform.h"
 #include "MainWindowTestSupport.h"
 #include "TestEnvironment.h"
+#include "activities/ActivityItemWidget.h"
+#include "circles/GroupContentForm.h"
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormCustomWidget.h"
 
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,7 +28,7 @@ namespace circlestest {
 
 namespace {
 
-// Stands in for the activity card in tests and pictures of the feed.
+// Stands in for the activity card in tests of the feed's paging.
 class StandInCard : public ListFormCustomWidget {
 public:
     StandInCard(const VLActivity& activity, int height)
@@ -140,6 +144,28 @@ FeedWidgets StandInFeedWidgets(StandIns* record, int card_height)
     };
     widgets.new_failure_banner = NewStandInBanner;
     return widgets;
+}
+
+ActivityItemWidget* FeedCard(GroupContentForm* page, int activity_id)
+{
+    for (ListFormItemWidget* row : page->activity_list()->item_widget_list_) {
+        auto* card = qobject_cast<ActivityItemWidget*>(row);
+        if (card && card->activity().id == activity_id) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+bool LoadWholeFeed(GroupContentForm* page)
+{
+    QScrollBar* bar = page->activity_list()->verticalScrollBar();
+    return QTest::qWaitFor(
+        [&]() {
+            bar->setValue(bar->maximum());
+            return page->paging().no_more_pages() && !page->paging().request_in_flight();
+        },
+        20000);
 }
 
 QString ScreenshotFolder()

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class ActivityItemWidget;
+class GroupContentForm;
 class QWidget;
 
 namespace circlestest {
@@ -28,14 +30,21 @@ QVector<VLFavo> DemoFavos();
 VLFavoGroupDetail DemoDetail(int group_id);
 
 // Cards and banners standing in for the activity card and the post failure
-// banner, which come with the activities: a card shows the author and the
-// words, `card_height` high, and records the activity it shows; a banner is
+// banner where a test of the feed's paging wants cards of one known height:
+// a card shows the author and the words, `card_height` high, and records the
+// activity it shows; a banner is
 // a red strip with "重新发送" (retry_button_) and a close button
 // (close_button_).
 struct StandIns {
     QList<int> shown_activity_ids;
 };
 FeedWidgets StandInFeedWidgets(StandIns* record, int card_height = 200);
+
+// The card of that activity in the page's feed; null when it shows none.
+ActivityItemWidget* FeedCard(GroupContentForm* page, int activity_id);
+// Scrolls the page's feed to its end until every page has come; false when
+// that took too long.
+bool LoadWholeFeed(GroupContentForm* page);
 
 // Saves a picture of the widget as <build tree>/screenshots/circles/<name>.png.
 QString SaveScreenshot(QWidget* widget, const QString& name);

@@ -1,3 +1,4 @@
+#include "CircleFeedCardsTest.h"
 #include "CircleOverlayTest.h"
 #include "CirclePageTest.h"
 #include "CircleScreenshotTest.h"
@@ -9,5 +10,5 @@
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, CirclePageTest, CircleSearchTest, CreateGroupTest, MemberManagementTest,
-             GroupShareTest, CircleOverlayTest, CircleScreenshotTest)
+VL_TEST_MAIN(QApplication, CirclePageTest, CircleFeedCardsTest, CircleSearchTest, CreateGroupTest,
+             MemberManagementTest, GroupShareTest, CircleOverlayTest, CircleScreenshotTest)

@@ -49,15 +49,16 @@ const QString kSuspendedScrollBarStyle = QStringLiteral(
     "QScrollBar::sub-line:vertical{border: none;background: none;}"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: none;}");
 
+// A button that shows only its icon over what lies beneath. Without the
+// border term Qt would paint a dark bevel under a transparent background.
+const QString kTransparentButtonStyle = QStringLiteral("QPushButton{border: 0px;background: transparent;}");
+
 // "font-family: " and the UI font, then the rest of a sheet, for example
 // UiFontStyle(";font-size: 16px;color: #333333;").
 inline QString UiFontStyle(const char* rest)
 {
     return QStringLiteral("font-family: ") + kUiFontFamily + QLatin1String(rest);
 }
-// A button that shows only its icon over what lies beneath. Without the
-// border term Qt would paint a dark bevel under a transparent background.
-const QString kTransparentButtonStyle = QStringLiteral("QPushButton{border: 0px;background: transparent;}");
 
 // A borderless button that shows a picture, another while the pointer is
 // over it and another while it is pressed; an empty path leaves that state

@@ -4,6 +4,7 @@
 // server settings and the saved session come with the environment.
 #include "CircleScenes.h"
 #include "DemoScene.h"
+#include "FeedScenes.h"
 #include "mainwindow/MainForm.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QString problem;
-    const bool saved = circlestest::SaveCircleScenes(window, QString::fromLocal8Bit(argv[1]), &problem);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool saved = circlestest::SaveCircleScenes(window, folder, &problem) &&
+                       circlestest::SaveFeedScenes(window, folder, &problem);
     if (!saved) {
         qWarning("%s", qPrintable(problem));
     }

@@ -4,6 +4,7 @@
 #include "media/FullScreenOverlay.h"
 #include "media/LiveFullScreenForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -215,12 +216,24 @@ void LiveFullScreenFormTest::BulletSwitchOutlivesTheForm()
     auto* bullet_switch = form->findChild<QCheckBox*>(QStringLiteral("bullet_check_box_"));
     QVERIFY(bullet_switch->isChecked());
     QCOMPARE(bullet_switch->focusPolicy(), Qt::NoFocus);
-    QTest::mouseClick(bullet_switch, Qt::LeftButton);
-    QVERIFY(!report.show_bullet);
-    // A bullet that arrives now is dropped; the form has nothing to show it on.
+    // With the switch on a bullet flies over the form's screen.
+    const auto flying = [] {
+        int labels = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            labels += window->objectName() == QLatin1String("flying_bullet_label_") ? 1 : 0;
+        return labels;
+    };
+    const int flying_before = flying();
     VLBullet bullet;
+    bullet.nickname = QStringLiteral("王芳");
     bullet.content = QStringLiteral("讲得好");
     form->OnReceiveBullet(bullet);
+    QCOMPARE(flying(), flying_before + 1);
+    QTest::mouseClick(bullet_switch, Qt::LeftButton);
+    QVERIFY(!report.show_bullet);
+    // A bullet that arrives now is dropped.
+    form->OnReceiveBullet(bullet);
+    QCOMPARE(flying(), flying_before + 1);
     form->close();
     QTRY_VERIFY(!report.presenter_form);
 
