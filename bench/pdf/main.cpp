@@ -5,6 +5,7 @@
 // Each figure is the median of the runs (default 5) after one warm-up run;
 // every run opens the document afresh, as mutool does.
 
+#include "media/PageImageFile.h"
 #include "media/PdfEntity.h"
 
 #include <QDir>
@@ -147,7 +148,7 @@ bool RenderOurs(const QString& deck, const QString& png_dir)
         if (image.width() != kBox.width())
             return false;
         if (!png_dir.isEmpty() &&
-            !image.save(QDir(png_dir).filePath(QStringLiteral("page%1.png").arg(page + 1)), "PNG"))
+            !WritePageImagePng(image, QDir(png_dir).filePath(QStringLiteral("page%1.png").arg(page + 1))))
             return false;
     }
     return true;

@@ -163,7 +163,8 @@ bool MeasureDriver(const QString& driver, const QString& path, const QString& pa
             return Fail("open", database.lastError());
         QSqlQuery schema(database);
         if (!schema.exec(CreateNoticeTableStatement(kNoticeMessageTable)) ||
-            !schema.exec(CreateGroupTableStatement(kGroupMessageTable)))
+            !schema.exec(CreateGroupTableStatement(kGroupMessageTable)) ||
+            !schema.exec(CreateNoticePageIndexStatement()))
             return Fail("create", schema.lastError());
 
         bool stored = true;

@@ -1,6 +1,7 @@
 #include "activities/ActivityImageWidget.h"
 
 #include "activities/ActivityAddresses.h"
+#include "activities/ActivityImageUploadWorkManager.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
@@ -83,11 +84,15 @@ QSize ActivityImageWidget::CurrentCellSize() const
 
 void ActivityImageWidget::SetButtonIcon(QPushButton* button, const VLImage& image)
 {
-    // While the activity's images still upload, the icon is the upload
-    // work's local pixmap of url_qc + "?imageView2/1/w/160/h/160"; that work
-    // (ActivityImageUploadWorkManager) comes with the composer, and is asked
-    // here once it exists. The placeholder stands until the storage's
-    // thumbnail has come.
+    // While the activity's images still upload, the icon is the picture kept
+    // from the user's own file.
+    ActivityImageUploadWorkManager* uploads = ActivityImageUploadWorkManager::instance();
+    if (uploads->ContainsWork(activity_id_)) {
+        button->setIcon(
+            QIcon(uploads->GetLocalImage(image.url_qc + ActivityImageUploadWorkManager::ThumbnailSuffix())));
+        return;
+    }
+    // The placeholder stands until the storage's thumbnail has come.
     button->setIcon(QIcon(
         QPixmap(kImgPlaceholder).scaled(button->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     ImageLoader::instance()->LoadButtonIcon(button, activity_address::Secure(image.url_qc), false,

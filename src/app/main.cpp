@@ -5,6 +5,7 @@
 #include "app/platform/ProcessEnvironment.h"
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
+#include "common/TrustedCertificates.h"
 #include "common/constants/AppConstants.h"
 #include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv)
     InstallCrashHandler();
 
     SetProcessEnvironment();
+    // The CA list is parsed while the application object, the translation and
+    // the fonts are set up; installing it below waits for what remains.
+    const TrustedCertificatesLoad ca_load(ServerSettings::instance().CaCertificatesFile());
 
     QSettings scale_settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
                              kScaleFactorSettingsName);

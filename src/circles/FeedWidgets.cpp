@@ -1,5 +1,6 @@
 #include "circles/FeedWidgets.h"
 
+#include "activities/ActivityImageUploadWorkManager.h"
 #include "activities/ActivityItemWidget.h"
 #include "activities/PostActivityFailureWidget.h"
 
@@ -23,8 +24,7 @@ FeedWidgets DefaultFeedWidgets()
     return widgets;
 }
 
-void RetryPostImageUpload(int)
+void RetryPostImageUpload(int activity_id)
 {
-    // The background image upload (ActivityImageUploadWorkManager::RetryWork)
-    // is asked here once it exists.
+    ActivityImageUploadWorkManager::instance()->RetryWork(activity_id);
 }

@@ -3,6 +3,7 @@
 // circle's detail, unfollowing, search and downloads in
 // GroupContentFormPanel.cpp.
 #include "circles/GroupContentForm.h"
+#include "activities/ActivityImageUploadWorkManager.h"
 
 #include "circles/FunctionPushButton.h"
 #include "circles/GroupMessageNoticeWidget.h"
@@ -123,6 +124,11 @@ GroupContentForm::~GroupContentForm()
 {
     // The popup lives on the main window's content; it goes with the page.
     CloseSearchPopup();
+    // The download popup is a child and dies after this object's own part:
+    // its destroyed signal must not call back into a half-destroyed page.
+    if (file_download_popup_) {
+        disconnect(file_download_popup_, nullptr, this, nullptr);
+    }
 }
 
 void GroupContentForm::ConnectSignalHub()
@@ -143,8 +149,9 @@ void GroupContentForm::ConnectSignalHub()
     connect(hub, &SignalForwarder::LoadActivityFormScrollValue, this,
             &GroupContentForm::OnLoadActivityFormScrollValue, Qt::QueuedConnection);
     connect(hub, &SignalForwarder::PostPreviewActivity, this, &GroupContentForm::OnPostPreviewActivity);
-    // The background image upload's ActivityImageUploadWorkFinished is
-    // connected to OnActivityImageUploadWorkFinished here once it exists.
+    connect(ActivityImageUploadWorkManager::instance(),
+            &ActivityImageUploadWorkManager::ActivityImageUploadWorkFinished, this,
+            &GroupContentForm::OnActivityImageUploadWorkFinished);
     connect(hub, &SignalForwarder::UpdateOrgInfo, this, &GroupContentForm::OnUpdateOrgInfo);
 }
 

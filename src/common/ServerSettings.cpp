@@ -1,5 +1,7 @@
 #include "ServerSettings.h"
 
+#include "TrustedCertificates.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QSslCertificate>
@@ -79,22 +81,13 @@ bool ServerSettings::InstallCaCertificates() const
 {
     if (ca_certificates_.isEmpty())
         return true;
-    const QList<QSslCertificate> extra = QSslCertificate::fromPath(ca_certificates_, QSsl::Pem);
-    if (extra.isEmpty())
+    const TrustedCertificates trusted = LoadTrustedCertificates(ca_certificates_);
+    if (trusted.from_file.isEmpty())
         return false;
     // Setting any CA list switches off Qt's on-demand loading of the system
     // roots, so the list starts from them explicitly.
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> cas = config.caCertificates();
-    for (const QSslCertificate& cert : QSslConfiguration::systemCaCertificates()) {
-        if (!cas.contains(cert))
-            cas.append(cert);
-    }
-    for (const QSslCertificate& cert : extra) {
-        if (!cas.contains(cert))
-            cas.append(cert);
-    }
-    config.setCaCertificates(cas);
+    config.setCaCertificates(JoinedWithTrusted(config.caCertificates(), trusted));
     QSslConfiguration::setDefaultConfiguration(config);
     return true;
 }

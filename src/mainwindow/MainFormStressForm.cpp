@@ -1,5 +1,7 @@
 #include "mainwindow/MainFormStressForm.h"
 
+#include "activities/PostActivityForm.h"
+#include "activities/SelectAtMemberForm.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "groupevent/GroupEventForm.h"
@@ -40,12 +42,11 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     if (parent)
         setFixedSize(parent->size());
 
-    // The share, member, meeting, report, activity, pre-posted report, group
-    // event, organisation, video, image, member picker and report view pages
-    // are built here by the parts that bring their forms, in that order.
+    // The pages are built in the stack's order.
     BuildCirclePages();
     BuildMeetingPage();
     BuildVoiceReportPage();
+    BuildActivityPages();
     BuildPrepostPage();
 
     // The group event form draws its own veil and card.
@@ -228,12 +229,12 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
 {
     current_group_ = favo.entity;
     PassCircleDetail(favo_group_detail);
-    // The circle goes to the meeting, report, composer, report view and
-    // pre-posted report forms, once they exist, and to the group event form.
+    // The circle goes to every form that posts into it or shows it.
     video_meeting_form_->SetCurrentGroup(current_group_);
     prepost_activity_form_->SetCurrentGroup(current_group_);
     voice_report_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);
+    post_activity_form_->SetFavoGroup(current_group_);
     if (report_view_form_)
         report_view_form_->SetCurrentGroup(current_group_);
 }
@@ -410,9 +411,10 @@ void MainFormStressForm::OnCloseGroupEventForm()
     CloseCurrentStickForm();
 }
 
-void MainFormStressForm::OnSelectAtMember(QWidget*, int, QVector<int>, bool)
+void MainFormStressForm::OnSelectAtMember(QWidget* widget, int group_id, QVector<int> at_member_id_list,
+                                          bool at_all)
 {
-    // The member picker is prepared for the caller and its circle first.
+    select_at_member_form_->ShowSelectAtMemberWidget(widget, group_id, at_member_id_list, at_all);
     OpenPage(select_at_member_page_);
 }
 

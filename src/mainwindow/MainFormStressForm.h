@@ -24,8 +24,10 @@ class MemberManagementForm;
 class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
+class PostActivityForm;
 class PrepostActivityForm;
 class ReportViewForm;
+class SelectAtMemberForm;
 class VideoMeetingForm;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -39,14 +41,15 @@ class VoiceReportForm;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the activity part plug in here as they come: until
-// then their page pointers stay null, opening them does nothing and their
-// signals are not connected. What works already: the page stack and both
-// geometries, the meeting web page, the mention dispatch, the voice report
-// page and the end of its live report, the circle pages, the video meeting,
-// pre-posted report and report view pages, the group event page, the
-// organisation pages (my organisations, create organisation, organisation
-// share), and the video and image pages.
+// The hosted forms plug in here as they come: until then their page
+// pointers stay null, opening them does nothing and their signals are not
+// connected. What works already: the page stack and both geometries, the
+// meeting web page, the mention dispatch with the member picker, the voice
+// report page and the end of its live report, the circle pages (share,
+// members), the activity composer, the video meeting, pre-posted report and
+// report view pages, the group event page, the organisation pages (my
+// organisations, create organisation, organisation share), and the video and
+// image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -91,6 +94,8 @@ public:
     VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
     QWidget* image_page() const { return image_page_; }
     ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
+    PostActivityForm* post_activity_form() const { return post_activity_form_; }
+    SelectAtMemberForm* select_at_member_form() const { return select_at_member_form_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
     QWebEngineView* web_view() const { return web_view_; }
@@ -145,6 +150,8 @@ private:
     // for their forms.
     void BuildCirclePages();
     void PassCircleDetail(const VLFavoGroupDetail& detail);
+    // The activity composer's page and the member picker's page.
+    void BuildActivityPages();
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
@@ -177,6 +184,7 @@ private:
     VoiceReportForm* voice_report_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
+    PostActivityForm* post_activity_form_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
     PrepostActivityForm* prepost_activity_form_ = nullptr;
     QWidget* group_event_page_ = nullptr;
@@ -186,6 +194,7 @@ private:
     QWidget* create_organization_page_ = nullptr;
     CreateOrganizationForm* create_organization_form_ = nullptr;
     QWidget* select_at_member_page_ = nullptr;
+    SelectAtMemberForm* select_at_member_form_ = nullptr;
     bool full_window_ = true;
     QWidget* video_page_ = nullptr;
     VideoPlayerWidget* video_player_widget_ = nullptr;

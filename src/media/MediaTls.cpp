@@ -2,21 +2,22 @@
 
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
+#include "common/TrustedCertificates.h"
 
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QStandardPaths>
 
 namespace {
 
-// mpv takes one CA file: the system CAs and the extra ones together. Written
-// anew for each player (the setting may have changed), replaced whole, so a
-// player reading it never meets half a file. Empty when it cannot be written.
-QString WriteCaBundle(const QList<QSslCertificate>& extra)
+// mpv takes one CA file: the system CAs and the extra ones together, the list
+// start-up parsed. Written anew for each player (the setting may have
+// changed), replaced whole, so a player reading it never meets half a file.
+// Empty when it cannot be written.
+QString WriteCaBundle(const QList<QSslCertificate>& cas)
 {
     static QMutex mutex;
     QMutexLocker lock(&mutex);
@@ -24,11 +25,6 @@ QString WriteCaBundle(const QList<QSslCertificate>& extra)
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
     const QString path = QDir(folder).filePath(QStringLiteral("media-ca-bundle.pem"));
-    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
-    for (const QSslCertificate& cert : extra) {
-        if (!cas.contains(cert))
-            cas.append(cert);
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
@@ -45,10 +41,10 @@ MpvController::OptionList MediaTlsOptions()
     const QString ca_file = ServerSettings::instance().CaCertificatesFile();
     if (ca_file.isEmpty())
         return options;  // the TLS library's own system store
-    const QList<QSslCertificate> extra = QSslCertificate::fromPath(ca_file, QSsl::Pem);
-    if (extra.isEmpty())
+    const TrustedCertificates trusted = LoadTrustedCertificates(ca_file);
+    if (trusted.from_file.isEmpty())
         qCWarning(lcMedia) << "MpvObject: no certificate could be read from the CA setting";
-    const QString bundle = WriteCaBundle(extra);
+    const QString bundle = WriteCaBundle(trusted.all);
     if (bundle.isEmpty())
         qCWarning(lcMedia) << "MpvObject: cannot write the CA bundle; only the system CAs are trusted";
     else

@@ -1,5 +1,6 @@
 #include "MpvController.h"
 
+#include "MpvLibrary.h"
 #include "MpvNode.h"
 #include "common/Logging.h"
 
@@ -32,12 +33,17 @@ QVariant PropertyToVariant(const mpv_event& event)
 
 }  // namespace
 
+void MpvController::HandleDeleter::operator()(mpv_handle* handle) const
+{
+    Mpv().terminate_destroy(handle);
+}
+
 MpvController::MpvController(QObject* parent) : QObject(parent) {}
 
 MpvController::~MpvController()
 {
     if (mpv_)
-        mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
+        Mpv().set_wakeup_callback(mpv_.get(), nullptr, nullptr);
 }
 
 void MpvController::reportSetupFailure(const QString& message)
@@ -49,7 +55,12 @@ void MpvController::reportSetupFailure(const QString& message)
 
 bool MpvController::create(const MpvController::OptionList& earlyOptions)
 {
-    mpv_.reset(mpv_create());
+    const MpvLibrary* library = LoadMpvLibrary();
+    if (!library) {
+        reportSetupFailure(QStringLiteral("could not load libmpv"));
+        return false;
+    }
+    mpv_.reset(library->create());
     if (!mpv_) {
         reportSetupFailure(QStringLiteral("could not create mpv context"));
         return false;
@@ -57,14 +68,14 @@ bool MpvController::create(const MpvController::OptionList& earlyOptions)
     for (const auto& option : earlyOptions) {
         MpvBuiltNode node(option.second);
         // A failing option is skipped: mpv keeps its default.
-        mpv_set_option(mpv_.get(), option.first.toUtf8().constData(), MPV_FORMAT_NODE, node.get());
+        Mpv().set_option(mpv_.get(), option.first.toUtf8().constData(), MPV_FORMAT_NODE, node.get());
     }
-    if (mpv_initialize(mpv_.get()) < 0) {
+    if (Mpv().initialize(mpv_.get()) < 0) {
         mpv_.reset();
         reportSetupFailure(QStringLiteral("could not initialize mpv context"));
         return false;
     }
-    mpv_set_wakeup_callback(mpv_.get(), &MpvController::wakeup, this);
+    Mpv().set_wakeup_callback(mpv_.get(), &MpvController::wakeup, this);
     return true;
 }
 
@@ -72,7 +83,7 @@ mpv_render_context* MpvController::createRenderContext(mpv_render_param* params)
 {
     mpv_render_context* render = nullptr;
     const int result =
-        mpv_ ? mpv_render_context_create(&render, mpv_.get(), params) : MPV_ERROR_UNINITIALIZED;
+        mpv_ ? Mpv().render_context_create(&render, mpv_.get(), params) : MPV_ERROR_UNINITIALIZED;
     if (result < 0 || !render) {
         reportSetupFailure(QStringLiteral("Could not create render context"));
         return nullptr;
@@ -84,8 +95,8 @@ void MpvController::destroyRenderContext(mpv_render_context* render)
 {
     if (!render)
         return;
-    mpv_render_context_set_update_callback(render, nullptr, nullptr);
-    mpv_render_context_free(render);
+    Mpv().render_context_set_update_callback(render, nullptr, nullptr);
+    Mpv().render_context_free(render);
 }
 
 int MpvController::observeProperties(const MpvController::PropertyList& properties)
@@ -95,8 +106,8 @@ int MpvController::observeProperties(const MpvController::PropertyList& properti
     int result = 0;
     for (const Property& property : properties) {
         const int observed =
-            mpv_observe_property(mpv_.get(), property.userData, property.name.toUtf8().constData(),
-                                 static_cast<mpv_format>(property.format));
+            Mpv().observe_property(mpv_.get(), property.userData, property.name.toUtf8().constData(),
+                                   static_cast<mpv_format>(property.format));
         result = qMin(result, observed);
     }
     return result;
@@ -105,7 +116,7 @@ int MpvController::observeProperties(const MpvController::PropertyList& properti
 void MpvController::setLogLevel(const QString& logLevel)
 {
     if (mpv_)
-        mpv_request_log_messages(mpv_.get(), logLevel.toUtf8().constData());
+        Mpv().request_log_messages(mpv_.get(), logLevel.toUtf8().constData());
 }
 
 int MpvController::setOptionVariant(const QString& name, const QVariant& value)
@@ -113,7 +124,7 @@ int MpvController::setOptionVariant(const QString& name, const QVariant& value)
     if (!mpv_)
         return MPV_ERROR_UNINITIALIZED;
     MpvBuiltNode node(value);
-    return mpv_set_option(mpv_.get(), name.toUtf8().constData(), MPV_FORMAT_NODE, node.get());
+    return Mpv().set_option(mpv_.get(), name.toUtf8().constData(), MPV_FORMAT_NODE, node.get());
 }
 
 QVariant MpvController::command(const QVariant& params)
@@ -126,16 +137,16 @@ QVariant MpvController::command(const QVariant& params)
                              ? params.toStringList().size() == 1
                              : params.userType() != QMetaType::QVariantList && params.canConvert<QString>();
     if (as_text) {
-        const int result = mpv_command_string(mpv_.get(), params.toString().toUtf8().constData());
+        const int result = Mpv().command_string(mpv_.get(), params.toString().toUtf8().constData());
         return result < 0 ? MpvErrorVariant(result) : QVariant();
     }
     MpvBuiltNode node(params);
     mpv_node result_node;
-    const int result = mpv_command_node(mpv_.get(), node.get(), &result_node);
+    const int result = Mpv().command_node(mpv_.get(), node.get(), &result_node);
     if (result < 0)
         return MpvErrorVariant(result);
     const QVariant value = MpvNodeToVariant(result_node);
-    mpv_free_node_contents(&result_node);
+    Mpv().free_node_contents(&result_node);
     return value;
 }
 
@@ -144,7 +155,7 @@ int MpvController::setPropertyVariant(const QString& name, const QVariant& value
     if (!mpv_)
         return MPV_ERROR_UNINITIALIZED;
     MpvBuiltNode node(value);
-    return mpv_set_property(mpv_.get(), name.toUtf8().constData(), MPV_FORMAT_NODE, node.get());
+    return Mpv().set_property(mpv_.get(), name.toUtf8().constData(), MPV_FORMAT_NODE, node.get());
 }
 
 QVariant MpvController::getPropertyVariant(const QString& name)
@@ -152,11 +163,11 @@ QVariant MpvController::getPropertyVariant(const QString& name)
     if (!mpv_)
         return MpvErrorVariant(MPV_ERROR_UNINITIALIZED);
     mpv_node node;
-    const int result = mpv_get_property(mpv_.get(), name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
+    const int result = Mpv().get_property(mpv_.get(), name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
     if (result < 0)
         return MpvErrorVariant(result);
     const QVariant value = MpvNodeToVariant(node);
-    mpv_free_node_contents(&node);
+    Mpv().free_node_contents(&node);
     return value;
 }
 
@@ -165,7 +176,7 @@ void MpvController::parseMpvEvents()
     // Never waits, so the thread stays free for the player's blocking calls;
     // the extra calls that several wakeups queue find nothing to do.
     while (mpv_) {
-        const mpv_event* event = mpv_wait_event(mpv_.get(), 0);
+        const mpv_event* event = Mpv().wait_event(mpv_.get(), 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         handleMpvEvent(*event);

@@ -60,7 +60,7 @@ signals:
 
 private:
     struct HandleDeleter {
-        void operator()(mpv_handle* handle) const { mpv_terminate_destroy(handle); }
+        void operator()(mpv_handle* handle) const;
     };
 
     void handleMpvEvent(const mpv_event& event);

@@ -2,6 +2,7 @@
 
 #include "GlFunctionLookup.h"
 #include "MpvController.h"
+#include "MpvLibrary.h"
 #include "MpvObject.h"
 #include "common/Logging.h"
 
@@ -65,7 +66,7 @@ void MpvGlWidget::initializeGL()
     // A refusal is reported by the controller; the widget then stays empty.
     render_context_ = controller_->createRenderContext(params);
     if (render_context_)
-        mpv_render_context_set_update_callback(render_context_, &MpvGlWidget::onUpdate, this);
+        Mpv().render_context_set_update_callback(render_context_, &MpvGlWidget::onUpdate, this);
 }
 
 void MpvGlWidget::resizeGL(int w, int h)
@@ -88,7 +89,7 @@ void MpvGlWidget::paintGL()
         {MPV_RENDER_PARAM_FLIP_Y, &flip_y},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(render_context_, params);
+    Mpv().render_context_render(render_context_, params);
 }
 
 void MpvGlWidget::maybeUpdate()
@@ -99,7 +100,7 @@ void MpvGlWidget::maybeUpdate()
         makeCurrent();
         paintGL();
         context()->swapBuffers(context()->surface());
-        mpv_render_context_report_swap(render_context_);
+        Mpv().render_context_report_swap(render_context_);
         doneCurrent();
     } else {
         update();
@@ -109,7 +110,7 @@ void MpvGlWidget::maybeUpdate()
 void MpvGlWidget::self_frameSwapped()
 {
     if (render_context_)
-        mpv_render_context_report_swap(render_context_);
+        Mpv().render_context_report_swap(render_context_);
 }
 
 void MpvGlWidget::mouseMoveEvent(QMouseEvent* event)

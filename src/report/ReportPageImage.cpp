@@ -1,6 +1,7 @@
 #include "ReportPageImage.h"
 
 #include "common/Logging.h"
+#include "media/PageImageFile.h"
 #include "media/PdfEntity.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ QImage PageImage(PdfEntity& pdf, int page_index, const QString& png_path)
     if (image.isNull())
         return image;
     QSaveFile file(png_path);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+    if (file.open(QIODevice::WriteOnly) && WritePageImagePng(image, &file))
         file.commit();
     else
         qCWarning(lcReport) << "the page image cannot be written:" << png_path;

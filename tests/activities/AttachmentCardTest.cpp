@@ -162,18 +162,22 @@ void AttachmentCardTest::ExistingFileAsksFirst()
     QVERIFY(!QTest::qWaitFor(
         [&] { return !activitytest::Prepare()->Requests(QUrl(file.url).path()).isEmpty(); }, 300));
 
+    // Confirmed: the downloader keeps a file it did not write, and the
+    // download takes a numbered name beside it.
+    QSignalSpy saved(VLFileDownloader::instance(), &VLFileDownloader::DownloadSuccess);
     MessageBoxForm::SetNextAnswer(1);
     document.download_button()->click();
     QVERIFY(document.progress_bar());
     QTRY_VERIFY_WITH_TIMEOUT(!document.progress_bar(), 20000);
-    // The downloader never replaces a file of the user's own: the download
-    // takes the first free name beside it.
-    QFile downloaded(DownloadTarget::NumberedPath(path, 1));
-    QVERIFY(downloaded.open(QIODevice::ReadOnly));
-    QCOMPARE(downloaded.readAll(), FetchFile(file.url));
+    QCOMPARE(saved.size(), 1);
+    const QString numbered = saved.first().at(1).toString();
+    QCOMPARE(numbered, DownloadTarget::NumberedPath(path, 1));
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("older file"));
+    QFile downloaded(numbered);
+    QVERIFY(downloaded.open(QIODevice::ReadOnly));
+    QCOMPARE(downloaded.readAll(), FetchFile(file.url));
 }
 
 void AttachmentCardTest::FailedDownloadIsReported()

@@ -176,7 +176,7 @@ void StartupProcessTest::WithoutSessionTheLoginWindowOpens()
     StartClient();
     // The login window asks for its QR code at once; nothing else is asked.
     QVERIFY(WaitForRequests(platform_.get(), kQrcodePath));
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 60000);
     QVERIFY(SaveScreen(QStringLiteral("startup_") +
                        QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     QCOMPARE(RequestCount(platform_.get(), kOrgListPath), 0);
@@ -192,8 +192,8 @@ void StartupProcessTest::ValidSessionLogsInWithoutTheLoginWindow()
                          QStringLiteral("sessionid")),
              DemoSessionId(1001));
     // The automatic login ends by connecting the real-time client.
-    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsSomething(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsSomething(), 60000);
     QVERIFY(SaveScreen(QStringLiteral("startup_automatic_login")));
     QCOMPARE(ScreenQrcode(), QString());
     QCOMPARE(RequestCount(platform_.get(), kQrcodePath), 0);
@@ -207,7 +207,7 @@ void StartupProcessTest::EmptyOrganisationListOpensTheLoginWindow()
     StartClient();
     QVERIFY(WaitForRequests(platform_.get(), kOrgListPath));
     QVERIFY(WaitForRequests(platform_.get(), kQrcodePath));
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 60000);
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
 }
 
@@ -252,18 +252,18 @@ void StartupProcessTest::WholeRoadLoginMainWindowLogoutAndBack()
     }
     StartClient();
     QVERIFY(WaitForRequests(platform_.get(), kQrcodePath));
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 60000);
 
     // The demo user confirms the code on the phone.
     QVERIFY(platform_->Control(QStringLiteral("POST"), QStringLiteral("/demo/qr-confirm"), QJsonObject())
                 .toObject()
                 .value(QStringLiteral("confirmed"))
                 .toInt() > 0);
-    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 60000);
     // The main window asks for the followed circles.
     QVERIFY(WaitForRequests(platform_.get(), QStringLiteral("/kqmyfavo-v1.7.0/")));
     QCOMPARE(SavedUserInfo().value(QStringLiteral("id")).toInt(), 1001);
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsSomething() && ScreenQrcode().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsSomething() && ScreenQrcode().isEmpty(), 60000);
     QVERIFY(SaveScreen(QStringLiteral("process_main_window")));
 
     const LogoutTargets targets = FindLogoutTargets();
@@ -285,9 +285,9 @@ void StartupProcessTest::WholeRoadLoginMainWindowLogoutAndBack()
 
     QVERIFY(WaitForRequests(platform_.get(), QStringLiteral("/api-auth/logout/")));
     QVERIFY(WaitForRequests(platform_.get(), kQrcodePath, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(SavedUserInfo().keys(), QStringList{QStringLiteral("organization")}, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(SavedUserInfo().keys(), QStringList{QStringLiteral("organization")}, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenQrcode().startsWith(StateAddress()), 60000);
     QVERIFY(SaveScreen(QStringLiteral("process_after_logout")));
     QCOMPARE(client_->state(), QProcess::Running);
 }

@@ -53,7 +53,8 @@ void NoticeDetailTest::initTestCase()
     QVERIFY(platform_);
     mwtest::ClearListCache();
     QVERIFY(mwtest::LogInDemoUser());
-    // Comments on two activities of 高一年级组, the photos' the newer.
+    // Comments on two activities of 高一年级组, the photos' the newer, both
+    // newer than the notices other test classes leave in the store.
     const QList<QPair<int, QString>> comments = {{kVideo, QStringLiteral("视频很清楚，谢谢分享。")},
                                                  {kPhotos, QStringLiteral("照片拍得真好！")}};
     for (int n = 0; n < comments.size(); ++n) {
@@ -64,7 +65,7 @@ void NoticeDetailTest::initTestCase()
         notice.group_id = 302;
         notice.message_from = 1002;
         notice.message_text = comments.at(n).second;
-        notice.send_date = QDateTime::currentDateTimeUtc().addSecs(-1800 + 60 * n);
+        notice.send_date = QDateTime::currentDateTimeUtc().addSecs(-120 + 60 * n);
         emit DatabaseManager::instance()->StoreNoticeMessageSignal(GetCurrentUserInfo().id, notice);
     }
     mwtest::WaitForStore();

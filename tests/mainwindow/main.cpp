@@ -29,6 +29,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
-                            MainFormTest, OverlayHostTest, OverlayMediaTest, MeetingPageTest,
-                            NoticeDetailTest, GuidanceTest, TipFormTest, ScreenshotTest>(argc, argv);
+                            MainFormTest, OverlayHostTest, OverlayMediaTest, MeetingPageTest, GuidanceTest,
+                            TipFormTest, ScreenshotTest, NoticeDetailTest>(argc, argv);
 }

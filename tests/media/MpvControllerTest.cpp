@@ -2,7 +2,9 @@
 
 #include "MediaFixtures.h"
 #include "media/MpvController.h"
+#include "media/MpvLibrary.h"
 #include "media/MpvNode.h"
+#include "media/SharedLibrary.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -264,4 +266,32 @@ void MpvControllerTest::RefusedRenderContextIsAValue()
     controller.destroyRenderContext(nullptr);  // nothing to free, nothing breaks
     // The player itself still works.
     QCOMPARE(controller.getPropertyVariant(QStringLiteral("pause")), QVariant(false));
+}
+
+void MpvControllerTest::LibraryOpensWithEveryFunction()
+{
+    const MpvLibrary* library = LoadMpvLibrary();
+    QVERIFY(library);
+    QCOMPARE(LoadMpvLibrary(), library);
+    // Every entry of the table is resolved: none is left null.
+    const auto* entries = reinterpret_cast<void* const*>(library);
+    for (size_t index = 0; index < sizeof(MpvLibrary) / sizeof(void*); ++index)
+        QVERIFY2(entries[index], qPrintable(QString::number(index)));
+    mpv_handle* handle = library->create();
+    QVERIFY(handle);
+    library->terminate_destroy(handle);
+}
+
+void MpvControllerTest::MissingLibraryIsAValue()
+{
+    const SharedLibrary missing("libvl-no-such-library.so.9");
+    QVERIFY(!missing.IsLoaded());
+    QVERIFY2(missing.Error().contains(QLatin1String("libvl-no-such-library.so.9")),
+             qPrintable(missing.Error()));
+    QVERIFY(!missing.Symbol("mpv_create"));
+
+    const SharedLibrary present("libmpv.so.2");
+    QVERIFY(present.IsLoaded());
+    QVERIFY(present.Symbol("mpv_create"));
+    QVERIFY(!present.Symbol("mpv_no_such_function"));
 }

@@ -17,4 +17,6 @@ private slots:
     void LogAndClientMessagesBecomeSignals();
     void FailedInitialisationIsAValue();
     void RefusedRenderContextIsAValue();
+    void LibraryOpensWithEveryFunction();
+    void MissingLibraryIsAValue();
 };

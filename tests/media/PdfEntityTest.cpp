@@ -1,6 +1,7 @@
 #include "PdfEntityTest.h"
 
 #include "MediaFixtures.h"
+#include "media/PageImageFile.h"
 #include "media/PdfEntity.h"
 
 #include <QDir>
@@ -133,6 +134,35 @@ void PdfEntityTest::RenderKeepsColourAndTransparency()
         QCOMPARE(actual.alpha(), 0);
     else
         QVERIFY2(Near(actual, expected), Describe(actual).constData());
+}
+
+void PdfEntityTest::PageImagePngKeepsEveryPixel()
+{
+    // Opaque, half-transparent and unpainted areas on one page.
+    const QString path = Fixture(QStringLiteral("png-page.pdf"));
+    QVERIFY(mediatest::WritePdf(path, {{QSizeF(960, 540), kHalfBlue, QRectF(100, 50, 480, 270)}}));
+    PdfEntity entity(path);
+    QVERIFY(entity.Open());
+    const QImage page = entity.RenderPage(0, kBox);
+    QCOMPARE(page.size(), kBox);
+
+    const QString png = Fixture(QStringLiteral("png-page.png"));
+    QVERIFY(WritePageImagePng(page, png));
+    const QImage read(png);
+    QCOMPARE(read.size(), kBox);
+    // PNG keeps straight alpha: the picture read back is the page's, pixel for
+    // pixel, once both are straight.
+    QVERIFY(read.convertToFormat(QImage::Format_ARGB32) == page.convertToFormat(QImage::Format_ARGB32));
+
+    QFile device(Fixture(QStringLiteral("png-device.png")));
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    QVERIFY(WritePageImagePng(page, &device));
+    device.close();
+    QCOMPARE(QImage(device.fileName()).convertToFormat(QImage::Format_ARGB32),
+             page.convertToFormat(QImage::Format_ARGB32));
+
+    QVERIFY(!WritePageImagePng(page, Fixture(QStringLiteral("no-such-folder/page.png"))));
+    QVERIFY(!WritePageImagePng(QImage(), Fixture(QStringLiteral("empty.png"))));
 }
 
 void PdfEntityTest::OpenCountsPages()

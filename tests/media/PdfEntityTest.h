@@ -12,6 +12,7 @@ private slots:
     void RenderKeepsColourAndTransparency_data();
     void RenderKeepsColourAndTransparency();
     void OpenCountsPages();
+    void PageImagePngKeepsEveryPixel();
     void OpenRefusesBrokenFiles_data();
     void OpenRefusesBrokenFiles();
     void DamagedPageGivesEmptyImage();

@@ -3,11 +3,13 @@
 #include "FakePlatform.h"
 #include "Fetch.h"
 #include "common/ServerSettings.h"
+#include "common/TrustedCertificates.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -116,6 +118,43 @@ void TlsTrustTest::InstalledCaKeepsSystemRoots()
     const QList<QSslCertificate> test_ca = QSslCertificate::fromPath(platform_->CaFile(), QSsl::Pem);
     QCOMPARE(test_ca.size(), 1);
     QVERIFY(trusted.contains(test_ca.first()));
+}
+
+void TlsTrustTest::TrustedListIsReadOnceUntilTheFileChanges()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("cas.pem"));
+    const QByteArray platform_ca = ReadFile(platform_->CaFile());
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(platform_ca));
+
+    {
+        const TrustedCertificatesLoad load(path);
+    }
+    const TrustedCertificates first = LoadTrustedCertificates(path);
+    const TrustedCertificates again = LoadTrustedCertificates(path);
+    QCOMPARE(first.from_file.size(), 1);
+    QVERIFY(first.all.contains(first.from_file.first()));
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QVERIFY(!system.isEmpty());
+    QCOMPARE(first.all.size(), system.size() + 1);
+    // One parse shared by every caller: the same list, not an equal copy.
+    QVERIFY(again.all.isSharedWith(first.all));
+
+    // A second CA appended (a size change at least) is read anew.
+    const QByteArray system_pem = system.first().toPem();
+    QVERIFY(write(platform_ca + system_pem));
+    const TrustedCertificates rewritten = LoadTrustedCertificates(path);
+    QCOMPARE(rewritten.from_file.size(), 2);
+    QCOMPARE(rewritten.all.size(), system.size() + 1);
+
+    QVERIFY(write("not a certificate"));
+    QVERIFY(LoadTrustedCertificates(path).from_file.isEmpty());
+    QVERIFY(LoadTrustedCertificates(QString()).all.isEmpty());
 }
 
 void TlsTrustTest::ArmedHandshakesFailOnAKeptConnection()

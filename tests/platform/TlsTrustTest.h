@@ -25,6 +25,7 @@ private slots:
     void InstalledCaIsTrusted_data();
     void InstalledCaIsTrusted();
     void InstalledCaKeepsSystemRoots();
+    void TrustedListIsReadOnceUntilTheFileChanges();
     void ArmedHandshakesFailOnAKeptConnection();
     void RestartKeepsPortAndCertificate();
 

@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 #include <google/protobuf/text_format.h>
 
 #include "ProtocolTestHelpers.h"
@@ -107,4 +110,32 @@ void MessageLogTextTest::PlainMessagesRenderAsTheRuntimeDoes()
     google::protobuf::TextFormat::PrintToString(envelope, &expected);
     QCOMPARE(MessageLogText(envelope), QString::fromStdString(expected));
     QVERIFY(MessageLogText(envelope).contains(QStringLiteral("\n")));
+}
+
+void MessageLogTextTest::ThreadsRenderTheSameMaskedText()
+{
+    // Both connections' network threads render envelopes at once, the first
+    // of a type among them.
+    comproto::MSGSYS chat;
+    QVERIFY(google::protobuf::TextFormat::ParseFromString(
+        R"(logoutContent { deviceType: IOS deviceToken: "tok-123" session: "sess-456" })", &chat));
+    eduproto::VLEDUMSG classroom;
+    QVERIFY(google::protobuf::TextFormat::ParseFromString(
+        R"(msgContent { msgSys { session { session: "edu-sess" time: 3 } } })", &classroom));
+    std::vector<QString> texts(8);
+    std::vector<std::thread> threads;
+    for (size_t index = 0; index < texts.size(); ++index) {
+        threads.emplace_back([&, index] {
+            for (int round = 0; round < 50; ++round)
+                texts[index] = index % 2 ? MessageLogText(classroom) : MessageLogText(chat);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t index = 0; index < texts.size(); ++index) {
+        QCOMPARE(texts[index], texts[index % 2]);
+        QVERIFY2(texts[index].contains(QLatin1String(R"(session: "***")")), qPrintable(texts[index]));
+        QVERIFY(!texts[index].contains(QLatin1String("sess-456")) &&
+                !texts[index].contains(QLatin1String("edu-sess")));
+    }
 }

@@ -12,4 +12,5 @@ private slots:
     void MasksSecretsAtAnyDepth_data();
     void MasksSecretsAtAnyDepth();
     void PlainMessagesRenderAsTheRuntimeDoes();
+    void ThreadsRenderTheSameMaskedText();
 };

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "StoreTestSupport.h"
 #include "realtime/store/DatabaseManager.h"
+#include "realtime/store/NoticeStatements.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -118,9 +119,47 @@ void DatabaseManagerTest::PagesNoticesNewestFirst()
     QVERIFY(page);
     QCOMPARE(MessageIds(*page), message_ids);
     QVERIFY2(log.Contains(
-                 QStringLiteral("select * from NoticeMessage where receiver_id=1 ORDER BY  send_date DESC") +
+                 QStringLiteral(
+                     "select * from NoticeMessage where receiver_id=1 ORDER BY  send_date DESC, id DESC") +
                  limit),
              qPrintable(log.Lines().join(QLatin1Char('\n'))));
+}
+
+void DatabaseManagerTest::PagesSplitNoticesOfOneInstant()
+{
+    // A history pull can store many notices of the same instant: the pages
+    // must hold each of them once, newest stored first.
+    for (int message_id = 0; message_id < 11; ++message_id)
+        QVERIFY(Store(1, MakeNotice(message_id, message_id < 9 ? kFirstDay : kFirstDay.addSecs(-60))));
+
+    QVector<int> paged;
+    for (int page_index = 0; page_index < 4; ++page_index) {
+        const auto page = LoadPage(1, page_index, 3);
+        QVERIFY(page);
+        paged += MessageIds(*page);
+    }
+    QCOMPARE(paged, (QVector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0, 10, 9}));
+}
+
+void DatabaseManagerTest::PageIsFoundThroughTheIndex()
+{
+    // On the encrypted file every page read is a decryption: the page and the
+    // unread count must search the index, not scan and sort the table.
+    SideConnection side;
+    QVERIFY(side.IsOpen());
+    const QStringList statements{
+        NoticePageStatement(1, 0, 10),
+        QStringLiteral("select count() from NoticeMessage where  receiver_id = 1 and "
+                       "read = 0")};
+    for (const QString& statement : statements) {
+        const QVariantList plan = side.Column(QStringLiteral("explain query plan ") + statement, 3);
+        QStringList details;
+        for (const QVariant& detail : plan)
+            details.append(detail.toString());
+        const QString text = details.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QLatin1String("USING INDEX NoticeMessagePage")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
+    }
 }
 
 void DatabaseManagerTest::CountsUnreadPerUser()

@@ -12,6 +12,8 @@ private slots:
     void StoredNoticeComesBackWhole();
     void PagesNoticesNewestFirst_data();
     void PagesNoticesNewestFirst();
+    void PagesSplitNoticesOfOneInstant();
+    void PageIsFoundThroughTheIndex();
     void CountsUnreadPerUser();
     void KeepsCircleCountsPerUser_data();
     void KeepsCircleCountsPerUser();

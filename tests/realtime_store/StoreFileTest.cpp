@@ -234,6 +234,10 @@ void StoreFileTest::OlderFormatMigrates()
     SideConnection current;
     QCOMPARE(current.Column(QStringLiteral("PRAGMA user_version")),
              QVariantList{qlonglong(kCurrentStoreFormat)});
+    QCOMPARE(
+        current.Column(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = "
+                                      "'NoticeMessage'")),
+        QVariantList{QStringLiteral("NoticeMessagePage")});
 }
 
 void StoreFileTest::NewerFormatIsRefusedUntouched()

@@ -197,14 +197,14 @@ bool SideConnection::Execute(const QStringList& statements)
     return true;
 }
 
-QVariantList SideConnection::Column(const QString& statement)
+QVariantList SideConnection::Column(const QString& statement, int column)
 {
     QSqlQuery query(QSqlDatabase::database(name_, false));
     if (!query.exec(statement))
         return {QString(QStringLiteral("failed: ") + query.lastError().text())};
     QVariantList values;
     while (query.next())
-        values.append(query.value(0));
+        values.append(query.value(column));
     return values;
 }
 

@@ -61,8 +61,8 @@ public:
 
     bool IsOpen() const;
     bool Execute(const QStringList& statements);
-    // The first column of every row, or one "failed: ..." text.
-    QVariantList Column(const QString& statement);
+    // The given column of every row, or one "failed: ..." text.
+    QVariantList Column(const QString& statement, int column = 0);
 
 private:
     QString name_;

@@ -4,42 +4,67 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
 
+#include <map>
 #include <memory>
-#include <vector>
+#include <mutex>
+#include <set>
 
 namespace {
 
+using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
-using google::protobuf::Reflection;
+using google::protobuf::TextFormat;
 
 const std::string kMask = "***";
 
-void MaskSecrets(Message* message)
+// Prints the mask in place of a secret field's value.
+class MaskPrinter : public TextFormat::FastFieldValuePrinter {
+public:
+    void PrintString(const std::string&, TextFormat::BaseTextGenerator* generator) const override
+    {
+        FastFieldValuePrinter::PrintString(kMask, generator);
+    }
+    void PrintBytes(const std::string&, TextFormat::BaseTextGenerator* generator) const override
+    {
+        FastFieldValuePrinter::PrintBytes(kMask, generator);
+    }
+};
+
+// Registers the mask for every string or bytes field with a secret's name
+// that a message of `type` can hold, at any depth.
+void RegisterMasks(const Descriptor* type, TextFormat::Printer* printer, std::set<const Descriptor*>* seen)
 {
-    const Reflection* reflection = message->GetReflection();
-    std::vector<const FieldDescriptor*> fields;
-    reflection->ListFields(*message, &fields);
-    for (const FieldDescriptor* field : fields) {
+    if (!seen->insert(type).second)
+        return;
+    for (int index = 0; index < type->field_count(); ++index) {
+        const FieldDescriptor* field = type->field(index);
         if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-            if (field->is_repeated()) {
-                for (int i = 0; i < reflection->FieldSize(*message, field); ++i) {
-                    MaskSecrets(reflection->MutableRepeatedMessage(message, field, i));
-                }
-            } else {
-                MaskSecrets(reflection->MutableMessage(message, field));
-            }
+            RegisterMasks(field->message_type(), printer, seen);
         } else if (field->cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
                    IsSecretFieldName(QString::fromStdString(field->name()))) {
-            if (field->is_repeated()) {
-                for (int i = 0; i < reflection->FieldSize(*message, field); ++i) {
-                    reflection->SetRepeatedString(message, field, i, kMask);
-                }
-            } else {
-                reflection->SetString(message, field, kMask);
-            }
+            // Each field is met once, so the registration succeeds and the
+            // printer takes the object.
+            printer->RegisterFieldValuePrinter(field, new MaskPrinter);
         }
     }
+}
+
+// One printer per message type, made on first use and never changed after:
+// the envelopes of a connection share it, on whatever thread they are read.
+// Printing through it leaves the message as it is, so no copy is made.
+const TextFormat::Printer& PrinterFor(const Descriptor* type)
+{
+    static std::mutex mutex;
+    static std::map<const Descriptor*, std::unique_ptr<TextFormat::Printer>> printers;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<TextFormat::Printer>& printer = printers[type];
+    if (!printer) {
+        printer = std::make_unique<TextFormat::Printer>();
+        std::set<const Descriptor*> seen;
+        RegisterMasks(type, printer.get(), &seen);
+    }
+    return *printer;
 }
 
 }  // namespace
@@ -54,11 +79,7 @@ bool IsSecretFieldName(const QString& field_name)
 
 QString MessageLogText(const Message& message)
 {
-    // Mask a copy: the caller's message is not touched.
-    std::unique_ptr<Message> copy(message.New());
-    copy->CopyFrom(message);
-    MaskSecrets(copy.get());
     std::string text;
-    google::protobuf::TextFormat::PrintToString(*copy, &text);
+    PrinterFor(message.GetDescriptor()).PrintToString(message, &text);
     return QString::fromStdString(text);
 }

@@ -240,6 +240,10 @@ bool DatabaseManager::InitDatabase()
                                             ErrorText(database_.lastError());
         return false;
     }
+    // After the migration, which then rewrites no index entries. The pages
+    // work without it, only slower, so a failure (logged) leaves the store
+    // usable.
+    RunStatement(CreateNoticePageIndexStatement());
     return true;
 }
 

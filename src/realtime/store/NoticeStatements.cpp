@@ -22,6 +22,14 @@ QString CreateGroupTableStatement(const QString& table_name)
                "receiver_id))");
 }
 
+QString CreateNoticePageIndexStatement()
+{
+    // The rowid follows the two columns in every entry, so the index also
+    // serves the page's tie-break on id.
+    return QStringLiteral("create index if not exists NoticeMessagePage on ") + kNoticeMessageTable +
+           QStringLiteral("(receiver_id, send_date)");
+}
+
 QString CreateDisplayTableStatement()
 {
     return QStringLiteral("create table if not exists ") + kNoticeDisplayTable +
@@ -61,7 +69,7 @@ void BindNoticeBatch(QSqlQuery& query, const VLNoticeMessage& notice, int user_i
 QString NoticePageStatement(int user_id, int page_index, int entry_count)
 {
     return QStringLiteral("select * from ") + kNoticeMessageTable + QStringLiteral(" where receiver_id=") +
-           QString::number(user_id) + QStringLiteral(" ORDER BY  send_date DESC limit ") +
+           QString::number(user_id) + QStringLiteral(" ORDER BY  send_date DESC, id DESC limit ") +
            QString::number(qint64(page_index) * entry_count) + QStringLiteral(" , ") +
            QString::number(entry_count);
 }

@@ -12,6 +12,10 @@ class QSqlQuery;
 QString CreateNoticeTableStatement(const QString& table_name);
 QString CreateGroupTableStatement(const QString& table_name);
 
+// The index that finds a user's page without reading and sorting all of the
+// user's notices. Only an index: files that have it still open in releases
+// that know nothing of it, so it needs no new format.
+QString CreateNoticePageIndexStatement();
 // The display values of notice rows, one per kind, item and user.
 QString CreateDisplayTableStatement();
 // Placeholders: kind, item id, value, user.
@@ -24,7 +28,9 @@ QString InsertNoticeStatement();
 // element each, for QSqlQuery::execBatch.
 void BindNoticeBatch(QSqlQuery& query, const VLNoticeMessage& notice, int user_id);
 
-// Page `page_index` of `entry_count` notices of the user, newest first.
+// Page `page_index` of `entry_count` notices of the user, newest first;
+// notices of the same instant come newest stored first, so pages neither
+// repeat nor skip one.
 QString NoticePageStatement(int user_id, int page_index, int entry_count);
 // The notice on the current row of a "select *" of the notice table.
 VLNoticeMessage ReadNoticeRow(const QSqlQuery& query);

@@ -84,6 +84,10 @@ void MemberPickerItemWidget::SetSelected(bool selected)
     selected_ = selected;
     check_box_->setChecked(selected);
     name_label_->setStyleSheet(NameStyle(selected));
+    // The bold name is wider: the row lays it out again.
+    name_label_->ensurePolished();
+    name_label_->setMinimumWidth(name_label_->sizeHint().width());
+    name_label_->updateGeometry();
 }
 
 void MemberPickerItemWidget::mousePressEvent(QMouseEvent*)

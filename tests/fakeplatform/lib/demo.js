@@ -202,7 +202,10 @@ class Demo {
     const record = { id: a.id, group: a.group, group_name: g ? g.name : '', author: this.author(a.author, a.group),
       words: a.words, timestamp: isoTime(a.timestamp), liked: likes.get(userId) || 0, likes: likes.size,
       comments: this.comments.filter((c) => c.activity === a.id).length, type: 'default', images: [] };
-    if (a.files.length > 0) {
+    if (a.video) {
+      record.type = 'video';
+      record.video = a.video;
+    } else if (a.files.length > 0) {
       record.type = 'file';
       record.files = a.files;
     } else if (a.survey) {
@@ -367,7 +370,9 @@ class Demo {
       ['POST', /^\/kqactivity-new-default\/$/, (uid) => this.postActivity(uid, jsonOf(request.body), 'default')],
       ['POST', /^\/kqactivity-new-with-image\/$/, (uid) => this.postActivity(uid, jsonOf(request.body), 'image')],
       ['POST', /^\/kqactivity-new-with-file\/$/, (uid) => this.postActivity(uid, jsonOf(request.body), 'file')],
-      ['PUT', /^\/kqactivity-mark-published\/(\d+)\/$/, (uid, m) => json(200, { id: Number(m[1]), published: true })],
+      ['POST', /^\/kqactivity-new-with-video\/$/, (uid) => this.postActivity(uid, jsonOf(request.body), 'video')],
+      ['PUT', /^\/kqactivity-mark-published\/(\d+)\/$/, (uid, m) => this.markPublished(uid, Number(m[1]),
+        jsonOf(request.body))],
       ['GET', /^\/kqqc-upload-request\/$/, () => this.uploadTicket(q)],
       ['POST', /^\/kqactivity-new-with-meeting\/$/, (uid) => this.postMeeting(uid, jsonOf(request.body))],
       ['GET', /^\/kqactivity-join-meeting\/$/, () => json(200, this.kinds.meetingJoinInfo(num('activity'))
@@ -483,8 +488,9 @@ class Demo {
     return json(201, this.user(id));
   }
 
+  // An image post shows once its images are stored and it was marked published.
   feed(groupId) {
-    return this.activities.filter((a) => a.group === groupId).sort((x, y) => y.timestamp - x.timestamp);
+    return this.activities.filter((a) => a.group === groupId && a.published !== false).sort((x, y) => y.timestamp - x.timestamp);
   }
 
   like(uid, activityId) {
@@ -557,25 +563,43 @@ class Demo {
     const reply = {};
     if (kind === 'image') {
       const images = Array.isArray(body.images) ? body.images : [];
-      reply.images_meta = images.map((img) => this.ticket('image', String(img.checksum || ''), ''));
+      // One ticket per image, on a storage domain without a scheme, as the
+      // platform's are: the client addresses the image as http://domain/key.
+      reply.images_meta = images.map((img) => this.ticket('image', String(img.checksum || ''), '', true));
       a.images = images.map((img, n) => ({ url: `${this.origin()}/files/${reply.images_meta[n].key}`,
-        sequence: Number(img.sequence) || n + 1 }));
+        sequence: Number.isInteger(img.sequence) ? img.sequence : n }));
+      a.published = false;
     } else if (kind === 'file') {
       a.files = (Array.isArray(body.files) ? body.files : []).map((f, n) => ({ id: this.nextId++,
         name: String(f.name || ''), size: Number(f.size) || 0, url: `${f.domain}/${f.key}`,
-        sequence: Number(f.sequence) || n + 1, checksum: String(f.checksum || '') }));
+        sequence: Number.isInteger(f.sequence) ? f.sequence : n, checksum: String(f.checksum || '') }));
+    } else if (kind === 'video') {
+      const v = body.video && typeof body.video === 'object' ? body.video : {};
+      if (typeof v.key !== 'string' || !this.ctx.upload.object(v.key)) return json(400, { detail: '视频不存在' });
+      a.video = { id: this.nextId++, size: Number(v.size) || 0, url: `${v.domain}/${v.key}`,
+        checksum: String(v.checksum || ''), time_len: Number(v.time_len) || 0, encoding: 'h264', extension: 'mp4' };
     }
     this.activities.push(a);
     this.likes.set(a.id, new Map());
     return json(201, { ...this.activity(a, uid), ...reply });
   }
 
-  ticket(type, checksum, extra) {
+  markPublished(uid, id, body) {
+    const a = this.activities.find((x) => x.id === id);
+    if (!a) return json(404, { detail: '未找到。' });
+    if (a.author !== uid) return json(403, { detail: '您没有执行该操作的权限。' });
+    if (body.published !== true) return json(400, { detail: '参数错误' });
+    a.published = true;
+    return json(200, { id, published: true });
+  }
+
+  ticket(type, checksum, extra, bareDomain = false) {
     // A report's pages lie under its document's address: "<key>/PDF/<n>".
     const key = `${type}/${checksum || crypto.randomBytes(8).toString('hex')}${extra}`;
     const policy = Buffer.from(JSON.stringify({ scope: `demo:${key}`, deadline: Math.floor(Date.now() / 1000) + 3600 }))
       .toString('base64').replace(/\+/g, '-').replace(/\//g, '_');
-    return { bucket: 'demo', domain: `${this.origin()}/files`, key,
+    const domain = `${this.origin()}/files`;
+    return { bucket: 'demo', domain: bareDomain ? domain.replace(/^https?:\/\//, '') : domain, key,
       uptoken: `demo-ak:${crypto.randomBytes(12).toString('base64url')}:${policy}` };
   }
 

@@ -1,0 +1,233 @@
+// Start-up time of the client against the floor of a bare Qt Widgets window
+// with one Chinese label, side by side in one run:
+//   bench_startup [rounds]        (default 7, after one warm-up round)
+// Each round starts, in turn, the floor, the client without a saved session
+// (exec to the login window mapped) and the client with a saved session of the
+// demo user (exec to the main window mapped, which start-up opens once the
+// server has answered its automatic login). "Mapped" is the X MapNotify of
+// the program's first top-level window, watched on the root window the same
+// way for all three. The client runs against the local demo platform with its
+// CA set in "server/ca_certificates", in settings and data folders of the
+// benchmark's own. At the map the benchmark also reads the process's resident
+// memory and the shared libraries it has mapped. Figures are medians.
+
+#include "FakePlatform.h"
+#include "MapWatch.h"
+#include "ProcessFigures.h"
+#include "common/MetaTypes.h"
+#include "common/constants/AppConstants.h"
+#include "model/VLOrganization.h"
+#include "session/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kMapBoundMs = 30000;
+// A window is filled when its drawing has stopped for this long.
+constexpr int kQuietMs = 500;
+constexpr int kPaintBoundMs = 15000;
+constexpr int kDemoUserId = 1001;
+
+// The demo platform's session id of a user (tests/fakeplatform/lib/demo.js).
+QString DemoSessionId(int user_id)
+{
+    const QByteArray seed = "velora-demo-session:" + QByteArray::number(user_id);
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+// A session as the client leaves it after logging in, or none.
+void SetSavedSession(bool saved)
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("userinfo"));
+    if (!saved)
+        return;
+    settings.beginGroup(QStringLiteral("userinfo"));
+    settings.setValue(QStringLiteral("id"), kDemoUserId);
+    settings.setValue(QStringLiteral("nickname"), QStringLiteral("演示用户"));
+    settings.setValue(QStringLiteral("expiration_date"), QDateTime::currentDateTime().addDays(7));
+    VLOrganization organization;
+    organization.id = 202;
+    organization.name = QStringLiteral("星河实验学校");
+    settings.setValue(QStringLiteral("organization"), QVariant::fromValue(organization));
+    secret_store::Write(settings, QStringLiteral("sessionid"), DemoSessionId(kDemoUserId));
+    secret_store::Write(settings, QStringLiteral("csrftoken"), QStringLiteral("bench-csrf-token"));
+}
+
+struct Run {
+    double ms = 0;         // exec to mapped
+    double filled_ms = 0;  // exec to the last drawing before the window went quiet
+    QSize size;
+    QString title;
+    ProcessFigures process;
+};
+
+// Starts the program and waits for its first top-level window to be mapped;
+// the program (and a copy it started in its place) is then killed.
+std::optional<Run> MeasureOnce(MapWatch& watch, const QString& program)
+{
+    watch.Drain();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    const std::optional<MapWatch::Mapped> mapped = watch.WaitForMap(kMapBoundMs);
+    Run run;
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    if (mapped) {
+        const std::optional<qint64> painted = watch.WaitForLastPaint(
+            mapped->window, kQuietMs, kPaintBoundMs, [&timer] { return timer.nsecsElapsed(); });
+        run.filled_ms = painted ? double(*painted) / 1e6 : -1;
+        run.size = mapped->size;
+        run.title = mapped->title;
+        run.process = ReadProcessFigures(mapped->pid ? mapped->pid : process.processId());
+        // The client restarts itself once when the screens' scale factors
+        // change: the mapped window may be the copy's.
+        if (mapped->pid && mapped->pid != process.processId())
+            ::kill(pid_t(mapped->pid), SIGKILL);
+    }
+    process.kill();
+    process.waitForFinished(5000);
+    if (!mapped) {
+        std::fprintf(stderr, "%s mapped no window\n", qPrintable(program));
+        return std::nullopt;
+    }
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Series {
+    const char* name;
+    QString program;
+    bool saved_session;
+    std::vector<Run> runs;
+
+    template <typename Field>
+    double MedianOf(Field field) const
+    {
+        std::vector<double> values;
+        for (const Run& run : runs)
+            values.push_back(field(run));
+        return Median(values);
+    }
+    double MedianMs() const
+    {
+        return MedianOf([](const Run& run) { return run.ms; });
+    }
+    double MedianFilledMs() const
+    {
+        return MedianOf([](const Run& run) { return run.filled_ms; });
+    }
+    double MedianRssMb() const
+    {
+        return MedianOf([](const Run& run) { return run.process.rss_mb; });
+    }
+    double MinMs() const
+    {
+        return std::min_element(runs.begin(), runs.end(),
+                                [](const Run& a, const Run& b) { return a.ms < b.ms; })
+            ->ms;
+    }
+    double MaxMs() const
+    {
+        return std::max_element(runs.begin(), runs.end(),
+                                [](const Run& a, const Run& b) { return a.ms < b.ms; })
+            ->ms;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/bench-startup-XXXXXX"));
+    if (!sandbox.isValid())
+        return 1;
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
+        const QString folder = sandbox.filePath(QString::fromLatin1(variable));
+        QDir().mkpath(folder);
+        qputenv(variable, QFile::encodeName(folder));
+    }
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Where the local platform's server is (tests/fakeplatform).
+    qputenv("VL_SOURCE_DIR", VL_BENCH_SOURCE_DIR);
+    // The client's logging as shipped; its output goes nowhere.
+    qunsetenv("QT_LOGGING_RULES");
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(kOrganizationName);
+    QCoreApplication::setApplicationName(kApplicationName);
+    RegisterMetaTypes();
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 7;
+
+    MapWatch watch;
+    if (!watch.IsConnected()) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    vltest::FakePlatform::Options options;
+    options.demo = true;
+    vltest::FakePlatform platform(options);
+    if (!platform.Start()) {
+        std::fprintf(stderr, "the local platform did not start\n");
+        return 1;
+    }
+
+    // BENCH_STARTUP_CLIENT measures another build of the client, e.g. an
+    // earlier one for a before-and-after.
+    const QString client = qEnvironmentVariableIsEmpty("BENCH_STARTUP_CLIENT")
+                               ? QStringLiteral(VL_BENCH_CLIENT_PROGRAM)
+                               : qEnvironmentVariable("BENCH_STARTUP_CLIENT");
+    Series series[] = {{"bare window (floor)", QStringLiteral(VL_BENCH_FLOOR_PROGRAM), false, {}},
+                       {"login window", client, false, {}},
+                       {"main window, saved session", client, true, {}}};
+    for (int round = 0; round <= rounds; ++round) {
+        for (Series& one : series) {
+            SetSavedSession(one.saved_session);
+            const std::optional<Run> run = MeasureOnce(watch, one.program);
+
+            if (!run)
+                return 1;
+            if (round > 0)  // the first round warms the caches and saves the scale factors
+                one.runs.push_back(*run);
+        }
+    }
+
+    const Series& floor = series[0];
+    std::printf(
+        "exec to the first top-level window mapped (X MapNotify) and to its last drawing before %d ms\n"
+        "without any (X DAMAGE): filled; ratios against the bare window mapped; medians of %d rounds\n\n",
+        kQuietMs, rounds);
+    std::printf("%-28s %9s %15s %6s %9s %6s %7s %5s %4s  %s\n", "", "mapped", "spread", "ratio", "filled",
+                "ratio", "RSS", "libs", "mpv", "window");
+    for (const Series& one : series) {
+        const Run& last = one.runs.back();
+        std::printf("%-28s %6.0f ms %6.0f-%4.0f ms %6.2f %6.0f ms %6.2f %4.0f MB %5d %4s  %dx%d \"%s\"\n",
+                    one.name, one.MedianMs(), one.MinMs(), one.MaxMs(), one.MedianMs() / floor.MedianMs(),
+                    one.MedianFilledMs(), one.MedianFilledMs() / floor.MedianMs(), one.MedianRssMb(),
+                    last.process.shared_libraries, last.process.maps_libmpv ? "yes" : "no", last.size.width(),
+                    last.size.height(), qUtf8Printable(last.title));
+    }
+    return 0;
+}

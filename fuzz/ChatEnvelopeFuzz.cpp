@@ -1,0 +1,23 @@
+// The chat connection's handling of a received event, as
+// VLSocketClient::OnChatSocketEvent does it short of sending and emitting:
+// the envelope read and logged (masked text), the acknowledgement built and
+// serialised, the circle counts and the notices extracted.
+#include "ReceivedEvent.h"
+#include "realtime/EnvelopeLog.h"
+#include "realtime/rules/ChatEnvelopes.h"
+#include "realtime/rules/ChatNoticeExtraction.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const sio::event event = ReceivedEvent("/chat", data, size);
+    comproto::ZEPMSG received;
+    if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
+        return 0;
+    std::string bytes;
+    BuildChatAcknowledgement(received, 1700000000000).SerializeToString(&bytes);
+    ExtractCircleCounts(received, 1001);
+    ExtractNoticeMessages(received);
+    return 0;
+}

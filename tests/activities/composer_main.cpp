@@ -1,0 +1,8 @@
+#include "ComposerTest.h"
+#include "MentionPickerTest.h"
+#include "TestEnvironment.h"
+#include "UploadWorkTest.h"
+
+#include <QApplication>
+
+VL_TEST_MAIN(QApplication, UploadWorkTest, ComposerTest, MentionPickerTest)
