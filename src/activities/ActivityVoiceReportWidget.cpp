@@ -1,13 +1,13 @@
 #include "activities/ActivityVoiceReportWidget.h"
 
 #include "activities/ActivityAddresses.h"
+#include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "widgets/image/ImageLoader.h"
 
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -63,5 +63,7 @@ void ActivityVoiceReportWidget::GetActivityReportInfo()
 
 void ActivityVoiceReportWidget::OnReportViewPushButtonClicked()
 {
-    QDesktopServices::openUrl(activity_address::ReportPage(activity_));
+    // In the report view, which carries the login the page needs.
+    emit SignalForwarder::instance()->OpenVoiceReport(activity_address::ReportPage(activity_).toString(),
+                                                      activity_);
 }

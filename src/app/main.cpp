@@ -9,6 +9,7 @@
 #include "common/constants/AppConstants.h"
 #include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
+#include "report/prepost/PrepostReportManager.h"
 #include "session/SecretStore.h"
 
 #include <QSettings>
@@ -54,9 +55,11 @@ int main(int argc, char** argv)
     const int exit_code = app.exec();
     // The worker threads end while the application object still delivers
     // their last jobs, in this order: the real-time connections, which feed
-    // the store; the database thread, so no singleton is destroyed while it
-    // runs a slot; the secret store's thread.
+    // the store; the pre-posted report manager's thread (started by the main
+    // window, after the database); the database thread, so no singleton is
+    // destroyed while it runs a slot; the secret store's thread.
     VLSocketClient::instance()->Shutdown();
+    PrepostReportManager::StopThread();
     DatabaseManager::instance()->StopThread();
     secret_store::Shutdown();
     return exit_code;

@@ -9,6 +9,7 @@
 #include "model/VLNoticeMessage.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
+#include "model/VLReport.h"
 #include "model/VLSocketClientConnectState.h"
 
 #include <QMetaType>
@@ -27,6 +28,7 @@ void RegisterMetaTypes()
     // signatures spell.
     qRegisterMetaType<VLActivity>("VLActivity");
     qRegisterMetaType<VLBullet>("VLBullet");
+    qRegisterMetaType<VLReport>("VLReport");
     qRegisterMetaType<VLMultimedia>("VLMultimedia");
     qRegisterMetaType<QiniuUploadParameter>("QiniuUploadParameter");
     qRegisterMetaType<VLGroupMessagePair>("VLGroupMessagePair");

@@ -18,6 +18,7 @@ const char kDefaultApiRoot[] = "https://api.veloraedu.cn/";
 const char kDefaultWebRoot[] = "https://www.veloraedu.cn/";
 const char kDefaultChatOrigin[] = "https://chat.veloraedu.cn";
 const char kDefaultUploadHost[] = "https://upload.veloraedu.cn";
+const char kDefaultStorageHost[] = "storage.veloraedu.cn";
 const char kDefaultAgreementUrl[] = "https://www.quenbit.com/velora/agreement.html";
 
 QString WithTrailingSlash(QString url)
@@ -71,6 +72,9 @@ void ServerSettings::Read()
     agreement_url_ =
         settings.value(QStringLiteral("agreement_url"), QString::fromLatin1(kDefaultAgreementUrl)).toString();
     ca_certificates_ = settings.value(QStringLiteral("ca_certificates")).toString();
+    // One host, or several separated by commas.
+    storage_hosts_ = settings.value(QStringLiteral("storage_hosts"), QString::fromLatin1(kDefaultStorageHost))
+                         .toStringList();
 }
 
 bool ServerSettings::InstallCaCertificates() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The addresses of the platform's servers, read once from the application's
@@ -17,6 +18,8 @@ public:
     QString EduOrigin() const { return edu_origin_; }    // no trailing "/"
     QString UploadHost() const { return upload_host_; }  // https origin
     QString AgreementUrl() const { return agreement_url_; }
+    // Hosts of the cloud storage from which stored documents are fetched.
+    QStringList StorageHosts() const { return storage_hosts_; }
     QString CaCertificatesFile() const { return ca_certificates_; }
 
     // Adds the CAs of "server/ca_certificates" to Qt's default TLS
@@ -40,5 +43,6 @@ private:
     QString edu_origin_;
     QString upload_host_;
     QString agreement_url_;
+    QStringList storage_hosts_;
     QString ca_certificates_;
 };

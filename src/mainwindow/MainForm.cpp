@@ -11,6 +11,7 @@
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "mainwindow/MainFormTopWidget.h"
+#include "report/prepost/PrepostReportManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 
@@ -46,8 +47,9 @@ bool IsReportLive()
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent)
 {
-    // The pre-posted report manager is started here once it exists, with the
-    // user's id for its list of reports.
+    // The pre-posted report manager starts its thread on first use and
+    // fetches the pages of the user's pre-posted reports in the background.
+    emit PrepostReportManager::instance()->GetUserPrepostReportListSignal(GetCurrentUserInfo().id);
 
     setMinimumSize(1295, 728);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);

@@ -11,8 +11,14 @@
 #include "report/ReportControlForm.h"
 #include "report/ReportSettingForm.h"
 #include "report/VoiceReportForm.h"
+#include "report/meeting/MeetingSettingForm.h"
+#include "report/meeting/VideoMeetingForm.h"
+#include "report/prepost/CreatePrepostActivityForm.h"
+#include "report/prepost/PrepostActivityForm.h"
+#include "report/view/ReportViewForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/VeiledPage.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -36,12 +42,12 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     if (parent)
         setFixedSize(parent->size());
 
-    // The meeting, pre-posted report and report view pages are built here by
-    // the parts that bring their forms, in the stack's order.
+    // The pages are built in the stack's order.
     BuildCirclePages();
+    BuildMeetingPage();
     BuildVoiceReportPage();
     BuildActivityPages();
-    BuildOrganizationPages();
+    BuildPrepostPage();
 
     // The group event form draws its own veil and card.
     group_event_form_ = new GroupEventForm();
@@ -49,8 +55,11 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
             &MainFormStressForm::OnCloseGroupEventForm);
     addWidget(group_event_page_);
+
+    BuildOrganizationPages();
     BuildVideoPage();
     BuildImagePage();
+    BuildReportViewPage();
 
     web_page_ = NewTransparentPage();
     addWidget(web_page_);
@@ -84,15 +93,40 @@ QWidget* MainFormStressForm::NewTransparentPage()
     return page;
 }
 
-QWidget* MainFormStressForm::NewVeiledPage(const QString& object_name, QWidget* form)
+void MainFormStressForm::BuildMeetingPage()
 {
-    auto* page = new QWidget;
-    page->setObjectName(object_name);
-    page->setStyleSheet(QStringLiteral("#") + object_name +
-                        QStringLiteral("{background-color:rgba(0, 0, 0, 0.50);}"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(form, 0, Qt::AlignCenter);
-    return page;
+    video_meeting_form_ = new VideoMeetingForm;
+    video_meeting_page_ = video_meeting_form_;
+    addWidget(video_meeting_page_);
+    MeetingSettingForm* setting_form = video_meeting_form_->meeting_setting_form();
+    connect(setting_form, &MeetingSettingForm::CancelPostMeeting, this,
+            &MainFormStressForm::OnCancelPostMeeting);
+    AddMentionTaker(video_meeting_page_, setting_form);
+    SignalForwarder* hub = SignalForwarder::instance();
+    connect(hub, &SignalForwarder::MeetingBegin, this, &MainFormStressForm::OnMeetingBegin);
+    connect(hub, &SignalForwarder::MeetingEnd, this, &MainFormStressForm::OnMeetingEnd);
+}
+
+void MainFormStressForm::BuildPrepostPage()
+{
+    prepost_activity_form_ = new PrepostActivityForm;
+    prepost_activity_page_ = prepost_activity_form_;
+    addWidget(prepost_activity_page_);
+    connect(prepost_activity_form_, &PrepostActivityForm::ClosePrepostActivityForm, this,
+            &MainFormStressForm::OnClosePrepostActivityForm);
+    connect(prepost_activity_form_, &PrepostActivityForm::BeginPrepostedReport, this,
+            &MainFormStressForm::OnBeginPrepostedReport);
+    AddMentionTaker(prepost_activity_page_, prepost_activity_form_->create_form());
+}
+
+void MainFormStressForm::BuildReportViewPage()
+{
+    report_view_form_ = new ReportViewForm;
+    report_page_ = NewTransparentPage();
+    report_page_->layout()->addWidget(report_view_form_);
+    addWidget(report_page_);
+    connect(SignalForwarder::instance(), &SignalForwarder::OpenVoiceReport, this,
+            &MainFormStressForm::OpenVoiceReport);
 }
 
 void MainFormStressForm::BuildVoiceReportPage()
@@ -195,12 +229,14 @@ void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetai
 {
     current_group_ = favo.entity;
     PassCircleDetail(favo_group_detail);
-    // The circle goes to the group event form, the composer and the voice
-    // report form, and to the meeting, report view and pre-posted report
-    // forms once they exist.
+    // The circle goes to every form that posts into it or shows it.
+    video_meeting_form_->SetCurrentGroup(current_group_);
+    prepost_activity_form_->SetCurrentGroup(current_group_);
     voice_report_form_->SetCurrentGroup(current_group_);
     group_event_form_->SetCurrentGroup(current_group_);
     post_activity_form_->SetFavoGroup(current_group_);
+    if (report_view_form_)
+        report_view_form_->SetCurrentGroup(current_group_);
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
@@ -214,7 +250,7 @@ void MainFormStressForm::OnPostMeetingPushButtonClicked()
         MessageBoxForm::ShowToast(kTextMeetingNeedsOrganization);
         return;
     }
-    // The meeting form goes back to its setting page first.
+    video_meeting_form_->setCurrentIndex(0);
     OpenPage(video_meeting_page_);
 }
 
@@ -416,4 +452,8 @@ void MainFormStressForm::OnQuitEvent()
     delete web_view_;
     web_view_ = nullptr;
     meeting_page_ = nullptr;
+    // The report view's page and profile go with it.
+    delete report_page_;
+    report_page_ = nullptr;
+    report_view_form_ = nullptr;
 }

@@ -25,7 +25,10 @@ class MyOrgListForm;
 class OrganizationShareForm;
 class PlatformWebPage;
 class PostActivityForm;
+class PrepostActivityForm;
+class ReportViewForm;
 class SelectAtMemberForm;
+class VideoMeetingForm;
 class QWebEngineProfile;
 class QWebEngineView;
 class VideoPlayerWidget;
@@ -38,14 +41,15 @@ class VoiceReportForm;
 // covers the whole window, dimming it with its pages' veils, or, while a live
 // report or a web page is shown, only the part below the top bar.
 //
-// The hosted forms of the circle, activity, report and group event parts
-// plug in here as they come: until then their page pointers stay null,
-// opening them does nothing and their signals are not connected. What works
-// already: the page stack and both geometries, the meeting web page, the
-// mention dispatch with the member picker, the voice report page and the end
-// of its live report, the circle pages (share, members), the activity
-// composer, the organisation pages (my organisations, create organisation,
-// organisation share), and the video and image pages.
+// The hosted forms plug in here as they come: until then their page
+// pointers stay null, opening them does nothing and their signals are not
+// connected. What works already: the page stack and both geometries, the
+// meeting web page, the mention dispatch with the member picker, the voice
+// report page and the end of its live report, the circle pages (share,
+// members), the activity composer, the video meeting, pre-posted report and
+// report view pages, the group event page, the organisation pages (my
+// organisations, create organisation, organisation share), and the video and
+// image pages.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -79,8 +83,12 @@ public:
     QWidget* group_share_page() const { return group_share_page_; }
     GroupShareForm* group_share_form() const { return group_share_form_; }
     MemberManagementForm* member_management_form() const { return member_management_form_; }
-    VoiceReportForm* voice_report_form() const { return voice_report_form_; }
     QWidget* web_page() const { return web_page_; }
+    VideoMeetingForm* video_meeting_form() const { return video_meeting_form_; }
+    PrepostActivityForm* prepost_activity_form() const { return prepost_activity_form_; }
+    ReportViewForm* report_view_form() const { return report_view_form_; }
+    QWidget* report_page() const { return report_page_; }
+    VoiceReportForm* voice_report_form() const { return voice_report_form_; }
     QWidget* video_page() const { return video_page_; }
     // The player of the video that plays; null while none does.
     VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
@@ -147,15 +155,15 @@ private:
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
+    void BuildMeetingPage();
+    void BuildPrepostPage();
     void BuildVideoPage();
     void BuildImagePage();
     // A new player for one video on the video page, which it opens.
     void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
-    // A page whose half-transparent black veil dims the window around the
-    // form centred on it; the sheet names the page by its object name.
-    QWidget* NewVeiledPage(const QString& object_name, QWidget* form);
     void BuildVoiceReportPage();
     void BuildOrganizationPages();
+    void BuildReportViewPage();
     // The meeting page's view on an off-the-record profile, made on first use.
     void CreateWebView();
     void CopySessionCookies();
@@ -172,11 +180,13 @@ private:
     QWidget* member_management_page_ = nullptr;
     MemberManagementForm* member_management_form_ = nullptr;
     QWidget* video_meeting_page_ = nullptr;
+    VideoMeetingForm* video_meeting_form_ = nullptr;
     VoiceReportForm* voice_report_form_ = nullptr;
     QWidget* voice_report_page_ = nullptr;
     QWidget* post_activity_page_ = nullptr;
     PostActivityForm* post_activity_form_ = nullptr;
     QWidget* prepost_activity_page_ = nullptr;
+    PrepostActivityForm* prepost_activity_form_ = nullptr;
     QWidget* group_event_page_ = nullptr;
     GroupEventForm* group_event_form_ = nullptr;
     QWidget* my_org_list_page_ = nullptr;
@@ -189,6 +199,7 @@ private:
     QWidget* video_page_ = nullptr;
     VideoPlayerWidget* video_player_widget_ = nullptr;
     QWidget* report_page_ = nullptr;
+    ReportViewForm* report_view_form_ = nullptr;
     QWidget* web_page_ = nullptr;
     QWebEngineProfile* web_profile_ = nullptr;
     QWebEngineView* web_view_ = nullptr;

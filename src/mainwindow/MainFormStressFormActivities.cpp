@@ -3,6 +3,7 @@
 #include "activities/SelectAtMemberForm.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormStressForm.h"
+#include "widgets/VeiledPage.h"
 
 void MainFormStressForm::BuildActivityPages()
 {

@@ -4,6 +4,7 @@
 #include "circles/MemberManagementForm.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormStressForm.h"
+#include "widgets/VeiledPage.h"
 
 void MainFormStressForm::BuildCirclePages()
 {

@@ -1,12 +1,10 @@
 // The overlay's web modes: the meeting page and the report page, shown below
 // the top bar while the top bar offers only its home button.
 #include "common/Logging.h"
-#include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
 #include "common/WebPageAddress.h"
 #include "mainwindow/MainFormStressForm.h"
-#include "network/NetworkManager.h"
-#include "session/CurrentUserInfo.h"
+#include "report/view/ReportViewForm.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/web/PlatformWebPage.h"
 #include "widgets/web/WebSessionCookies.h"
@@ -62,23 +60,17 @@ void MainFormStressForm::CreateWebView()
 
 void MainFormStressForm::CopySessionCookies()
 {
-    const ServerSettings& servers = ServerSettings::instance();
-    QList<QUrl> hosts{QUrl(servers.ApiRoot())};
-    if (!web_page_address::IsSameOrigin(QUrl(servers.WebRoot()), hosts.first()))
-        hosts.append(QUrl(servers.WebRoot()));
-    QList<QNetworkCookie> cookies = NetworkManager::instance()->GetCookies();
-    cookies.append(QNetworkCookie(QByteArrayLiteral("userid"), QByteArray::number(GetCurrentUserInfo().id)));
-    SetWebSessionCookies(web_profile_->cookieStore(), cookies, hosts);
+    SetPlatformSessionCookies(web_profile_->cookieStore());
 }
 
-void MainFormStressForm::OpenVoiceReport(QString url, VLActivity)
+void MainFormStressForm::OpenVoiceReport(QString url, VLActivity activity)
 {
     const QUrl address(url, QUrl::TolerantMode);
-    if (!AcceptWebPage(address))
+    if (!report_view_form_ || !AcceptWebPage(address))
         return;
     emit SignalForwarder::instance()->OpenWebLink();
-    // The report view loads the address and keeps the activity once it
-    // exists, with the session cookies for the page.
+    report_view_form_->Load(address);
+    report_view_form_->SetActivity(activity);
     OpenPage(report_page_);
     ShowBelowTopBar();
 }
@@ -99,11 +91,12 @@ void MainFormStressForm::OpenVideoMeeting(QString url, VLActivity)
 
 void MainFormStressForm::OnQuitWebBrowserMode()
 {
-    // The report view unloads its page too, once it exists.
     if (web_view_) {
         meeting_page_->SetTrustedOrigin(QUrl());
-        web_view_->load(QUrl());
+        UnloadWebPage(web_view_);
     }
+    if (report_view_form_)
+        report_view_form_->Load(QUrl());
     ShowWholeWindow();
     CloseCurrentStickForm();
 }

@@ -1,6 +1,28 @@
 #include "VLReport.h"
 
 #include "JsonRead.h"
+#include "VLActivity.h"
+#include "VLPrepostReport.h"
+
+VLReport::VLReport(const VLPrepostReport& entry, const VLActivity& activity)
+    : id(activity.id),
+      group(entry.group),
+      author(entry.author),
+      text(activity.words),
+      at_all(activity.at_all),
+      timestamp(entry.date),
+      at_list(activity.at_list),
+      survey_id(activity.survey.id),
+      allowPreview(entry.allow_preview),
+      withVoice(true),
+      accept_tip(activity.survey.accept_tip),
+      allowBullet(entry.allow_bullet),
+      status(1),
+      file(activity.survey.file),
+      pageCount(entry.page_count),
+      hiddenSlides(entry.hidden_slides)
+{
+}
 
 void VLReport::SetActivityInfo(const QJsonObject& json)
 {

@@ -2,6 +2,9 @@
 
 #include "VLMediaRecords.h"
 
+struct VLActivity;
+struct VLPrepostReport;
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMetaType>
@@ -11,6 +14,10 @@
 // A voice report (live or pre-posted) as the report forms carry it.
 struct VLReport {
     VLReport() = default;
+    // A pre-posted report about to start live: the activity gives its id,
+    // words, mentions and document, the entry the rest; it carries voice and
+    // its status is live.
+    VLReport(const VLPrepostReport& entry, const VLActivity& activity);
 
     // Completes the record from the reply of posting a report activity.
     void SetActivityInfo(const QJsonObject& json);

@@ -1,7 +1,7 @@
 // The two jobs of a report document's run, on the thread pool.
 #include "ReportDocumentChainRun.h"
+#include "ReportPageImage.h"
 #include "common/Logging.h"
-#include "media/PageImageFile.h"
 #include "upload/QiniuUploadHelper.h"
 
 #include <QBuffer>
@@ -9,31 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
-
-const QSize kPageBox(1920, 1080);
-
-// A page image that a run wrote whole, or a new rendering of the page
-// (a file left unreadable by anything is rendered again).
-QImage PageImage(PdfEntity& pdf, int page_index, const QString& path)
-{
-    if (QFileInfo::exists(path)) {
-        const QImage stored(path);
-        if (!stored.isNull())
-            return stored;
-    }
-    const QImage image = pdf.RenderPage(page_index, kPageBox);
-    if (image.isNull())
-        return image;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && WritePageImagePng(image, &file))
-        file.commit();
-    else
-        qCWarning(lcReport) << "the page image cannot be written:" << path;
-    return image;
-}
 
 bool EnsurePagePdf(const QImage& image, const QString& path)
 {
@@ -97,7 +74,7 @@ void ConvertReportDocument(const std::shared_ptr<ReportChainRun>& run)
             return;
         const QString number = QString::number(i + 1);
         const QImage image =
-            PageImage(*pdf, i, run->folder + QLatin1Char('/') + number + QStringLiteral(".png"));
+            report_page::PageImage(*pdf, i, run->folder + QLatin1Char('/') + number + QStringLiteral(".png"));
         const QString page_pdf = run->folder + QLatin1Char('/') + number + QStringLiteral(".pdf");
         if (image.isNull() || !EnsurePagePdf(image, page_pdf)) {
             // A page that cannot be made fails the whole document.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportSetupRows.h"
 #include "model/VLFavo.h"
 #include "model/VLReport.h"
 #include "widgets/AtMemberInfoListTaker.h"
@@ -13,7 +14,6 @@
 class ContentSettingWidget;
 class FileProcessForm;
 class PdfEntity;
-class QHBoxLayout;
 class QVBoxLayout;
 class ReportDocumentChain;
 
@@ -33,13 +33,13 @@ public:
     void SetAtMemberInfoList(QList<VLAtMemberInfo> infos, QList<int> ids, bool at_all) override;
 
     QPushButton* begin_button() { return &begin_button_; }
-    QPushButton* file_button() { return &file_button_; }
-    QPushButton* bullet_toggle() { return &bullet_toggle_; }
-    QPushButton* tip_toggle() { return &tip_toggle_; }
+    QPushButton* file_button() { return rows_->file_button(); }
+    QPushButton* bullet_toggle() { return rows_->bullet_toggle(); }
+    QPushButton* tip_toggle() { return rows_->tip_toggle(); }
     QLabel* title_label() { return &title_label_; }
-    ContentSettingWidget* content_setting_widget() const { return content_setting_widget_; }
-    FileProcessForm* file_process_form() const { return file_process_form_; }
-    ReportDocumentChain* chain() const { return chain_; }
+    ContentSettingWidget* content_setting_widget() const { return rows_->content_setting_widget(); }
+    FileProcessForm* file_process_form() const { return rows_->file_process_form(); }
+    ReportDocumentChain* chain() const { return rows_->chain(); }
     const VLReport& report() const { return report_; }
 
 signals:
@@ -53,9 +53,7 @@ signals:
 
 public slots:
     void OnCancelPostPushButtonClicked();
-    void OnSelectFilePushButtonClicked();
     void OnBeginLivePushButtonClicked();
-    void OnCancelFileProcess();
     void OnSelectAtMemberButtonClicked();
 
 protected:
@@ -63,13 +61,6 @@ protected:
 
 private:
     void BuildTitleBar();
-    void BuildFileRow();
-    void BuildDescriptionRow();
-    void BuildOptionsRow();
-    void StartFileProcess();
-    void RemoveFileCard();
-    void OnDocumentReady();
-    void OnChainFailed(const QString& text);
     void OnPosted(VLReport report);
     void ResetForm();
     void ResetReport();
@@ -77,21 +68,9 @@ private:
     QWidget title_bar_;
     QLabel title_label_;
     QPushButton close_button_;
-    QWidget file_row_;
-    QHBoxLayout* file_row_layout_ = nullptr;
-    QLabel file_label_;
-    QPushButton file_button_;
-    FileProcessForm* file_process_form_ = nullptr;
-    QWidget description_row_;
-    QLabel description_label_;
-    ContentSettingWidget* content_setting_widget_ = nullptr;
-    QWidget options_row_;
-    QPushButton bullet_toggle_;
-    QPushButton tip_toggle_;
+    std::unique_ptr<ReportSetupRows> rows_;
     QVBoxLayout* main_layout_ = nullptr;
     QPushButton begin_button_;
-    QString file_path_;
-    ReportDocumentChain* chain_ = nullptr;
     VLReport report_;
     VLFavoGroup current_group_;
 };

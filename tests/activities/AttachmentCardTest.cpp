@@ -407,9 +407,13 @@ void AttachmentCardTest::ReportPage()
     QTRY_VERIFY_WITH_TIMEOUT(report->cover_label()->pixmap(Qt::ReturnByValue).toImage() != placeholder,
                              20000);
 
+    // The report view opens the page, with the login.
+    QSignalSpy open(SignalForwarder::instance(), &SignalForwarder::OpenVoiceReport);
     QTest::mouseClick(report, Qt::LeftButton, Qt::NoModifier, QPoint(160, 120));
-    QCOMPARE(opened_.size(), 1);
-    const QUrl page = opened_.first();
+    QCOMPARE(opened_.size(), 0);
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.at(0).at(1).value<VLActivity>().id, activity.id);
+    const QUrl page(open.at(0).at(0).toString());
     const QUrl root(ServerSettings::instance().WebRoot());
     QCOMPARE(page.scheme(), QStringLiteral("https"));
     QCOMPARE(page.host(), root.host());

@@ -71,6 +71,7 @@ function main() {
     ['ca_certificates', path.resolve(ready.ca_file)],
     ['chat_origin', origin],
     ['edu_origin', origin],
+    ['storage_hosts', '127.0.0.1'],
     ['upload_host', `${origin}/upload`],
     ['web_root', `${origin}/`],
   ];

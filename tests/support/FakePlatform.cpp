@@ -208,6 +208,7 @@ void FakePlatform::Private::WriteSettings() const
     settings.setValue(QStringLiteral("edu_origin"), origin);
     settings.setValue(QStringLiteral("upload_host"), upload_host);
     settings.setValue(QStringLiteral("agreement_url"), agreement);
+    settings.setValue(QStringLiteral("storage_hosts"), QStringLiteral("127.0.0.1"));
     settings.setValue(QStringLiteral("ca_certificates"), ca_file);
     settings.endGroup();
     settings.sync();

@@ -6,6 +6,7 @@
 #include "StoreTransaction.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
+#include "common/WorkerThread.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/AppSettings.h"
 
@@ -96,17 +97,8 @@ DatabaseManager::~DatabaseManager()
 
 void DatabaseManager::StopThread()
 {
-    if (!thread_->isRunning())
-        return;
-    // Queued behind the operations already emitted, so they still run. Once
-    // the application object is gone, queued calls are no longer delivered:
-    // the destructor then ends the thread at once.
-    if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            this, [this] { thread_->quit(); }, Qt::QueuedConnection);
-    else
-        thread_->quit();
-    thread_->wait();
+    // The operations already emitted still run.
+    StopWorkerThread(this, thread_.get());
 }
 
 void DatabaseManager::CloseDatabase()

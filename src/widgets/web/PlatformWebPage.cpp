@@ -6,6 +6,7 @@
 #include <QMetaEnum>
 #include <QSslCertificate>
 #include <QWebEngineCertificateError>
+#include <QWebEngineView>
 
 PlatformWebPage::PlatformWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
@@ -43,4 +44,9 @@ bool PlatformWebPage::certificateError(const QWebEngineCertificateError& error)
 QString WebLogUrl(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+void UnloadWebPage(QWebEngineView* view)
+{
+    view->load(QUrl(QStringLiteral("about:blank")));
 }

@@ -34,6 +34,12 @@ private:
     QUrl trusted_origin_;
 };
 
+class QWebEngineView;
+
+// Unloads the page a view shows (its sound, camera and scripts stop): the web
+// engine keeps a page on an empty address, so the view turns to the blank page.
+void UnloadWebPage(QWebEngineView* view);
+
 // The URL for a log line: scheme, host, port and path; no user info, query or
 // fragment, where tokens travel.
 QString WebLogUrl(const QUrl& url);

@@ -11,3 +11,8 @@ class QWebEngineCookieStore;
 // dropped, so no other host of a shared domain receives it.
 void SetWebSessionCookies(QWebEngineCookieStore* store, const QList<QNetworkCookie>& cookies,
                           const QList<QUrl>& hosts);
+
+// The login for the platform's pages: every session cookie of the API client
+// and "userid" with the logged-in user's id, for the API server and, when it
+// lies elsewhere, the web application.
+void SetPlatformSessionCookies(QWebEngineCookieStore* store);

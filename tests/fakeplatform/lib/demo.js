@@ -120,7 +120,12 @@ class Demo {
         for (let p = 1; p <= a.report.pages; p++) {
           pages.push([`Teaching research report - page ${p}`, 'Qinghe Institute of Education', `Section ${p} of ${a.report.pages}`]);
         }
-        act.survey = { id: a.id, file: this.fileRecord(a.id * 10 + 2, a.report.name, pdf(pages), 'application/pdf', 1) };
+        act.survey = { id: a.id, status: a.report.status === undefined ? 2 : a.report.status, accept_tip: true,
+          detail: { allowBullet: 1, withVoice: 1, allowPreview: 1, pageCount: pages.length, hiddenSlides: '' },
+          file: this.fileRecord(a.id * 10 + 2, a.report.name, pdf(pages), 'application/pdf', 1) };
+        // The storage keeps each page beside the document: "<address>/PDF/<n>", and the cover "/JPG/1".
+        pages.forEach((page, i) => this.putFile(`${a.report.name}/PDF/${i + 1}`, pdf([page]), 'application/pdf'));
+        this.putFile(`${a.report.name}/JPG/1`, png(480, 270, '#FFFFFF', '#216AE9'), 'image/png');
       }
       this.activities.push(act);
       this.likes.set(a.id, new Map((a.likes || []).map((uid) => [uid, this.nextId++])));
@@ -205,7 +210,10 @@ class Demo {
       record.files = a.files;
     } else if (a.survey) {
       record.type = 'survey';
-      record.survey = { accept_tip: true, type: 0, id: a.survey.id, file: a.survey.file };
+      record.survey = { accept_tip: a.survey.accept_tip !== false, type: 0, id: a.survey.id, file: a.survey.file };
+    } else if (a.meeting) {
+      record.type = 'meeting';
+      record.meeting = { name: a.meeting.name, end_time: '', create_time: isoTime(a.timestamp), id: String(a.id) };
     } else {
       record.images = a.images.map((i) => ({ url: i.url, url_qc: i.url, target_name: '', target: '', sequence: i.sequence }));
     }
@@ -366,11 +374,11 @@ class Demo {
       ['PUT', /^\/kqactivity-mark-published\/(\d+)\/$/, (uid, m) => this.markPublished(uid, Number(m[1]),
         jsonOf(request.body))],
       ['GET', /^\/kqqc-upload-request\/$/, () => this.uploadTicket(q)],
+      ['POST', /^\/kqactivity-new-with-meeting\/$/, (uid) => this.postMeeting(uid, jsonOf(request.body))],
       ['GET', /^\/kqactivity-join-meeting\/$/, () => json(200, this.kinds.meetingJoinInfo(num('activity'))
-        || { code: 'success', result: `${this.origin()}/meeting.html` })],
-      ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, this.kinds.reportStatus(num('activityId')) || { status: 2 })],
-      ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, () => json(200, [])],
-      ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/, () => json(200, [])],
+        || this.meetingJoinInfo(num('activity')))],
+      ['GET', /^\/vledu\/getActivityInfo\/$/, () => json(200, this.kinds.reportStatus(num('activityId'))
+        || { status: this.surveyStatus(num('activityId')) })],
       ...this.groupEvents.routes(request, q),
       ...this.organizations.routes(request, q),
     ];
@@ -521,6 +529,32 @@ class Demo {
     return { status: 204, headers: {}, body: Buffer.alloc(0) };
   }
 
+  // A meeting in a circle of an organisation; circles of no organisation hold none.
+  postMeeting(uid, body) {
+    const g = data.groups.find((x) => x.id === Number(body.group));
+    if (!g || !g.members.includes(uid)) return json(400, { detail: '不能在该圈子发布' });
+    if (!g.organization) return json(403, { detail: '该圈子不能发布视频会议' });
+    const a = { id: this.nextId++, group: g.id, author: uid, words: String(body.words || ''), timestamp: Date.now(),
+      images: [], files: [], meeting: { name: String(body.meeting_name || ''), at_all: !!body.at_all,
+        at_list: Array.isArray(body.at_list) ? body.at_list : [] } };
+    this.activities.unshift(a);
+    this.likes.set(a.id, new Map());
+    return json(201, this.activity(a, uid));
+  }
+
+  // The web host's meeting room of a meeting activity.
+  meetingJoinInfo(activityId) {
+    const a = this.activities.find((x) => x.id === activityId && x.meeting);
+    if (!a) return { code: 'meeting_not_found', result: '' };
+    return { code: 'success', result: `${this.origin()}/meeting/room.html?activity=${a.id}` };
+  }
+
+  // A report's status: 0 pre-posted, 1 live, 2 ended (the demo's own reports have ended).
+  surveyStatus(activityId) {
+    const a = this.activities.find((x) => x.id === activityId || (x.survey && x.survey.id === activityId));
+    return a && a.survey && a.survey.status !== undefined ? a.survey.status : 2;
+  }
+
   postActivity(uid, body, kind) {
     const g = data.groups.find((x) => x.id === Number(body.group));
     if (!g || !g.members.includes(uid)) return json(400, { detail: '不能在该圈子发布' });
@@ -560,7 +594,8 @@ class Demo {
   }
 
   ticket(type, checksum, extra, bareDomain = false) {
-    const key = `${type}/${checksum || crypto.randomBytes(8).toString('hex')}${extra ? `-${extra}` : ''}`;
+    // A report's pages lie under its document's address: "<key>/PDF/<n>".
+    const key = `${type}/${checksum || crypto.randomBytes(8).toString('hex')}${extra}`;
     const policy = Buffer.from(JSON.stringify({ scope: `demo:${key}`, deadline: Math.floor(Date.now() / 1000) + 3600 }))
       .toString('base64').replace(/\+/g, '-').replace(/\//g, '_');
     const domain = `${this.origin()}/files`;
@@ -570,7 +605,8 @@ class Demo {
 
   uploadTicket(q) {
     const type = q.get('type') || 'files';
-    return json(200, this.ticket(type, q.get('checksum') || '', (q.get('extra') || '').replace(/[^0-9A-Za-z_-]/g, '')));
+    const extra = (q.get('extra') || '').replace(/[^0-9A-Za-z_/-]/g, '').replace(/\/{2,}/g, '/');
+    return json(200, this.ticket(type, (q.get('checksum') || '').replace(/[^0-9A-Za-z]/g, ''), extra));
   }
 }
 

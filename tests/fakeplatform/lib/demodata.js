@@ -57,7 +57,8 @@ const groups = [
     members: [1001, 1006], colours: ['#F5A623', '#4BD962'] },
 ];
 
-// hours_ago: age at server start. media: images (count), file, report (PDF).
+// hours_ago: age at server start. media: images (count), file, report (PDF; status 0 for a
+// pre-posted report, else it has ended).
 const activities = [
   { id: 9001, group: 301, author: 1001, hours_ago: 1, likes: [1002, 1003],
     words: '本周五下午三点在三楼会议室开教研例会，请大家提前准备好本学期的课题进展。' },
@@ -67,6 +68,9 @@ const activities = [
     words: '新学期的课程安排表已上传，有问题随时联系我。' },
   { id: 9004, group: 301, author: 1001, hours_ago: 50, report: { name: '教研报告.pdf', pages: 3 },
     words: '学期教研总结报告，欢迎大家提意见。' },
+  // Pre-posted (status 0): its pages are stored ahead, waiting to be started live.
+  { id: 9009, group: 304, author: 1001, hours_ago: 2, report: { name: '期末复习计划.pdf', pages: 3, status: 0 },
+    words: '期末复习计划，下周一早上八点开讲。' },
   { id: 9005, group: 301, author: 1003, hours_ago: 24 * 400, likes: [1001, 1002, 1004],
     words: '去年的教研成果汇编，留作参考。' },
   { id: 9006, group: 302, author: 1003, hours_ago: 3, images: 1,

@@ -1,7 +1,10 @@
 'use strict';
-// Demo answers of live reports (--demo): posting a report activity (its push
-// address is a loopback RTMP receiver, so the demo's live push has somewhere
-// to go), switching a report live and off, and the push address of a report.
+// Demo answers of live and pre-posted reports (--demo): posting a report
+// activity (its push address is a loopback RTMP receiver, so the demo's live
+// push has somewhere to go; a post with the status 0 is a pre-posted report,
+// listed until it is switched live), the lists of a user's pre-posted
+// reports, switching a report live and off, and the push address of a report.
+// Posted reports become activities of the demo's feed.
 const { log } = require('./log');
 
 function json(status, value) {
@@ -40,28 +43,70 @@ class Reports {
     return url;
   }
 
+  // Stores the posted report as an activity of the circle.
+  post(uid, body) {
+    const demo = this.ctx.demo;
+    demo.build();
+    const id = this.nextId++;
+    const survey = body.survey || {};
+    const file = survey.file || {};
+    const detail = survey.detail || {};
+    demo.activities.unshift({ id, group: Number(body.group) || 0, author: uid, words: String(body.words || ''),
+      timestamp: Date.now(), images: [], files: [], survey: { id: id * 10 + 5, status: Number(detail.status) || 0,
+        accept_tip: survey.accept_tip !== false, detail,
+        file: { id: id * 10 + 2, name: String(file.name || ''), size: Number(file.size) || 0,
+          url: `${file.domain}/${file.key}`, checksum: String(file.checksum || ''), sequence: 1 } } });
+    demo.likes.set(id, new Map());
+    return json(201, { id, words: body.words || '', group: body.group || 0, type: 'survey',
+      survey: { id: id * 10 + 5, file: id * 10 + 2, type: 0, detail },
+      audio_stream_address: this.takeReceiverUrl() });
+  }
+
+  // The server's entries of a user's pre-posted reports, in one circle or all.
+  prepostList(uid, userId, groupId) {
+    if (userId !== uid) return json(200, []);
+    const demo = this.ctx.demo;
+    demo.build();
+    return json(200, demo.activities
+      .filter((a) => a.survey && a.survey.status === 0 && a.author === uid && (groupId === null || a.group === groupId))
+      .map((a) => {
+        const d = a.survey.detail || {};
+        const flag = (v, byDefault) => (v === undefined ? byDefault : Number(v) ? 1 : 0);
+        return { id: a.survey.id, groupId: a.group, activityId: a.id, fileId: a.survey.file.id, authorId: a.author,
+          status: 0, currentSlideIndex: 0, allowBullet: flag(d.allowBullet, 1), allowUnderstand: 1, allowComment: 1,
+          withVoice: flag(d.withVoice, 1), checksum: a.survey.file.checksum, pageCount: Number(d.pageCount) || 0,
+          hiddenSlides: String(d.hiddenSlides || ''), extension: 'pdf', allowPreview: flag(d.allowPreview, 1),
+          date: a.timestamp };
+      }));
+  }
+
+  switchTo(activityId, status) {
+    const a = this.ctx.demo.activities.find((x) => x.id === activityId && x.survey);
+    if (a) a.survey.status = status;
+    return json(200, { status });
+  }
+
   handle(request) {
     const demo = this.ctx.demo;
     if (!demo) return null;
     const { method, path } = request;
+    const q = new Map(request.query);
+    const numberOf = (k) => (q.has(k) ? Number(q.get(k)) : null);
     const routes = [
-      ['POST', /^\/kqactivity-new-with-survey\/$/, () => {
-        const body = jsonOf(request.body);
-        const id = this.nextId++;
-        const survey = body.survey || {};
-        return json(201, { id, words: body.words || '', group: body.group || 0, type: 'survey',
-          survey: { id: id * 10 + 5, file: id * 10 + 2, type: 0, detail: survey.detail || {} },
-          audio_stream_address: this.takeReceiverUrl() });
-      }],
-      ['PUT', /^\/kqsurvey-switch-to-live\/(\d+)\/$/, () => json(200, { status: 1 })],
-      ['PUT', /^\/kqsurvey-switch-to-off\/(\d+)\/$/, () => json(200, { status: 2 })],
+      ['POST', /^\/kqactivity-new-with-survey\/$/, (uid) => this.post(uid, jsonOf(request.body))],
+      ['GET', /^\/vledu\/queryActivityInfoByUser\/$/, (uid) => this.prepostList(uid, numberOf('userId'), null)],
+      ['GET', /^\/vledu\/queryActivityInfoByUserInGroup\/$/,
+        (uid) => this.prepostList(uid, numberOf('userId'), numberOf('groupId'))],
+      ['PUT', /^\/kqsurvey-switch-to-live\/(\d+)\/$/, (uid, m) => this.switchTo(Number(m[1]), 1)],
+      ['PUT', /^\/kqsurvey-switch-to-off\/(\d+)\/$/, (uid, m) => this.switchTo(Number(m[1]), 2)],
       ['GET', /^\/kqget-aliyun-live-push-source\/$/, () => json(200, { source: this.takeReceiverUrl() })],
     ];
     const route = routes.find(([m, re]) => m === method && re.test(path));
     if (!route) return null;
-    if (demo.userOfSession(request) === 0) return json(403, { detail: '身份认证信息未提供。' });
+    const uid = demo.userOfSession(request);
+    if (uid === 0) return json(403, { detail: '身份认证信息未提供。' });
     if (method !== 'GET' && !demo.csrfOk(request)) return json(403, { detail: 'CSRF验证失败。' });
-    return route[2](route[1].exec(path));
+    return route[2](uid, route[1].exec(path));
   }
 }
 

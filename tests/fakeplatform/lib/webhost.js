@@ -1,6 +1,6 @@
 'use strict';
-// The web application's meeting pages under "server/web_root" (the origin's
-// "/"), for the client's embedded web view. Every request is recorded like
+// The web application's meeting and report pages under "server/web_root"
+// (the origin's "/"), for the client's embedded web views. Every request is recorded like
 // any other, cookies included, so a test reads what a page received from
 // GET /requests. The server certificate also names "localhost", which serves
 // as a second origin of the same server.
@@ -12,12 +12,15 @@
 //   GET  /meeting/devices-frame.html
 //   POST /meeting/outcome?frame=top|frame&result=<granted or error name>
 //                                     where the pages report their answers
+//   GET  /vledu/activityPage?activityId=<id>&fileId=<id>&...
+//                                     the page of a finished report
 
 const PREFIX = '/meeting/';
+const REPORT_PAGE = '/vledu/activityPage';
 
-function html(body) {
+function html(body, title = '视频会议') {
   return { status: 200, headers: { 'Content-Type': 'text/html; charset=utf-8' },
-    body: Buffer.from(`<!DOCTYPE html><html><head><meta charset="utf-8"><title>视频会议</title>
+    body: Buffer.from(`<!DOCTYPE html><html><head><meta charset="utf-8"><title>${title}</title>
 <style>body{margin:0;font-family:sans-serif;background:#1f2d3d;color:#fff}
 main{padding:48px}h1{font-weight:normal;font-size:28px}iframe{border:0;width:480px;height:120px}</style>
 </head><body><main>${body}</main></body></html>`) };
@@ -42,12 +45,17 @@ class WebHost {
   }
 
   static owns(path) {
-    return path.startsWith(PREFIX);
+    return path.startsWith(PREFIX) || path === REPORT_PAGE;
   }
 
   handle(request) {
     const { method, path } = request;
     if (!WebHost.owns(path)) return null;
+    if (method === 'GET' && path === REPORT_PAGE) {
+      const q = new Map(request.query);
+      const id = String(q.get('activityId') || '').replace(/[^0-9]/g, '');
+      return html(`<h1>报告回放</h1><p id="report">报告 ${id}</p>`, '报告回放');
+    }
     if (method === 'POST' && path === '/meeting/outcome') return { status: 204, headers: {}, body: Buffer.alloc(0) };
     if (method !== 'GET') return null;
     switch (path) {

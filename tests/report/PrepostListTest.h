@@ -1,0 +1,26 @@
+#pragma once
+
+#include "FakePlatform.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The pre-posted list in the overlay against the demo platform: its rows,
+// and starting a report: only missing pages are fetched, a failed page asks
+// to retry, then the push address, the live switch and the hand-over, once
+// however often the button is pressed.
+class PrepostListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void ACircleWithoutPrepostedReportsShowsNoRow();
+    void RowsShowTheirReports();
+    void StartsAReportAndHandsItOverOnce();
+    void AFailedPageAsksToRetry();
+
+private:
+    std::unique_ptr<vltest::FakePlatform> platform_;
+};
