@@ -53,7 +53,7 @@ void MyOrgListTest::CurrentFirstThenSwitch()
     QTRY_COMPARE(RowCount(form), 2);
     QCOMPARE(Row(form, 0)->organization().id, kQinghe);
     QVERIFY(Row(form, 0)->IsSelected());
-    QVERIFY(Child<QLabel>(Row(form, 0), "tag_label_")->isVisible());
+    QTRY_VERIFY(Child<QLabel>(Row(form, 0), "tag_label_")->isVisible());
     QVERIFY(!Child<QLabel>(Row(form, 1), "tag_label_")->isVisible());
     QPushButton* switch_button = vltest::Button(&form, "switch_button_");
     QVERIFY(!switch_button->isEnabled());
@@ -115,7 +115,7 @@ void MyOrgListTest::OneOrganizationShowsTheSessionsCopy()
     QTRY_COMPARE(RowCount(form), 1);
     QCOMPARE(Child<QLabel>(Row(form, 0), "name_label_")->text(), GetCurrentUserInfo().organization.name);
     QVERIFY(Row(form, 0)->IsSelected());
-    QVERIFY(Child<QLabel>(Row(form, 0), "tag_label_")->isVisible());
+    QTRY_VERIFY(Child<QLabel>(Row(form, 0), "tag_label_")->isVisible());
     QVERIFY(!vltest::Button(&form, "switch_button_")->isEnabled());
     platform_->ClearReplies();
 }
