@@ -151,16 +151,26 @@ void ScriptedUserRoad::initTestCase()
         guidance_flags::Dismiss(kDemoUser, tip);
 }
 
-void ScriptedUserRoad::LogInWithPassword()
+void ScriptedUserRoad::LogIn()
 {
     ShowFirstWindow();
     QPointer<LoginForm> login = qobject_cast<LoginForm*>(WidgetAccessHelper::instance()->GetLoginForm());
     QVERIFY(login);
     QTRY_VERIFY_WITH_TIMEOUT(Child<QLabel>(login, "qrcode_logo_label_")->isVisible(), kWaitMs);
-    Click(login, "switch_button_");
-    Type(Child<QLineEdit>(login, "account_line_edit_"), QStringLiteral("demo"));
-    Type(Child<QLineEdit>(login, "password_line_edit_"), QStringLiteral("demo123456"));
-    Click(login, "login_button_");
+    if (qEnvironmentVariable("VL_ROAD_LOGIN") == QLatin1String("qrcode")) {
+        // The user scans the code with the phone and confirms there.
+        QTRY_VERIFY_WITH_TIMEOUT(!platform_.Requests(QStringLiteral("/kqqrcode-login-state/")).isEmpty(),
+                                 kWaitMs);
+        QVERIFY(platform_.Control(QStringLiteral("POST"), QStringLiteral("/demo/qr-confirm"), QJsonObject())
+                    .toObject()
+                    .value(QStringLiteral("confirmed"))
+                    .toInt() > 0);
+    } else {
+        Click(login, "switch_button_");
+        Type(Child<QLineEdit>(login, "account_line_edit_"), QStringLiteral("demo"));
+        Type(Child<QLineEdit>(login, "password_line_edit_"), QStringLiteral("demo123456"));
+        Click(login, "login_button_");
+    }
 
     QTRY_VERIFY_WITH_TIMEOUT(WidgetAccessHelper::instance()->GetMainForm(), kWaitMs);
     main_form_ = qobject_cast<MainForm*>(WidgetAccessHelper::instance()->GetMainForm());

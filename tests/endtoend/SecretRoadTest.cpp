@@ -57,8 +57,21 @@ void KeepOutput(const QString& name, const QByteArray& output)
 
 }  // namespace
 
+void SecretRoadTest::WholeRoadLeavesNoSecret_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::newRow("password") << QStringLiteral("password");
+    QTest::newRow("QR code") << QStringLiteral("qrcode");
+}
+
 void SecretRoadTest::WholeRoadLeavesNoSecret()
 {
+    QFETCH(QString, login);
+    // Each road is a first start of the client.
+    for (const QString& folder : endtoend::ClientFolders()) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
         QSKIP("dbus-daemon is not installed");
     // The desktop's secret store, as a user has one.
@@ -76,14 +89,15 @@ void SecretRoadTest::WholeRoadLeavesNoSecret()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
     environment.insert(QStringLiteral("VL_ROAD_PLATFORM"), platform.StateDir());
+    environment.insert(QStringLiteral("VL_ROAD_LOGIN"), login);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // The log as shipped: every category's debug lines, in the default pattern.
     environment.remove(QStringLiteral("QT_LOGGING_RULES"));
     environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
     const vltest::ProgramRun road =
         vltest::RunProgram(QStringLiteral(VL_ROAD_PROGRAM), QStringList(), environment, kRoadBoundMs);
-    KeepOutput(QStringLiteral("stdout"), road.output);
-    KeepOutput(QStringLiteral("stderr"), road.log);
+    KeepOutput(login + QStringLiteral("-stdout"), road.output);
+    KeepOutput(login + QStringLiteral("-stderr"), road.log);
     if (road.exit_code != 0)
         qWarning().noquote() << "the scripted user's run:\n" << QString::fromUtf8(road.output);
     QCOMPARE(road.exit_code, 0);
@@ -99,9 +113,10 @@ void SecretRoadTest::WholeRoadLeavesNoSecret()
     secrets += stored;
 
     // What the client logs before the test framework hands the log back to
-    // standard error lands in the framework's output.
+    // standard error lands in the framework's output. The debug lines are
+    // there: the search looks at the log as shipped.
     const QByteArray log = road.output + road.log;
-    QVERIFY(log.contains("-------AccountLogin----begin---------------"));
+    QVERIFY(road.log.contains("vl.mainwindow: "));
     QStringList leaks = endtoend::FindSecrets(log, QStringLiteral("log"), secrets);
     leaks += endtoend::FindSecretsInFiles(endtoend::ClientFolders(),
                                           vltest::SandboxEnvironment::Current()->Root(), secrets);

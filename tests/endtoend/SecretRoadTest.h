@@ -11,5 +11,6 @@
 class SecretRoadTest : public QObject {
     Q_OBJECT
 private slots:
+    void WholeRoadLeavesNoSecret_data();
     void WholeRoadLeavesNoSecret();
 };

@@ -62,7 +62,8 @@ QList<Secret> RoadSecrets(const QJsonObject& issued)
         {QStringLiteral("session_ids"), QStringLiteral("session id")},
         {QStringLiteral("csrf_tokens"), QStringLiteral("CSRF token")},
         {QStringLiteral("upload_tokens"), QStringLiteral("upload token")},
-        {QStringLiteral("push_addresses"), QStringLiteral("push address")}};
+        {QStringLiteral("push_addresses"), QStringLiteral("push address")},
+        {QStringLiteral("qr_login_ids"), QStringLiteral("QR login id")}};
     for (const auto& kind : kinds) {
         for (const QJsonValue& value : issued.value(kind.first).toArray())
             secrets.append({kind.second, value.toString().toUtf8()});

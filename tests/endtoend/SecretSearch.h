@@ -30,8 +30,8 @@ QList<SecretForm> EncodedForms(const QByteArray& secret);
 QStringList FindSecrets(const QByteArray& text, const QString& where, const QList<Secret>& secrets);
 
 // The password of the demo account, and what the platform reports to have
-// handed out (GET /demo/issued): session ids, CSRF tokens, upload tokens and
-// push addresses.
+// handed out (GET /demo/issued): session ids, CSRF tokens, upload tokens,
+// push addresses and QR-code login ids.
 QList<Secret> RoadSecrets(const QJsonObject& issued);
 
 // The client's settings, data and cache folders.

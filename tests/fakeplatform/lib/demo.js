@@ -71,7 +71,7 @@ class Demo {
     // Every secret handed to a client in this run, so a test can look for it
     // where it must not be (logs, files): GET /demo/issued.
     this.issued = { session_ids: new Set(), csrf_tokens: new Set(), upload_tokens: new Set(),
-      push_addresses: new Set() };
+      push_addresses: new Set(), qr_login_ids: new Set() };
     this.qr = new Map();          // login id -> user id once confirmed, else 0
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
@@ -436,6 +436,7 @@ class Demo {
     if (method === 'GET' && path === '/kqqrcode-login/') {
       const id = crypto.randomUUID();
       this.qr.set(id, 0);
+      this.issued.qr_login_ids.add(id);
       if (this.qr.size > 200) this.qr.delete(this.qr.keys().next().value);  // the client renews every minute
       return json(200, { id });
     }
