@@ -94,8 +94,11 @@ void SecretRoadTest::WholeRoadLeavesNoSecret()
     // The log as shipped: every category's debug lines, in the default pattern.
     environment.remove(QStringLiteral("QT_LOGGING_RULES"));
     environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-    const vltest::ProgramRun road =
-        vltest::RunProgram(QStringLiteral(VL_ROAD_PROGRAM), QStringList(), environment, kRoadBoundMs);
+    // scripts/run starts the client in its sandbox, where the image cache
+    // ("cache" under the working folder) is the cache folder.
+    const QString sandbox = vltest::SandboxEnvironment::Current()->Root();
+    const vltest::ProgramRun road = vltest::RunProgram(QStringLiteral(VL_ROAD_PROGRAM), QStringList(),
+                                                       environment, kRoadBoundMs, sandbox);
     KeepOutput(login + QStringLiteral("-stdout"), road.output);
     KeepOutput(login + QStringLiteral("-stderr"), road.log);
     if (road.exit_code != 0)
@@ -118,7 +121,6 @@ void SecretRoadTest::WholeRoadLeavesNoSecret()
     const QByteArray log = road.output + road.log;
     QVERIFY(road.log.contains("vl.mainwindow: "));
     QStringList leaks = endtoend::FindSecrets(log, QStringLiteral("log"), secrets);
-    leaks += endtoend::FindSecretsInFiles(endtoend::ClientFolders(),
-                                          vltest::SandboxEnvironment::Current()->Root(), secrets);
+    leaks += endtoend::FindSecretsInFiles(endtoend::ClientFolders(), sandbox, secrets);
     QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QStringLiteral("; "))));
 }
