@@ -289,11 +289,7 @@ void ScriptedUserRoad::LogOut()
     QCoreApplication::sendEvent(portrait, &enter);
     QWidget* menu = Child<QWidget>(main_form_, "main_menu_");
     QVERIFY(menu && menu->isVisible());
-    QPushButton* logout = nullptr;
-    for (QPushButton* menu_row : menu->findChildren<QPushButton*>()) {
-        if (menu_row->text() == QStringLiteral("退出登录"))
-            logout = menu_row;
-    }
+    QPushButton* logout = ButtonWithText(menu, QStringLiteral("退出登录"));
     QVERIFY(logout);
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(logout, Qt::LeftButton);
