@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -274,6 +275,10 @@ void ScriptedUserRoad::NoFileHoldsASecretWhileLoggedIn()
     const QJsonObject issued =
         platform_.Control(QStringLiteral("GET"), QStringLiteral("/demo/issued")).toObject();
     QVERIFY(!issued.value(QStringLiteral("session_ids")).toArray().isEmpty());
+    // The session's cookies went to the store, which the settings remember.
+    QSettings settings;
+    for (const char* key : {"secret_store/userinfo/sessionid", "secret_store/userinfo/csrftoken"})
+        QVERIFY2(settings.value(QLatin1String(key)).toBool(), key);
     const QStringList leaks = endtoend::FindSecretsInFiles(
         endtoend::ClientFolders(), QFileInfo(endtoend::ClientFolders().first()).path(),
         endtoend::RoadSecrets(issued));

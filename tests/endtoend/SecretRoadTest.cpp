@@ -18,7 +18,7 @@ using endtoend::Secret;
 
 namespace {
 
-constexpr int kRoadBoundMs = 300000;
+constexpr int kRoadBoundMs = 180000;  // a road; the test program has 400 s for both
 
 // Points the client's settings at the platform, as scripts/run does.
 bool ConfigureClient(const vltest::FakePlatform& platform)
