@@ -297,6 +297,12 @@ bool FakePlatform::Start()
     return true;
 }
 
+bool FakePlatform::Attach(const QString& state_dir)
+{
+    d_->state_dir = state_dir;
+    return d_->WaitUntilReady();
+}
+
 void FakePlatform::Stop()
 {
     if (d_->process.state() != QProcess::NotRunning) {

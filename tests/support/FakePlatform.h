@@ -59,6 +59,9 @@ public:
     ~FakePlatform();  // stops the server
 
     bool Start();  // starts node, waits until it answers (bounded)
+    // Talks to a server another process started in `state_dir` (its
+    // ready.json): control calls only, the server is neither owned nor stopped.
+    bool Attach(const QString& state_dir);
     void Stop();
     bool Restart();  // same port and certificate
     bool IsRunning() const;

@@ -5,10 +5,13 @@
 namespace vltest {
 
 ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment, int timeout_ms)
+                      const QProcessEnvironment& environment, int timeout_ms,
+                      const QString& working_directory)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (!working_directory.isEmpty())
+        process.setWorkingDirectory(working_directory);
     process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForFinished(timeout_ms)) {

@@ -14,7 +14,9 @@ struct ProgramRun {
     QByteArray log;      // standard error
 };
 
+// `working_directory`: empty for this process's own.
 ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& environment, int timeout_ms = 60000);
+                      const QProcessEnvironment& environment, int timeout_ms = 60000,
+                      const QString& working_directory = QString());
 
 }  // namespace vltest

@@ -1,5 +1,6 @@
 #include "WidgetHelpers.h"
 
+#include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,16 @@ QLineEdit* Edit(const QObject* parent, const char* name)
 QPushButton* Button(const QObject* parent, const char* name)
 {
     return Child<QPushButton>(parent, name);
+}
+
+QPushButton* ButtonWithText(const QObject* parent, const QString& text)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    qWarning().noquote() << "no button" << text;
+    return nullptr;
 }
 
 void Click(const QObject* parent, const char* name)

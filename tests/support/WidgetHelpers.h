@@ -24,6 +24,9 @@ T* Child(const QObject* parent, const char* name)
 
 QLineEdit* Edit(const QObject* parent, const char* name);
 QPushButton* Button(const QObject* parent, const char* name);
+// The push button below the object that shows the text (a menu's row);
+// null, with a warning, when there is none.
+QPushButton* ButtonWithText(const QObject* parent, const QString& text);
 
 // A left click on the middle of the named push button.
 void Click(const QObject* parent, const char* name);

@@ -171,6 +171,10 @@ function createControlServer(ctx) {
       if (!ctx.demo) throw new HttpError(409, 'the server runs without --demo');
       return { confirmed: ctx.demo.confirmQr(body.id) };
     }],
+    ['GET', /^\/demo\/issued$/, () => {
+      if (!ctx.demo) throw new HttpError(409, 'the server runs without --demo');
+      return ctx.demo.issuedSecrets();
+    }],
   ];
   if (ctx.classroom) routes.push(...ctx.classroom.controlRoutes());
 

@@ -68,6 +68,10 @@ class Demo {
     this.users = new Map(data.users.map((u) => [u.id, { ...u, password: data.PASSWORD }]));
     this.nextId = 20000;
     this.loggedOut = new Set();   // session ids ended by a log-out in this run
+    // Every secret handed to a client in this run, so a test can look for it
+    // where it must not be (logs, files): GET /demo/issued.
+    this.issued = { session_ids: new Set(), csrf_tokens: new Set(), upload_tokens: new Set(),
+      push_addresses: new Set(), qr_login_ids: new Set() };
     this.qr = new Map();          // login id -> user id once confirmed, else 0
     this.likes = new Map();       // activity id -> Map(user id -> like id)
     this.activities = [];
@@ -262,7 +266,18 @@ class Demo {
   login(userId) {
     const sid = Demo.sessionFor(userId);
     this.loggedOut.delete(sid);
+    this.issued.session_ids.add(sid);
     return sid;
+  }
+
+  issueCsrfToken() {
+    const token = crypto.randomBytes(16).toString('hex');
+    this.issued.csrf_tokens.add(token);
+    return token;
+  }
+
+  issuedSecrets() {
+    return Object.fromEntries(Object.entries(this.issued).map(([kind, values]) => [kind, [...values]]));
   }
 
   confirmQr(id) {
@@ -409,7 +424,7 @@ class Demo {
       return html(200, '<!doctype html><meta charset="utf-8"><title>视频会议</title><h1>视频会议（演示）</h1>');
     }
     if (path === '/api-auth/login/' && method === 'GET') {
-      const token = crypto.randomBytes(16).toString('hex');
+      const token = this.issueCsrfToken();
       return html(200, '<!doctype html><title>login</title>', { 'Set-Cookie': setCookie('csrftoken', token, 31449600, false) });
     }
     if (path === '/api-auth/login/' && method === 'POST') return this.accountLogin(request, form());
@@ -421,6 +436,7 @@ class Demo {
     if (method === 'GET' && path === '/kqqrcode-login/') {
       const id = crypto.randomUUID();
       this.qr.set(id, 0);
+      this.issued.qr_login_ids.add(id);
       if (this.qr.size > 200) this.qr.delete(this.qr.keys().next().value);  // the client renews every minute
       return json(200, { id });
     }
@@ -465,7 +481,7 @@ class Demo {
     const next = typeof f.next === 'string' && /^\/[^/\\]/.test(f.next) ? f.next : '/';
     return { status: 302, headers: {
       Location: `${this.origin()}${next}`,
-      'Set-Cookie': [setCookie('csrftoken', crypto.randomBytes(16).toString('hex'), 31449600, false),
+      'Set-Cookie': [setCookie('csrftoken', this.issueCsrfToken(), 31449600, false),
         setCookie('sessionid', this.login(u.id), 1209600, true)],
     }, body: Buffer.alloc(0) };
   }
@@ -599,8 +615,9 @@ class Demo {
     const policy = Buffer.from(JSON.stringify({ scope: `demo:${key}`, deadline: Math.floor(Date.now() / 1000) + 3600 }))
       .toString('base64').replace(/\+/g, '-').replace(/\//g, '_');
     const domain = `${this.origin()}/files`;
-    return { bucket: 'demo', domain: bareDomain ? domain.replace(/^https?:\/\//, '') : domain, key,
-      uptoken: `demo-ak:${crypto.randomBytes(12).toString('base64url')}:${policy}` };
+    const uptoken = `demo-ak:${crypto.randomBytes(12).toString('base64url')}:${policy}`;
+    this.issued.upload_tokens.add(uptoken);
+    return { bucket: 'demo', domain: bareDomain ? domain.replace(/^https?:\/\//, '') : domain, key, uptoken };
   }
 
   uploadTicket(q) {

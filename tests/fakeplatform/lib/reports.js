@@ -38,6 +38,7 @@ class Reports {
 
   takeReceiverUrl() {
     const url = this.waiting ? this.waiting.url : '';
+    if (url && this.ctx.demo) this.ctx.demo.issued.push_addresses.add(url);
     this.waiting = null;
     this.prepareReceiver();
     return url;
