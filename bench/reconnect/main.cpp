@@ -66,8 +66,8 @@ int main(int argc, char** argv)
                 r.redelivered);
     std::printf("handled by the client        %d (more often than delivered: %d, twice after a resend: %d)\n",
                 r.handled, r.handled_per_delivery_exceeded, r.handled_twice);
-    std::printf("chat connections / pulls     %d / %d (not exactly one pull: %d)\n", r.chat_connections,
-                r.pulls, r.connections_pull_not_once);
+    std::printf("chat connections / pulls     %d / %d (not exactly one pull: %d, killed before it: %d)\n",
+                r.chat_connections, r.pulls, r.connections_pull_not_once, r.connections_cut_before_pull);
     std::printf("edu connections              %d\n", r.edu_connections);
     std::printf("sockets at once, chat / edu  %d / %d\n", r.most_chat_sockets, r.most_edu_sockets);
     std::printf("bullets pushed / received    %d / %d\n", r.bullets_pushed, r.bullets_received);

@@ -229,6 +229,17 @@ void Soak::Cycle(int index)
         Fault(QStringLiteral("the platform did not restart in cycle %1").arg(index));
         return;
     }
+    if (options_.kill_while_connecting_every > 0 && index % options_.kill_while_connecting_every == 0) {
+        // Again while the client waits to retry or is half-way through its
+        // handshakes; a different moment in every such cycle.
+        Post(options_.posted_after_restart);
+        QTest::qWait((index * 37) % (2 * static_cast<int>(options_.max_delay_ms)));
+        platform_->Kill();
+        if (!platform_->Restart()) {
+            Fault(QStringLiteral("the platform did not restart twice in cycle %1").arg(index));
+            return;
+        }
+    }
     QElapsedTimer back;
     back.start();
     Post(options_.posted_after_restart);
@@ -308,6 +319,8 @@ void Soak::ReadJournal()
     struct Connection {
         QString nsp;
         int pulls = 0;
+        qint64 opened_ms = 0;
+        qint64 ended_ms = -1;  // closed, or its server process ended; -1: open at the end
         QSet<QString> delivered;
         QHash<QString, int> acks;
     };
@@ -321,19 +334,26 @@ void Soak::ReadJournal()
         const QString kind = line.value(QStringLiteral("kind")).toString();
         const QString socket = line.value(QStringLiteral("socket")).toString();
         const QString id = line.value(QStringLiteral("id")).toString();
+        const qint64 time_ms = static_cast<qint64>(line.value(QStringLiteral("time_ms")).toDouble());
         if (kind == QLatin1String("start")) {
+            for (const QSet<QString>& sockets : open) {
+                for (const QString& gone : sockets)
+                    connections[gone].ended_ms = time_ms;
+            }
             open.clear();
         } else if (kind == QLatin1String("post")) {
             posted.insert(id);
         } else if (kind == QLatin1String("open")) {
             const QString nsp = line.value(QStringLiteral("nsp")).toString();
             connections[socket].nsp = nsp;
+            connections[socket].opened_ms = time_ms;
             order.append(socket);
             open[nsp].insert(socket);
             int& most = nsp == QLatin1String("/chat") ? result_.most_chat_sockets : result_.most_edu_sockets;
             most = std::max(most, static_cast<int>(open[nsp].size()));
         } else if (kind == QLatin1String("close")) {
             open[line.value(QStringLiteral("nsp")).toString()].remove(socket);
+            connections[socket].ended_ms = time_ms;
         } else if (kind == QLatin1String("pull")) {
             ++connections[socket].pulls;
             ++result_.pulls;
@@ -360,7 +380,12 @@ void Soak::ReadJournal()
         const Connection& connection = connections[socket];
         if (connection.nsp == QLatin1String("/chat")) {
             ++result_.chat_connections;
-            if (connection.pulls != 1)
+            // A kill right after the handshake may come before the request does.
+            const bool cut_short =
+                connection.ended_ms >= 0 && connection.ended_ms - connection.opened_ms < 1000;
+            if (connection.pulls == 0 && cut_short)
+                ++result_.connections_cut_before_pull;
+            else if (connection.pulls != 1)
                 ++result_.connections_pull_not_once;
         } else {
             ++result_.edu_connections;

@@ -15,11 +15,12 @@ namespace vltest {
 // Runs on a QCoreApplication; the caller has registered the meta types.
 struct ReconnectSoakOptions {
     int cycles = 100;
-    int posted_live = 4;            // posted while the client is connected
-    int posted_while_down = 3;      // written to the journal while the server is killed
-    int posted_after_restart = 2;   // posted before the client is back
-    int kill_in_flight_every = 3;   // every nth cycle kills right after posting live
-    unsigned first_delay_ms = 100;  // the client's reconnection delays in the cycles
+    int posted_live = 4;                  // posted while the client is connected
+    int posted_while_down = 3;            // written to the journal while the server is killed
+    int posted_after_restart = 2;         // posted before the client is back
+    int kill_in_flight_every = 3;         // every nth cycle kills right after posting live
+    int kill_while_connecting_every = 5;  // every nth cycle kills again soon after the restart
+    unsigned first_delay_ms = 100;        // the client's reconnection delays in the cycles
     unsigned max_delay_ms = 800;
     // The long stop after the cycles, with the shipped delays; 0: none.
     int long_stop_ms = 60000;
@@ -42,8 +43,9 @@ struct ReconnectSoakResult {
     int chat_connections = 0;
     int edu_connections = 0;
     int pulls = 0;
-    int connections_pull_not_once = 0;  // "/chat" connections with no or several pulls
-    int most_chat_sockets = 0;          // at once, on one server process
+    int connections_pull_not_once = 0;    // "/chat" connections with no or several pulls
+    int connections_cut_before_pull = 0;  // killed within a second of opening, before their pull
+    int most_chat_sockets = 0;            // at once, on one server process
     int most_edu_sockets = 0;
     int bullets_pushed = 0;
     int bullets_received = 0;
