@@ -136,6 +136,7 @@ private:
     void PushBullet();
     void Cycle(int index);
     void LongStop();
+    void LogOutWhileAway();
     void ReadJournal();
 
     ReconnectSoakOptions options_;
@@ -309,6 +310,26 @@ void Soak::LongStop()
                   .arg(result_.long_stop_expected_attempts));
 }
 
+// A log-out while the client waits to retry: the server that comes back
+// sees no connection.
+void Soak::LogOutWhileAway()
+{
+    platform_->Kill();
+    VLSocketClient::instance()->Disconnect();
+    if (!platform_->Restart()) {
+        Fault(QStringLiteral("the platform did not restart for the log-out"));
+        return;
+    }
+    const auto connected = [this] {
+        return platform_->ConnectedClients(QStringLiteral("/chat")) +
+                   platform_->ConnectedClients(QStringLiteral("/edu")) >
+               0;
+    };
+    // Past the retry that was due, whichever delays the client had.
+    if (QTest::qWaitFor(connected, static_cast<int>(options_.long_first_delay_ms) + 2000))
+        Fault(QStringLiteral("a connection was made after the log-out"));
+}
+
 void Soak::ReadJournal()
 {
     QFile file(journal_dir_.filePath(QStringLiteral("mailbox.jsonl")));
@@ -452,6 +473,8 @@ ReconnectSoakResult Soak::Run()
         result_.cycles_ms = cycles.elapsed();
         if (options_.long_stop_ms > 0 && result_.faults.isEmpty())
             LongStop();
+        if (result_.faults.isEmpty())
+            LogOutWhileAway();
     }
     client->Disconnect();
     // What the client still had in its queues reaches the receivers.
