@@ -6,6 +6,7 @@
 //
 //   node server.js --state-dir DIR [--port N] [--control-port N] [--demo]
 //                  [--parent-pid PID] [--ping-interval MS] [--ping-timeout MS]
+//                  [--chat-mailbox FILE]
 const fs = require('fs');
 const path = require('path');
 const https = require('https');
@@ -17,6 +18,7 @@ const { ImageHost } = require('./lib/images');
 const { WebHost } = require('./lib/webhost');
 const { Sockets } = require('./lib/sockets');
 const { Classroom } = require('./lib/classroom');
+const { Mailbox } = require('./lib/mailbox');
 const { TlsFaults } = require('./lib/tlsfaults');
 const { createRequestHandler } = require('./lib/api');
 const { createControlServer } = require('./lib/control');
@@ -24,7 +26,7 @@ const { log } = require('./lib/log');
 
 function parseArgs(argv) {
   const opts = { stateDir: null, port: 0, controlPort: 0, demo: false, parentPid: 0,
-    pingInterval: 25000, pingTimeout: 20000 };
+    pingInterval: 25000, pingTimeout: 20000, chatMailbox: null };
   const number = (i) => {
     const n = Number(argv[i]);
     if (!Number.isInteger(n) || n < 0) fail(`${argv[i - 1]} needs a whole number`);
@@ -39,6 +41,7 @@ function parseArgs(argv) {
       case '--parent-pid': opts.parentPid = number(++i); break;
       case '--ping-interval': opts.pingInterval = number(++i); break;
       case '--ping-timeout': opts.pingTimeout = number(++i); break;
+      case '--chat-mailbox': opts.chatMailbox = argv[++i]; break;
       default: fail(`unknown argument ${argv[i]}`);
     }
   }
@@ -121,6 +124,7 @@ async function main() {
   ctx.tlsFaults = new TlsFaults(server, stateDir, credentials);
   ctx.sockets = new Sockets(server, ctx.recorder, { pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout });
   ctx.classroom = new Classroom(ctx, stateDir);
+  if (opts.chatMailbox) ctx.mailbox = new Mailbox(ctx, path.resolve(opts.chatMailbox));
   if (opts.demo) ctx.reports = require('./lib/reports').createReports(ctx);
   port = await listen(server, opts.port);
   ctx.upload.origin = ctx.origin();

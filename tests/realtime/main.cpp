@@ -1,8 +1,9 @@
 #include "ChatDispatchTest.h"
 #include "ClassroomTest.h"
 #include "ConnectionTest.h"
+#include "ReconnectSoakTest.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ClassroomTest)
+VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ClassroomTest, ReconnectSoakTest)

@@ -151,6 +151,8 @@ bool FakePlatform::Private::Launch(quint16 wanted_port)
         args << QStringLiteral("--ping-interval") << QString::number(options.ping_interval_ms);
     if (options.ping_timeout_ms > 0)
         args << QStringLiteral("--ping-timeout") << QString::number(options.ping_timeout_ms);
+    if (!options.chat_mailbox.isEmpty())
+        args << QStringLiteral("--chat-mailbox") << options.chat_mailbox;
 
     process.setWorkingDirectory(ServerDir());
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -311,6 +313,16 @@ void FakePlatform::Stop()
             d_->process.kill();
             d_->process.waitForFinished(kStopBoundMs);
         }
+    }
+    d_->control.reset();
+    d_->control_port = 0;
+}
+
+void FakePlatform::Kill()
+{
+    if (d_->process.state() != QProcess::NotRunning) {
+        d_->process.kill();
+        d_->process.waitForFinished(kStopBoundMs);
     }
     d_->control.reset();
     d_->control_port = 0;

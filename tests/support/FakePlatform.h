@@ -52,6 +52,9 @@ public:
         quint16 port = 0;          // 0: a free port
         int ping_interval_ms = 0;  // 0: Socket.IO's defaults (25000 / 20000)
         int ping_timeout_ms = 0;
+        // The chat server's mailbox journal (README.md of tests/fakeplatform);
+        // empty: no mailbox.
+        QString chat_mailbox;
     };
 
     FakePlatform();
@@ -64,6 +67,8 @@ public:
     bool Attach(const QString& state_dir);
     void Stop();
     bool Restart();  // same port and certificate
+    // Ends the server with SIGKILL, as a crash would: no goodbye to any client.
+    void Kill();
     bool IsRunning() const;
 
     QString ApiRoot() const;  // "https://127.0.0.1:<port>/"

@@ -177,6 +177,7 @@ function createControlServer(ctx) {
     }],
   ];
   if (ctx.classroom) routes.push(...ctx.classroom.controlRoutes());
+  if (ctx.mailbox) routes.push(...ctx.mailbox.controlRoutes(eventArgs));
 
   return http.createServer(async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');

@@ -14,6 +14,7 @@ class Sockets {
   constructor(httpsServer, recorder, options) {
     this.recorder = recorder;
     this.refused = new Set();
+    this.observers = [];
     this.servers = {};
     for (const [nsp, channel] of Object.entries(CHANNELS)) {
       const io = new Server(httpsServer, {
@@ -38,13 +39,24 @@ class Sockets {
       });
       namespace.on('connection', (socket) => {
         log('socket connected', nsp, socket.id);
+        for (const o of this.observers) o.onConnect(nsp, socket);
         socket.onAny((event, ...args) => {
           recorder.addEvent(nsp, socket.id, event, args);
           if (this.onEvent) this.onEvent(nsp, socket, event, args);
+          for (const o of this.observers) o.onEvent(nsp, socket, event, args);
         });
-        socket.on('disconnect', (reason) => log('socket disconnected', nsp, socket.id, reason));
+        socket.on('disconnect', (reason) => {
+          log('socket disconnected', nsp, socket.id, reason);
+          for (const o of this.observers) o.onDisconnect(nsp, socket, reason);
+        });
       });
     }
+  }
+
+  // Told of every connection, event and disconnect of both namespaces:
+  // {onConnect(nsp, socket), onEvent(nsp, socket, event, args), onDisconnect(nsp, socket, reason)}.
+  addObserver(observer) {
+    this.observers.push(observer);
   }
 
   server(nsp) {
