@@ -8,12 +8,12 @@
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
 #include "edu_msgevent.pb.h"
+#include "model/CommentText.h"
 #include "model/VLComment.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "realtime/VLSocketClient.h"
 #include "realtime/rules/BulletRules.h"
-#include "rules/BulletInput.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetUtilities.h"
@@ -460,9 +460,9 @@ void ReportControlForm::OnBulletLineEditTextChanged(const QString& text)
 void ReportControlForm::OnSendBulletButtonClicked()
 {
     const QString text = bullet_input_->text().trimmed();
-    const BulletInputCheck check = CheckBulletInput(text);
-    if (check != BulletInputCheck::Ok) {
-        MessageBoxForm::ShowToast(BulletInputRefusal(check));
+    const CommentTextCheck check = CheckCommentText(text);
+    if (check != CommentTextCheck::Ok) {
+        MessageBoxForm::ShowToast(CommentTextRefusal(check));
         return;
     }
     bullet_input_->setReadOnly(true);
