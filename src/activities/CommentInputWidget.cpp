@@ -2,6 +2,7 @@
 
 #include "common/constants/AppConstants.h"
 #include "common/constants/UiTexts.h"
+#include "model/CommentText.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
@@ -131,13 +132,10 @@ void CommentInputWidget::OnConfirmCommentButtonClicked()
     pending_.activity = activity_id_;
     pending_.target = target_;
     pending_.comment = editor_->toPlainText().trimmed();
-    if (pending_.comment.isEmpty() && !pending_.at_all && pending_.at_list.isEmpty()) {
-        MessageBoxForm::ShowToast(QStringLiteral("不能发送空评论"));
-        return;
-    }
-    if (pending_.comment.size() > kMaximumLength) {
-        MessageBoxForm::ShowToast(QStringLiteral("评论字数不能超过") + QString::number(kMaximumLength) +
-                                  QStringLiteral("字"));
+    const CommentTextCheck check =
+        CheckCommentText(pending_.comment, pending_.at_all || !pending_.at_list.isEmpty());
+    if (check != CommentTextCheck::Ok) {
+        MessageBoxForm::ShowToast(CommentTextRefusal(check));
         return;
     }
     SetLocked(true);

@@ -20,8 +20,6 @@ class CommentInputWidget : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMaximumLength = 800;
-
     // A comment on the activity, or with `target` a reply to that comment.
     CommentInputWidget(int activity_id, int target, const QString& placeholder, const QString& send_text,
                        QWidget* parent = nullptr);

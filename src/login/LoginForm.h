@@ -216,6 +216,8 @@ private:
     QString password_;
     QString institution_;
     bool qrcode_mode_ = true;
+    // One state poll at a time: a silent server must not gather a poll per tick.
+    bool qrcode_poll_outstanding_ = false;
     // A QR state reply handed over a session: later state replies of the
     // same code are ignored until a new code is asked for.
     bool qrcode_confirmed_ = false;

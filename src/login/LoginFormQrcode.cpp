@@ -1,6 +1,7 @@
 // The QR-code page: a code the mobile app scans, renewed every minute and
-// polled every second until the phone confirms the login. When no code comes,
-// the user is told and the renewal asks again.
+// polled until the phone confirms the login, one poll at a time, each a
+// second after the last one's answer. When no code comes, the user is told
+// and the renewal asks again.
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
@@ -114,19 +115,29 @@ void LoginForm::OnGetQrcodeLoginIdRequestFinished()
 
 void LoginForm::GetSessionidForLoginQrcodeId()
 {
-    // Bounded too: polls keep coming every second, and silent ones would take
-    // up every connection to the server.
+    // The tick of a poll still unanswered is skipped; its answer, or its
+    // bound, restarts the interval.
+    if (qrcode_poll_outstanding_) {
+        return;
+    }
+    qrcode_poll_outstanding_ = true;
     Await(NetworkManager::instance()->CheckLoginState(qrcode_login_id_), &LoginForm::CheckLoginState);
 }
 
 void LoginForm::CheckLoginState()
 {
     const ReplyRelease reply = TakeReply(sender());
+    qrcode_poll_outstanding_ = false;
+    // The next poll goes an interval after this answer; a stopped timer
+    // stays stopped.
+    if (qrcode_poll_timer_->isActive()) {
+        qrcode_poll_timer_->start();
+    }
     if (reply->error() != QNetworkReply::NoError) {
         return;
     }
-    // Polls overlap: several replies of one confirmed code may hand over the
-    // key; only the first goes on, and none after the user left the page.
+    // A poll sent before the user left the page, or for a code already
+    // confirmed, may still hand over a key: none goes on.
     if (qrcode_confirmed_ || login_completed_ || !qrcode_mode_) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "FullScreenOverlay.h"
 #include "LiveFullScreenHost.h"
+#include "PageTurnKeys.h"
 #include "common/Logging.h"
 #include "report/BulletManager.h"
 
@@ -152,26 +153,18 @@ void LiveFullScreenForm::keyPressEvent(QKeyEvent* event)
     LiveFullScreenHost* host = Host();
     if (!host)
         return;
-    switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-        case Qt::Key_PageDown:
+    switch (PageTurnOfKey(event->key())) {
+        case PageTurn::Next:
             host->ShowNextPage();
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_PageUp:
+            return;
+        case PageTurn::Previous:
             host->ShowPreviousPage();
-            break;
-        case Qt::Key_Escape:
-            host->CloseLiveFullScreenForm();
-            break;
-        default:
+            return;
+        case PageTurn::None:
             break;
     }
+    if (event->key() == Qt::Key_Escape)
+        host->CloseLiveFullScreenForm();
 }
 
 void LiveFullScreenForm::mousePressEvent(QMouseEvent* event)

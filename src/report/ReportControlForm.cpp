@@ -8,12 +8,13 @@
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
 #include "edu_msgevent.pb.h"
+#include "media/PageTurnKeys.h"
+#include "model/CommentText.h"
 #include "model/VLComment.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "realtime/VLSocketClient.h"
 #include "realtime/rules/BulletRules.h"
-#include "rules/BulletInput.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetUtilities.h"
@@ -460,9 +461,9 @@ void ReportControlForm::OnBulletLineEditTextChanged(const QString& text)
 void ReportControlForm::OnSendBulletButtonClicked()
 {
     const QString text = bullet_input_->text().trimmed();
-    const BulletInputCheck check = CheckBulletInput(text);
-    if (check != BulletInputCheck::Ok) {
-        MessageBoxForm::ShowToast(BulletInputRefusal(check));
+    const CommentTextCheck check = CheckCommentText(text);
+    if (check != CommentTextCheck::Ok) {
+        MessageBoxForm::ShowToast(CommentTextRefusal(check));
         return;
     }
     bullet_input_->setReadOnly(true);
@@ -494,26 +495,18 @@ void ReportControlForm::OnPostActivityCommentRequestFinished(QNetworkReply* repl
 
 void ReportControlForm::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-        case Qt::Key_PageDown:
+    switch (PageTurnOfKey(event->key())) {
+        case PageTurn::Next:
             emit NextPageRequested();
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_PageUp:
+            return;
+        case PageTurn::Previous:
             emit PreviousPageRequested();
-            break;
-        case Qt::Key_F5:
-            emit FullScreenRequested();
-            break;
-        default:
+            return;
+        case PageTurn::None:
             break;
     }
+    if (event->key() == Qt::Key_F5)
+        emit FullScreenRequested();
 }
 
 void ReportControlForm::mousePressEvent(QMouseEvent* event)

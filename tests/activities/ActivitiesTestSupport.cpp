@@ -1,9 +1,9 @@
 #include "ActivitiesTestSupport.h"
 
 #include "ClientPlatform.h"
+#include "ClientProgram.h"
 #include "TestEnvironment.h"
 #include "activities/ActivityItemWidget.h"
-#include "app/Startup.h"
 #include "media/MpvObject.h"
 #include "media/VLAudioPlayManager.h"
 #include "model/VLPage.h"
@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace activitytest {
@@ -49,13 +48,7 @@ vltest::FakePlatform* Prepare()
     static std::unique_ptr<vltest::FakePlatform> platform;
     if (platform)
         return platform.get();
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    static QTranslator translator;
-    ConfigureApplication(*qApp, translator);
-    // The image loader keeps its cache under the working directory.
-    const QString work = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/activities-work");
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
+    vltest::SetUpClientProgram(QStringLiteral("activities-work"));
     QLoggingCategory::setFilterRules(
         QStringLiteral("vl.widgets.debug=false\nvl.media.debug=false\nvl.activities.debug=false"));
 

@@ -244,24 +244,42 @@ void QrcodeLoginTest::ConfirmedCodeCompletesTheLogin()
     QCOMPARE(CookieValue(cookie, QStringLiteral("userid")), QStringLiteral("1001"));
 }
 
-void QrcodeLoginTest::OverlappingStateRepliesCompleteOnce()
+void QrcodeLoginTest::SilentStateServerHasOnePollAtATime()
 {
-    // Every poll answers the key, late: many replies carrying it overlap.
+    // Only the bound (2 s) ends a poll; the timer ticks every 50 ms.
+    ShortenLoginRoadBound();
+    platform_->SetHangingReply(QStringLiteral("GET"), kStatePath);
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    for (int poll = 1; poll <= 2; ++poll) {
+        QVERIFY(WaitForRequests(platform_.get(), kStatePath, poll));
+        // No tick sends while the poll waits, and the timer keeps ticking.
+        QVERIFY(!QTest::qWaitFor([&] { return RequestCount(platform_.get(), kStatePath) > poll; }, 1000));
+        QVERIFY(Timer(form, "qrcode_poll_timer_")->isActive());
+    }
+    // Once the server answers again, polls follow their answers as before.
+    platform_->ClearReplies();
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath, 6));
+}
+
+void QrcodeLoginTest::SlowStateReplyCompletesOnce()
+{
+    // The poll answers the key late while the timer ticks far faster: the
+    // ticks meanwhile send nothing, and the login completes once.
     const QJsonObject key{{QStringLiteral("session_key"), DemoSessionId(1001)}};
     platform_->SetReply(QStringLiteral("GET"), kStatePath, 200, QJsonDocument(key).toJson(), {}, 300);
     QPointer<LoginForm> form = OpenLoginWindow();
     QVERIFY(form);
     Timer(form, "qrcode_poll_timer_")->setInterval(20);
-    QVERIFY(WaitForRequests(platform_.get(), kStatePath, 5));
     QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
-    // The replies still under way arrive without a second completion.
     QVERIFY(!QTest::qWaitFor(
         [&] {
             return RequestCount(platform_.get(), kCsrfPath) > 1 || MainForms().size() > 1 ||
                    platform_->Handshakes(QStringLiteral("/chat")).size() > 1;
         },
         800));
+    QCOMPARE(RequestCount(platform_.get(), kStatePath), 1);
     QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);
     QCOMPARE(MainForms().size(), 1);
     QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 1);

@@ -24,7 +24,8 @@ private slots:
     void PollsOnlyWhileTheCodeIsShown();
     void SessionIdIsSavedBeforeTheCsrfToken();
     void ConfirmedCodeCompletesTheLogin();
-    void OverlappingStateRepliesCompleteOnce();
+    void SilentStateServerHasOnePollAtATime();
+    void SlowStateReplyCompletesOnce();
     void FailuresAfterConfirmationRenewTheCode_data();
     void FailuresAfterConfirmationRenewTheCode();
     void CodeConfirmedAfterRegistrationWasLeft();

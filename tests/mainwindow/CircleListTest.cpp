@@ -288,6 +288,11 @@ void CircleListTest::SelectingCirclesAndOrganizations()
     QTest::mouseClick(RowOf(org_list, 71), Qt::LeftButton);
     QVERIFY(content.findChild<QWidget*>(QStringLiteral("GroupContentForm"))->isVisible());
 
+    // The organisation panel asked for the organisation list, and once it had
+    // the answer for its members: after that request none of the panel's is
+    // under way to be counted with the lists' own below.
+    QTRY_VERIFY_WITH_TIMEOUT(!platform_->Requests(QStringLiteral("/kqorg-user/")).isEmpty(), 20000);
+
     // Another current organisation comes first and the lists are asked for again.
     platform_->ClearRequests();
     VLOrgMember member;
@@ -298,7 +303,8 @@ void CircleListTest::SelectingCirclesAndOrganizations()
     SwitchCurrentUserOrganization(member, organization);
     emit hub->SwitchCurrentOrganization(member, organization);
     QCOMPARE(mwtest::RowTexts(org_list), QStringList({"H8", "72", "H7", "71", "73"}));
-    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-mine-organization/")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(QStringLiteral("/kqorg-mine-organization/")).size(), 1,
+                              20000);
 }
 
 void CircleListTest::CreatedCircleBecomesCurrent()

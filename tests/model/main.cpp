@@ -1,4 +1,5 @@
 #include "CircleRulesTest.h"
+#include "CommentTextTest.h"
 #include "CrossThreadRecordTest.h"
 #include "GroupEventRulesTest.h"
 #include "OrgMemberRulesTest.h"
@@ -9,4 +10,4 @@
 #include <QCoreApplication>
 
 VL_TEST_MAIN(QCoreApplication, RecordParserTest, StreamLayoutTest, CrossThreadRecordTest, GroupEventRulesTest,
-             OrgMemberRulesTest, CircleRulesTest)
+             OrgMemberRulesTest, CircleRulesTest, CommentTextTest)

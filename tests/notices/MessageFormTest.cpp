@@ -11,8 +11,10 @@
 #include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormCustomWidget.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -77,6 +79,26 @@ QStringList Newest(int count, int from)
 void PressMessageButton()
 {
     emit DatabaseManager::instance()->LoadAllNoticeMessageSignal(kUser, 0, 10);
+}
+
+// Waits until the list has slid in and laid out the rows it has, so that
+// the scroll bar's range is the rows'.
+bool WaitForSettledList(MessageForm* form)
+{
+    const bool slid_in = QTest::qWaitFor([form] { return !form->findChild<QPropertyAnimation*>(); }, 5000);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return slid_in;
+}
+
+// Closing the list hands the keyboard focus back to the X server. With no
+// window of ours to take it, the application turns inactive a moment later,
+// and Qt then closes every popup, also a list opened again meanwhile: waits
+// until that has happened, when it is to come.
+void WaitForFocusToLeave(bool was_active)
+{
+    if (was_active)
+        QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 3000);
 }
 
 void ScrollToEnd(MessageForm* form)
@@ -158,7 +180,7 @@ void MessageFormTest::OpensOnTheFirstPageAndPagesOn()
     QSignalSpy asked(DatabaseManager::instance(), &DatabaseManager::LoadAllNoticeMessageSignal);
     for (int page = 1; page <= 4; ++page) {
         QVERIFY(noticetest::WaitForReplies(form_));
-        QTest::qWait(50);  // lets the list lay out its new rows
+        QVERIFY(WaitForSettledList(form_));
         ScrollToEnd(form_);
         storetest::WaitForStore();
         QCoreApplication::processEvents();
@@ -177,7 +199,7 @@ void MessageFormTest::AsksForOnePageAtATime()
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
     QVERIFY(noticetest::WaitForReplies(form_));
-    QTest::qWait(50);
+    QVERIFY(WaitForSettledList(form_));
     QSignalSpy asked(DatabaseManager::instance(), &DatabaseManager::LoadAllNoticeMessageSignal);
     QScrollBar* bar = List(form_)->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
@@ -282,12 +304,13 @@ void MessageFormTest::ClosingEndsTheVisit()
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
     QVERIFY(noticetest::WaitForReplies(form_));
-    QTest::qWait(50);
+    QVERIFY(WaitForSettledList(form_));
     QSignalSpy asked(DatabaseManager::instance(), &DatabaseManager::LoadAllNoticeMessageSignal);
     ScrollToEnd(form_);
     QCOMPARE(asked.count(), 1);
     const int scrolled_to = List(form_)->verticalScrollBar()->value();
     // Closed before the asked page is back.
+    const bool was_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     form_->close();
     QCOMPARE(scroll.count(), 1);
     QCOMPARE(scroll.first().first().toInt(), scrolled_to);
@@ -297,13 +320,14 @@ void MessageFormTest::ClosingEndsTheVisit()
     QCoreApplication::processEvents();
     QVERIFY(form_->isHidden());
     QCOMPARE(Rows(form_), QStringList());
+    WaitForFocusToLeave(was_active);
 
     // The next visit starts from page 0, and pages on from there.
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
     QCOMPARE(Rows(form_), Newest(10, 25));
     QVERIFY(noticetest::WaitForReplies(form_));
-    QTest::qWait(50);
+    QVERIFY(WaitForSettledList(form_));
     ScrollToEnd(form_);
     QCOMPARE(asked.count(), 3);  // with the button's first page
     QCOMPARE(asked.last(), (QVariantList{kUser, 1, 10}));

@@ -2,8 +2,8 @@
 
 #include "../realtime_store/StoreTestSupport.h"
 #include "ClientPlatform.h"
+#include "ClientProgram.h"
 #include "TestEnvironment.h"
-#include "app/Startup.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
 
@@ -17,7 +17,6 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 #include <memory>
 
@@ -28,15 +27,9 @@ vltest::FakePlatform* Prepare()
     static std::unique_ptr<vltest::FakePlatform> platform;
     if (platform)
         return platform.get();
-    // No session bus: the store's password goes to the private settings file
-    // at once instead of waiting for a secret store.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    static QTranslator translator;
-    ConfigureApplication(*qApp, translator);
-    // The image loader keeps its cache under the working directory.
-    const QString work = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/notices-work");
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
+    // Without a session bus the store's password goes to the private settings
+    // file at once instead of waiting for a secret store.
+    vltest::SetUpClientProgram(QStringLiteral("notices-work"));
     // The statements of every store would drown the test's output.
     QLoggingCategory::setFilterRules(QStringLiteral("vl.store.debug=false"));
     storetest::StartStore();

@@ -96,7 +96,8 @@ void OrgMainWindowTest::MainMenuSwitchesOrganization()
     QVERIFY(overlay->PageStack().isEmpty());
     // The lists are rebuilt with the chosen organisation first.
     QTRY_COMPARE(OrganizationRows(window_).first(), QStringLiteral("H202"));
-    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-mine-organization/5101/")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(QStringLiteral("/kqorg-mine-organization/5101/")).size(), 1,
+                              20000);
     QCOMPARE(Child<QLabel>(window_->top_widget(), "org_name_label_")->text(), QStringLiteral("星河实验学校"));
     QCOMPARE(GetCurrentUserInfo().organization.id, kXinghe);
 }
@@ -145,14 +146,19 @@ void OrgMainWindowTest::OrganizationPageOpensItsForms()
     QVERIFY(!window_->stress_form()->isVisible());
 
     // Import: leaving it reloads the page.
+    const QString members_path = QStringLiteral("/kqorg-user/");
+    const int member_requests = platform_->Requests(members_path).size();
     QTest::mouseClick(Child<QPushButton>(page->header_card(), "import_member_button_"), Qt::LeftButton);
     auto* import = window_->content_widget()->findChild<ImportMemberForm*>();
     QVERIFY(import->isVisible());
     QCOMPARE(import->organization().id, kQinghe);
+    // The import asks for the members itself; its request must have come
+    // before the count starts, or it would pass for the page's reload.
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(members_path).size(), member_requests + 1, 20000);
     platform_->ClearRequests();
     emit SignalForwarder::instance()->HideImportMemberForm();
     QVERIFY(!import->isVisible());
-    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-user/")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(members_path).size(), 1, 20000);
 
     // The editor: a saved name reaches the page, the headers and the top bar.
     QTest::mouseClick(page->header_card()->edit_button(), Qt::LeftButton);

@@ -1,7 +1,6 @@
 #include "ReportRulesTest.h"
 
 #include "report/rules/AudioInputChoice.h"
-#include "report/rules/BulletInput.h"
 #include "report/rules/BulletRows.h"
 #include "report/rules/ConnectivityGrade.h"
 #include "report/rules/LivePushCommand.h"
@@ -175,22 +174,4 @@ void ReportRulesTest::PageTicketsLandInTheirSlots()
     QVERIFY(!stray.AllSucceeded());
     QCOMPARE(PageTicketRound::PageNumberOf(QStringLiteral("/PDF/12")), 12);
     QCOMPARE(PageTicketRound::PageNumberOf(QStringLiteral("/JPG/")), 0);
-}
-
-void ReportRulesTest::ChecksBulletInput_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("refusal");
-    QTest::newRow("blank") << QStringLiteral("   \t ") << QStringLiteral("不能发送空评论");
-    QTest::newRow("800 characters") << QString(800, QChar(0x597D)) << QString();
-    QTest::newRow("801 characters") << QString(801, QChar(0x597D)) << QStringLiteral("评论字数不能超过800字");
-    QTest::newRow("800 and blanks around")
-        << QStringLiteral("  ") + QString(800, QLatin1Char('a')) + QStringLiteral(" ") << QString();
-}
-
-void ReportRulesTest::ChecksBulletInput()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, refusal);
-    QCOMPARE(BulletInputRefusal(CheckBulletInput(text)), refusal);
 }

@@ -19,6 +19,4 @@ private slots:
     void BulletRowsRecycle_data();
     void BulletRowsRecycle();
     void PageTicketsLandInTheirSlots();
-    void ChecksBulletInput_data();
-    void ChecksBulletInput();
 };

@@ -342,7 +342,11 @@ void ListFormTest::RowsLiveInLayoutOrder()
 
 void ListFormTest::OverlayScrollBarFollowsContent()
 {
-    QWidget window;
+    // The bar answers the pointer's entering and leaving. The X server is
+    // shared with other test programs that move the real pointer and map
+    // windows, and a crossing they cause would show or hide the bar between
+    // two checks: the window takes no pointer input, the test sends its own.
+    QWidget window(nullptr, Qt::WindowTransparentForInput);
     auto* layout = new QVBoxLayout(&window);
     auto* list = new ListForm(&window);
     layout->addWidget(list);
