@@ -31,6 +31,8 @@ QLabel* NewTextLabel(QWidget* row, const char* name, const QRect& geometry, int 
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setTextFormat(Qt::PlainText);
+    // Inside a button a label would draw with the button's text colour.
+    label->setForegroundRole(QPalette::WindowText);
     QFont font(kUiFontFamily);
     font.setPixelSize(pixel_size);
     label->setFont(font);

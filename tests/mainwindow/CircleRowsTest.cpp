@@ -40,7 +40,8 @@ QColor Marker(QWidget* row)
 
 QColor TextColour(QWidget* row, const char* label)
 {
-    return Child<QLabel>(row, label)->palette().color(QPalette::WindowText);
+    const QLabel* text = Child<QLabel>(row, label);
+    return text->palette().color(text->foregroundRole());
 }
 
 }  // namespace
