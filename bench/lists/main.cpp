@@ -331,7 +331,6 @@ int main(int argc, char** argv)
                     one == &fresh ? one->Median([](const Run& r) { return r.built_ms - r.reply_ms; }) : -1,
                     int(one->Median([](const Run& r) { return double(r.image_requests); })));
     }
-    std::printf("\n");
     std::printf("\nof the feed's RSS: Qt WebEngine's libraries %.1f MB, the software OpenGL driver %.1f MB\n",
                 feed.Median([](const Run& r) { return r.memory.webengine_mb; }),
                 feed.Median([](const Run& r) { return r.memory.opengl_mb; }));
