@@ -4,11 +4,11 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
-#include "widgets/StyledBackground.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -16,14 +16,34 @@ const QString kTextNoIntroduction = QStringLiteral("暂无简介");
 // Three middle dots: the badge of a count that no longer fits.
 const QString kTextManyUnread = QString(3, QChar(0x00B7));
 
-const QString kRowStyle = QStringLiteral("background: #FFFFFF");
-const QString kRowHoverStyle = QStringLiteral("background: #F9F9F9");
+const QColor kRowColour(0xFF, 0xFF, 0xFF);
+const QColor kRowHoverColour(0xF9, 0xF9, 0xF9);
+const QColor kMarkerColour(0x21, 0x6A, 0xE9);
+const QColor kNameColour(0x33, 0x33, 0x33);
+const QColor kSelectedNameColour(0x21, 0x6A, 0xE9);
+const QColor kIntroductionColour(0x99, 0x99, 0x99);
+const QColor kSelectedIntroductionColour(0x73, 0x8D, 0xBA);
+constexpr int kMarkerWidth = 8;
 
-QString FontStyle(int pixel_size, const char* colour)
+QLabel* NewTextLabel(QWidget* row, const char* name, const QRect& geometry, int pixel_size)
 {
-    return QStringLiteral("font-family: ") + kUiFontFamily + QStringLiteral(";font-size: ") +
-           QString::number(pixel_size) + QStringLiteral("px;color: ") + QLatin1String(colour) +
-           QStringLiteral(";");
+    auto* label = new QLabel(row);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    // Inside a button a label would draw with the button's text colour.
+    label->setForegroundRole(QPalette::WindowText);
+    QFont font(kUiFontFamily);
+    font.setPixelSize(pixel_size);
+    label->setFont(font);
+    return label;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }
 
 QString Elided(const QLabel* label, const QString& text)
@@ -37,37 +57,23 @@ FavoGroupItemWidget::FavoGroupItemWidget(const VLFavo& favo, QWidget* parent)
     : ListFormItemWidget(parent), favo_(favo)
 {
     setFixedHeight(88);
-    setStyleSheet(kRowStyle);
-
-    selection_marker_ = new QWidget(this);
-    selection_marker_->setObjectName(QStringLiteral("selection_marker_"));
-    selection_marker_->setGeometry(0, 0, 8, 88);
 
     portrait_label_ = new QLabel(this);
     portrait_label_->setObjectName(QStringLiteral("portrait_label_"));
     portrait_label_->setGeometry(56, 16, 56, 56);
     portrait_label_->setScaledContents(true);
 
+    // Styled when it first shows: most rows never have unread activities.
     badge_label_ = new QLabel(this);
     badge_label_->setObjectName(QStringLiteral("badge_label_"));
     badge_label_->setGeometry(32, 34, 20, 20);
     badge_label_->setAlignment(Qt::AlignCenter);
-    badge_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                                QStringLiteral(";border-radius: 10px;font-size: 12px;color: #FFFFFF;"
-                                               "background: #E30404;"));
     badge_label_->hide();
 
-    name_label_ = new QLabel(this);
-    name_label_->setObjectName(QStringLiteral("name_label_"));
-    name_label_->setGeometry(136, 22, 232, 21);
-    name_label_->setTextFormat(Qt::PlainText);
+    name_label_ = NewTextLabel(this, "name_label_", QRect(136, 22, 232, 21), 16);
+    introduction_label_ = NewTextLabel(this, "introduction_label_", QRect(136, 47, 232, 19), 14);
 
-    introduction_label_ = new QLabel(this);
-    introduction_label_->setObjectName(QStringLiteral("introduction_label_"));
-    introduction_label_->setGeometry(136, 47, 232, 19);
-    introduction_label_->setTextFormat(Qt::PlainText);
-
-    ApplyLook(false);
+    ApplyLook();
 }
 
 void FavoGroupItemWidget::SetFavoGroup(const VLFavoGroup& group)
@@ -76,9 +82,20 @@ void FavoGroupItemWidget::SetFavoGroup(const VLFavoGroup& group)
     introduction_label_->setText(
         Elided(introduction_label_, group.description.isEmpty() ? kTextNoIntroduction : group.description));
     portrait_label_->setPixmap(QPixmap(kImgGroupDefaultAvatar));
-    if (!group.portrait_qc.isEmpty()) {
-        ImageLoader::instance()->LoadImage(portrait_label_, group.portrait_qc, true, portrait_label_->size());
+    pending_portrait_url_ = group.portrait_qc;
+    update();
+}
+
+void FavoGroupItemWidget::LoadPortrait()
+{
+    // A row is painted once where it was made, before its list lays it out;
+    // only a row still in view then asks (the next paint asks again).
+    if (pending_portrait_url_.isEmpty() || visibleRegion().isEmpty()) {
+        return;
     }
+    const QString url = pending_portrait_url_;
+    pending_portrait_url_.clear();
+    ImageLoader::instance()->LoadImage(portrait_label_, url, true, portrait_label_->size());
 }
 
 void FavoGroupItemWidget::SetFavo(const VLFavo& favo)
@@ -95,6 +112,11 @@ void FavoGroupItemWidget::SetGroupMessageCount(int count)
         badge_label_->hide();
         return;
     }
+    if (badge_label_->styleSheet().isEmpty()) {
+        badge_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
+                                    QStringLiteral(";border-radius: 10px;font-size: 12px;color: #FFFFFF;"
+                                                   "background: #E30404;"));
+    }
     badge_label_->setText(count < 100 ? QString::number(count) : kTextManyUnread);
     badge_label_->show();
 }
@@ -108,19 +130,17 @@ bool FavoGroupItemWidget::IsSelected() const
 void FavoGroupItemWidget::SetSelected(bool selected)
 {
     selected_ = selected;
-    ApplyLook(selected);
+    ApplyLook();
     if (selected) {
         emit SignalForwarder::instance()->ChangeCurrentGroup(favo_.entity.id);
     }
 }
 
-void FavoGroupItemWidget::ApplyLook(bool selected)
+void FavoGroupItemWidget::ApplyLook()
 {
-    setStyleSheet(selected ? kRowHoverStyle : kRowStyle);
-    selection_marker_->setStyleSheet(selected ? QStringLiteral("background: #216AE9;")
-                                              : QStringLiteral("background: transparent;"));
-    name_label_->setStyleSheet(FontStyle(16, selected ? "#216AE9" : "#333333"));
-    introduction_label_->setStyleSheet(FontStyle(14, selected ? "#738DBA" : "#999999"));
+    SetTextColour(name_label_, selected_ ? kSelectedNameColour : kNameColour);
+    SetTextColour(introduction_label_, selected_ ? kSelectedIntroductionColour : kIntroductionColour);
+    update();
 }
 
 void FavoGroupItemWidget::mousePressEvent(QMouseEvent*)
@@ -130,17 +150,25 @@ void FavoGroupItemWidget::mousePressEvent(QMouseEvent*)
 
 void FavoGroupItemWidget::enterEvent(QEvent*)
 {
-    setStyleSheet(kRowHoverStyle);
+    hovered_ = true;
+    update();
 }
 
 void FavoGroupItemWidget::leaveEvent(QEvent*)
 {
-    if (!selected_) {
-        setStyleSheet(kRowStyle);
-    }
+    hovered_ = false;
+    update();
 }
 
 void FavoGroupItemWidget::paintEvent(QPaintEvent*)
 {
-    PaintStyledBackground(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), selected_ || hovered_ ? kRowHoverColour : kRowColour);
+    if (selected_) {
+        painter.fillRect(0, 0, kMarkerWidth, height(), kMarkerColour);
+    }
+    // Painted means in view: the portrait is fetched now, after this paint.
+    if (!pending_portrait_url_.isEmpty()) {
+        QMetaObject::invokeMethod(this, &FavoGroupItemWidget::LoadPortrait, Qt::QueuedConnection);
+    }
 }

@@ -10,13 +10,19 @@ class QLabel;
 // introduction. Single, sticky selection: a click makes the row current and
 // a second click does not deselect it. Selecting announces the circle through
 // SignalForwarder::ChangeCurrentGroup.
+//
+// A list holds a row for every followed circle, often hundreds: a row carries
+// no style sheet of its own (it paints its background and marker, its labels
+// take fonts and palettes) and fetches its portrait when it is first painted,
+// that is when it first comes into view.
 class FavoGroupItemWidget : public ListFormItemWidget {
     Q_OBJECT
 
 public:
     explicit FavoGroupItemWidget(const VLFavo& favo, QWidget* parent = nullptr);
 
-    // Fills name, introduction and portrait from the circle.
+    // Fills name and introduction from the circle; its portrait follows once
+    // the row is painted.
     void SetFavoGroup(const VLFavoGroup& group);
     // Replaces the entry and shows its circle.
     void SetFavo(const VLFavo& favo);
@@ -43,13 +49,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ApplyLook(bool selected);
+    void ApplyLook();
+    void LoadPortrait();
 
-    QWidget* selection_marker_ = nullptr;
     QLabel* portrait_label_ = nullptr;
     QLabel* badge_label_ = nullptr;
     QLabel* name_label_ = nullptr;
     QLabel* introduction_label_ = nullptr;
     bool selected_ = false;
+    bool hovered_ = false;
     int message_count_ = 0;
+    // The portrait still to fetch; empty once asked for (or when none).
+    QString pending_portrait_url_;
 };

@@ -6,6 +6,7 @@
 #include "widgets/StyledBackground.h"
 
 #include <QBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -48,8 +49,10 @@ QBoxLayout* NewBoxLayout(Qt::Orientation orientation, QWidget* parent)
 
 QPixmap TipPicture(const QString& resource, const QSize& size, qreal device_pixel_ratio)
 {
-    QPixmap picture =
-        QPixmap(resource).scaled(size * device_pixel_ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Read as an image, not a pixmap: QPixmap's loader would keep the
+    // full-size picture (several megabytes each) in the pixmap cache.
+    QPixmap picture = QPixmap::fromImage(
+        QImage(resource).scaled(size * device_pixel_ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     picture.setDevicePixelRatio(device_pixel_ratio);
     return picture;
 }

@@ -61,10 +61,11 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent)
             &MainForm::OnReducePushButtonClicked);
     connect(top_widget_->close_push_button(), &QPushButton::clicked, this,
             &MainForm::OnClosePushButtonClicked);
-    content_widget_ = new MainFormContentWidget;
-
     central_widget_ = new QWidget(this);
     central_widget_->setObjectName(QStringLiteral("central_widget_"));
+    // Made in its place: it builds the cached circle lists at once, and
+    // moving them into the window afterwards would restyle every row.
+    content_widget_ = new MainFormContentWidget(central_widget_);
     auto* column = new QVBoxLayout(central_widget_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

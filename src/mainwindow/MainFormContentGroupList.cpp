@@ -108,9 +108,11 @@ void MainFormContentWidget::OnGetMyFavoListRequestFinished()
     qCDebug(lcMainWindow) << "MainFormContentWidget::finish " << Now();
 }
 
-GroupHeaderWidget* MainFormContentWidget::NewHeaderRow(bool is_org_group, const VLOrganization& organization)
+GroupHeaderWidget* MainFormContentWidget::NewHeaderRow(ListForm* list, bool is_org_group,
+                                                       const VLOrganization& organization)
 {
-    auto* header = new GroupHeaderWidget;
+    // Made in its list's widget, so joining the layout moves nothing.
+    auto* header = new GroupHeaderWidget(list->list_form_widget_);
     header->SetOrganization(is_org_group, organization);
     connect(header, &GroupHeaderWidget::ShowOrganizationViewForm, this,
             &MainFormContentWidget::OnShowOrganizationViewForm);
@@ -119,12 +121,13 @@ GroupHeaderWidget* MainFormContentWidget::NewHeaderRow(bool is_org_group, const 
     return header;
 }
 
-FavoGroupItemWidget* MainFormContentWidget::NewFavoRow(const VLFavo& favo, bool in_org_list)
+FavoGroupItemWidget* MainFormContentWidget::NewFavoRow(ListForm* list, const VLFavo& favo)
 {
-    auto* row = new FavoGroupItemWidget(favo);
+    auto* row = new FavoGroupItemWidget(favo, list->list_form_widget_);
+    row->SetFavoGroup(favo.entity);
     connect(row, &FavoGroupItemWidget::GroupMessageCountUpdated, this,
-            in_org_list ? &MainFormContentWidget::UpdateOrgUnreadDot
-                        : &MainFormContentWidget::UpdateNormalUnreadDot);
+            list == org_group_list_form_ ? &MainFormContentWidget::UpdateOrgUnreadDot
+                                         : &MainFormContentWidget::UpdateNormalUnreadDot);
     return row;
 }
 
@@ -174,24 +177,20 @@ void MainFormContentWidget::UpdateGroupList()
     }
 
     for (int i = 0; i < all_org_list_.size(); ++i) {
-        GroupHeaderWidget* header = NewHeaderRow(true, all_org_list_.at(i));
+        GroupHeaderWidget* header = NewHeaderRow(org_group_list_form_, true, all_org_list_.at(i));
         org_group_list_form_->AddItemWidget(header, 0, Qt::AlignTop);
         org_group_header_widget_list_.append(header);
         for (const VLFavo& favo : all_org_favo_group_list_.at(i)) {
-            FavoGroupItemWidget* row = NewFavoRow(favo, true);
-            org_group_list_form_->AddItemWidget(row, 0, Qt::AlignTop);
-            row->SetFavoGroup(favo.entity);
+            org_group_list_form_->AddItemWidget(NewFavoRow(org_group_list_form_, favo), 0, Qt::AlignTop);
         }
     }
-    normal_group_header_widget_ = NewHeaderRow(false, VLOrganization());
+    normal_group_header_widget_ = NewHeaderRow(normal_group_list_form_, false, VLOrganization());
     normal_group_list_form_->AddItemWidget(normal_group_header_widget_, 0, Qt::AlignTop);
     current_org_header_widget_->SetOrganization(true, current);
     current_org_header_widget_->move(0, 0);
     current_org_header_widget_->raise();
     for (const VLFavo& favo : normal_group_favo_list_) {
-        FavoGroupItemWidget* row = NewFavoRow(favo, false);
-        normal_group_list_form_->AddItemWidget(row, 0, Qt::AlignTop);
-        row->SetFavoGroup(favo.entity);
+        normal_group_list_form_->AddItemWidget(NewFavoRow(normal_group_list_form_, favo), 0, Qt::AlignTop);
     }
 
     if (select_group_id_ != 0) {

@@ -70,8 +70,7 @@ void MainFormContentWidget::MoveGroupItemToTop(int group_id)
             // The record outlives the row it came from.
             const VLFavo favo = row->favo_;
             list->RemoveItemWidget(row);
-            FavoGroupItemWidget* moved = NewFavoRow(favo, in_org_list);
-            moved->SetFavoGroup(favo.entity);
+            FavoGroupItemWidget* moved = NewFavoRow(list, favo);
             moved->SetGroupMessageCount(count);
             list->InsertItemWidget(top + 1, moved, 0, Qt::AlignTop);
             if (was_current) {

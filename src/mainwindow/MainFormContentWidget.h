@@ -126,8 +126,10 @@ private:
     // The place of the circle page: opens the followed circle on it.
     void LoadFavoContent(const VLFavo& favo);
     void QuitPageSearchActivityMode();
-    FavoGroupItemWidget* NewFavoRow(const VLFavo& favo, bool in_org_list);
-    GroupHeaderWidget* NewHeaderRow(bool is_org_group, const VLOrganization& organization);
+    // A filled row of the circle, made in the list's widget (joining the
+    // list's layout then moves nothing).
+    FavoGroupItemWidget* NewFavoRow(ListForm* list, const VLFavo& favo);
+    GroupHeaderWidget* NewHeaderRow(ListForm* list, bool is_org_group, const VLOrganization& organization);
     // The first circle row of the lists whose entry passes the test, with its list.
     template <typename Match>
     FavoGroupItemWidget* FindFavoRow(Match match, ListForm** list) const;

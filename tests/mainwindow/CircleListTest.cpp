@@ -3,6 +3,7 @@
 #include "ClientPlatform.h"
 #include "LogCapture.h"
 #include "MainWindowTestSupport.h"
+#include "WidgetHelpers.h"
 #include "circles/FavoGroupItemWidget.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormContentWidget.h"
@@ -13,10 +14,16 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/list/ListForm.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+using vltest::Child;
 
 namespace {
 
@@ -373,4 +380,91 @@ void CircleListTest::FloatingHeaderNamesTheTopSection()
     QCOMPARE(floating->y(), 0);
     list->verticalScrollBar()->setValue(0);
     QCOMPARE(floating->Organization().id, 7);
+}
+
+void CircleListTest::PortraitsComeForRowsInView()
+{
+    // 40 circles, each with a portrait of a colour of its own.
+    QJsonArray favos;
+    for (int i = 0; i < 40; ++i) {
+        const int group_id = 300 + i;
+        const QString path = QStringLiteral("portraits/%1.png").arg(group_id);
+        QImage portrait(96, 96, QImage::Format_RGB32);
+        portrait.fill(QColor(i * 6, 255 - i * 6, 128));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        portrait.save(&buffer, "PNG");
+        platform_->PutFile(path, png, QStringLiteral("image/png"));
+        QJsonObject favo = mwtest::Favo(1000 + i, group_id, 7);
+        QJsonObject entity = favo.value(QStringLiteral("entity")).toObject();
+        entity.insert(QStringLiteral("portrait_qc"), platform_->FileUrl(path));
+        favo.insert(QStringLiteral("entity"), entity);
+        favos.append(favo);
+    }
+    mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}), favos);
+    const auto requested = [this]() {
+        QMap<int, int> counts;
+        for (const vltest::ReceivedRequest& request : platform_->Requests()) {
+            if (request.path.startsWith(QLatin1String("/files/portraits/"))) {
+                counts[request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt()]++;
+            }
+        }
+        return counts;
+    };
+    const auto shows_its_portrait = [](FavoGroupItemWidget* row) {
+        const QImage shown = Child<QLabel>(row, "portrait_label_")->pixmap(Qt::ReturnByValue).toImage();
+        const int i = row->favo_.entity.id - 300;
+        return !shown.isNull() &&
+               shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(i * 6, 255 - i * 6, 128);
+    };
+    vltest::LogCapture log;
+    MainFormContentWidget content;
+    content.resize(1500, 700);
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    QVERIFY(log.WaitFor(kFinish));
+    ListForm* list = OrgList(&content);
+    QTRY_COMPARE(list->item_widget_list_.last()->y(), 56 + 39 * 88);
+    const auto rows_in_view = [list]() {
+        QSet<int> ids;
+        for (ListFormItemWidget* item : list->item_widget_list_) {
+            auto* row = qobject_cast<FavoGroupItemWidget*>(item);
+            if (row && !row->visibleRegion().isEmpty()) {
+                ids.insert(row->favo_.entity.id);
+            }
+        }
+        return ids;
+    };
+
+    // The rows in view show their portraits; no other row asked for one.
+    const QSet<int> first_view = rows_in_view();
+    QVERIFY(first_view.size() >= 5 && first_view.size() < 10);
+    QTRY_VERIFY(shows_its_portrait(RowOf(list, 300)));
+    for (int id : first_view) {
+        QTRY_VERIFY(shows_its_portrait(RowOf(list, id)));
+    }
+    const QMap<int, int> first_counts = requested();
+    QList<int> expected = first_view.values();
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(first_counts.keys(), expected);
+
+    // Scrolled to the end: the rows now in view fetch theirs, once each, and
+    // every row keeps its own circle.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const QSet<int> last_view = rows_in_view();
+    QVERIFY(last_view.contains(339));
+    for (int id : last_view) {
+        QTRY_VERIFY(shows_its_portrait(RowOf(list, id)));
+    }
+    const QMap<int, int> counts = requested();
+    QCOMPARE(QSet<int>(counts.keyBegin(), counts.keyEnd()), first_view + last_view);
+    for (int count : counts) {
+        QCOMPARE(count, 1);
+    }
+    for (int i = 0; i < 40; ++i) {
+        auto* row = qobject_cast<FavoGroupItemWidget*>(list->item_widget_list_.at(i + 1));
+        QCOMPARE(row->favo_.entity.id, 300 + i);
+        QCOMPARE(Child<QLabel>(row, "name_label_")->text(), QStringLiteral("圈%1").arg(300 + i));
+    }
 }

@@ -24,6 +24,7 @@ private slots:
     void CreatedCircleBecomesCurrent();
     void UnfollowedCircleLeavesCacheAndList();
     void FloatingHeaderNamesTheTopSection();
+    void PortraitsComeForRowsInView();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

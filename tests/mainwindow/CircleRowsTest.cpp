@@ -27,6 +27,23 @@ VLFavo MakeFavo(int favo_id, int group_id, const QString& name, const QString& d
     return VLFavo(json);
 }
 
+// The row's background where no label lies, and its selection marker.
+QColor Background(QWidget* row)
+{
+    return row->grab().toImage().pixelColor(300, 80);
+}
+
+QColor Marker(QWidget* row)
+{
+    return row->grab().toImage().pixelColor(3, 44);
+}
+
+QColor TextColour(QWidget* row, const char* label)
+{
+    const QLabel* text = Child<QLabel>(row, label);
+    return text->palette().color(text->foregroundRole());
+}
+
 }  // namespace
 
 void CircleRowsTest::initTestCase()
@@ -137,14 +154,25 @@ void CircleRowsTest::SelectionIsStickyAndAnnounced()
     QCOMPARE(announced.count(), 2);
     QCOMPARE(announced.at(1).at(0).toInt(), 11);
     QVERIFY(!second->IsSelected());
-    QCOMPARE(second->styleSheet(), QStringLiteral("background: #FFFFFF"));
-    QCOMPARE(first->styleSheet(), QStringLiteral("background: #F9F9F9"));
-    QVERIFY(Child<QLabel>(first, "name_label_")->styleSheet().contains(QStringLiteral("#216AE9")));
+    QCOMPARE(Background(second), QColor(0xFF, 0xFF, 0xFF));
+    QCOMPARE(Marker(second), QColor(0xFF, 0xFF, 0xFF));
+    QCOMPARE(TextColour(second, "name_label_"), QColor(0x33, 0x33, 0x33));
+    QCOMPARE(TextColour(second, "introduction_label_"), QColor(0x99, 0x99, 0x99));
+    QCOMPARE(Background(first), QColor(0xF9, 0xF9, 0xF9));
+    QCOMPARE(Marker(first), QColor(0x21, 0x6A, 0xE9));
+    QCOMPARE(TextColour(first, "name_label_"), QColor(0x21, 0x6A, 0xE9));
+    QCOMPARE(TextColour(first, "introduction_label_"), QColor(0x73, 0x8D, 0xBA));
 
-    // The pointer leaving the selected row keeps its look.
+    // The pointer over a row lightens it, and leaving the selected row keeps its look.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(second, &enter);
+    QCOMPARE(Background(second), QColor(0xF9, 0xF9, 0xF9));
+    QCOMPARE(Marker(second), QColor(0xF9, 0xF9, 0xF9));
     QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(second, &leave);
+    QCOMPARE(Background(second), QColor(0xFF, 0xFF, 0xFF));
     QCoreApplication::sendEvent(first, &leave);
-    QCOMPARE(first->styleSheet(), QStringLiteral("background: #F9F9F9"));
+    QCOMPARE(Background(first), QColor(0xF9, 0xF9, 0xF9));
 }
 
 void CircleRowsTest::FirstRowOfAnEmptyListIsSelected()

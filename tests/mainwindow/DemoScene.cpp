@@ -1,8 +1,10 @@
 #include "DemoScene.h"
 
 #include "MainWindowTestSupport.h"
+#include "circles/FavoGroupItemWidget.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
+#include "common/constants/ResourcePaths.h"
 #include "guidance/TipForm.h"
 #include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
@@ -21,9 +23,32 @@
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
+
+namespace {
+
+// Every circle row in view shows its own portrait, not the placeholder.
+bool RowsInViewPictured(const ListForm* list)
+{
+    const QImage placeholder = QPixmap(kImgGroupDefaultAvatar).toImage();
+    for (ListFormItemWidget* item : list->item_widget_list_) {
+        auto* row = qobject_cast<FavoGroupItemWidget*>(item);
+        if (!row || row->visibleRegion().isEmpty() || row->favo_.entity.portrait_qc.isEmpty()) {
+            continue;
+        }
+        const auto* portrait = row->findChild<QLabel*>(QStringLiteral("portrait_label_"));
+        if (portrait->pixmap(Qt::ReturnByValue).toImage() == placeholder) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 namespace mwtest {
 
@@ -80,7 +105,10 @@ MainForm* OpenDemoMainWindow()
     QCoreApplication::sendPostedEvents();
     emit SignalForwarder::instance()->ReceiveGroupMessages(counts);
     QCoreApplication::sendPostedEvents();
-    const bool pictured = WaitUntil([]() { return ImageLoader::instance()->PendingRequestCount() == 0; });
+    // Rows moved to the top are new rows: they ask for their portraits once painted.
+    const bool pictured = WaitUntil([organisations]() {
+        return ImageLoader::instance()->PendingRequestCount() == 0 && RowsInViewPictured(organisations);
+    });
     return pictured ? window : nullptr;
 }
 

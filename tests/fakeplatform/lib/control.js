@@ -175,6 +175,16 @@ function createControlServer(ctx) {
       if (!ctx.demo) throw new HttpError(409, 'the server runs without --demo');
       return ctx.demo.issuedSecrets();
     }],
+    ['POST', /^\/demo\/crowd$/, (m, q, body) => {
+      if (!ctx.demo) throw new HttpError(409, 'the server runs without --demo');
+      for (const key of ['circles', 'activities', 'group', 'organization', 'user']) {
+        need(body[key] === undefined || (Number.isInteger(body[key]) && body[key] >= 0), `"${key}" must be a whole number`);
+      }
+      need(body.page_size === undefined || (Number.isInteger(body.page_size) && body.page_size > 0),
+        '"page_size" must be a positive whole number');
+      if (body.page_size !== undefined) ctx.demo.pageSize = body.page_size;
+      return require('./crowd').crowd(ctx.demo, require('./demodata'), body);
+    }],
   ];
   if (ctx.classroom) routes.push(...ctx.classroom.controlRoutes());
   if (ctx.mailbox) routes.push(...ctx.mailbox.controlRoutes(eventArgs));

@@ -78,6 +78,7 @@ class Demo {
     this.comments = [];
     this.kinds = new DemoActivities(this);  // activities of every kind, in activities.js
     this.groupEvents = new GroupEvents(this.start);
+    this.pageSize = PAGE_SIZE;    // rows per page of every paged list
   }
 
   origin() {
@@ -237,7 +238,8 @@ class Demo {
 
   page(list, page, path, extraQuery) {
     const count = list.length;
-    const last = Math.max(1, Math.ceil(count / PAGE_SIZE));
+    const size = this.pageSize;
+    const last = Math.max(1, Math.ceil(count / size));
     if (!Number.isInteger(page) || page < 1 || page > last) return json(404, { detail: '无效页面。' });
     const link = (n) => {
       const q = new URLSearchParams(extraQuery);
@@ -245,7 +247,7 @@ class Demo {
       return `${this.origin()}${path}?${q}`;
     };
     return json(200, { count, next: page < last ? link(page + 1) : null, previous: page > 1 ? link(page - 1) : null,
-      results: list.slice((page - 1) * PAGE_SIZE, page * PAGE_SIZE) });
+      results: list.slice((page - 1) * size, page * size) });
   }
 
   // --- sessions -----------------------------------------------------------
