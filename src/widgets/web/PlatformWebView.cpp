@@ -22,6 +22,11 @@ PlatformWebView::PlatformWebView(WebEngine* engine, const WebViewOptions& option
     layout->addWidget(view_->Widget());
 }
 
+PlatformWebView::~PlatformWebView()
+{
+    delete view_->Widget();
+}
+
 void PlatformWebView::Load(const QUrl& address)
 {
     view_->Load(address);

@@ -23,6 +23,7 @@ class PlatformWebView : public QWidget, private WebViewHost {
 public:
     // A new view, or null (logged) when the web engine cannot be loaded.
     static PlatformWebView* Create(const WebViewOptions& options, QWidget* parent = nullptr);
+    ~PlatformWebView() override;
 
     void Load(const QUrl& address);
     // Unloads the page (its sound, camera and scripts stop): the engine keeps
@@ -56,7 +57,8 @@ private:
     void OnTitleChanged(const QString& title) override { emit TitleChanged(title); }
     void OnRenderProcessTerminated() override { emit RenderProcessTerminated(); }
 
-    // A child widget: deleted before this object's host part goes.
+    // A child widget, deleted first by the destructor: its page may still
+    // report to the host while it goes.
     WebEngineView* view_;
     QUrl trusted_origin_;
 };
