@@ -10,8 +10,10 @@
 #include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
 #include "report/prepost/PrepostReportManager.h"
+#include "session/CurrentUserInfo.h"
 #include "session/SecretStore.h"
 
+#include <QDateTime>
 #include <QSettings>
 #include <QTranslator>
 
@@ -41,12 +43,24 @@ int main(int argc, char** argv)
 
     QTranslator translator;
     ConfigureApplication(app, translator);
-    ServerSettings::instance().InstallCaCertificates();
+
+    // An automatic login sends its request at once, so the CA list must be
+    // in place before. The login window maps while the list is still being
+    // read: it is installed first thing in the event loop, ahead of the
+    // window's first requests, which the window queues (queued calls run in
+    // the order they were made).
+    const auto install_ca_certificates = [] { ServerSettings::instance().InstallCaCertificates(); };
+    if (IsSessionValidForAutoLogin(GetCurrentUserInfo(), QDateTime::currentDateTime()))
+        install_ca_certificates();
+    else
+        QMetaObject::invokeMethod(&app, install_ca_certificates, Qt::QueuedConnection);
 
     // The local message store: its manager moves itself to its own thread
-    // (resolving the database password here, on the GUI thread) and opens
-    // the file there while start-up goes on.
-    emit DatabaseManager::instance()->InitDatabaseSignal();
+    // (resolving the database password on the GUI thread) and opens the
+    // file there. Nothing uses it before a login has succeeded, so it starts
+    // once the first window is up.
+    QMetaObject::invokeMethod(
+        &app, [] { emit DatabaseManager::instance()->InitDatabaseSignal(); }, Qt::QueuedConnection);
 
     // The saved session decides between an automatic login (no window until
     // the server has answered) and the login window.

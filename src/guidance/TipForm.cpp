@@ -68,7 +68,8 @@ QPushButton* NewKnowButton(QWidget* parent)
     return button;
 }
 
-TipForm::TipForm(const TipLayout& layout, QWidget* parent) : QWidget(parent), hide_signal_(layout.hide_signal)
+TipForm::TipForm(const TipLayout& layout, QWidget* parent)
+    : QWidget(parent), picture_(layout.picture), hide_signal_(layout.hide_signal)
 {
     setObjectName(layout.object_name);
     setStyleSheet(QLatin1Char('#') + layout.object_name +
@@ -77,8 +78,6 @@ TipForm::TipForm(const TipLayout& layout, QWidget* parent) : QWidget(parent), hi
     picture_label_ = new QLabel;
     picture_label_->setObjectName(QStringLiteral("picture_label_"));
     picture_label_->setFixedSize(layout.picture_size);
-    picture_label_->setPixmap(
-        TipPicture(layout.picture, layout.picture_size, picture_label_->devicePixelRatioF()));
     picture_label_->setStyleSheet(QStringLiteral("background:transparent;"));
 
     QPushButton* button = NewKnowButton(layout.button_on_picture ? picture_label_ : nullptr);
@@ -111,6 +110,18 @@ void TipForm::OnKnowButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnKnowButtonClicked";
     emit(SignalForwarder::instance()->*hide_signal_)();
+}
+
+void TipForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Decoded when first shown: a main window makes every tip, and most are
+    // never shown, while each picture costs tens of milliseconds.
+    if (!picture_.isEmpty()) {
+        picture_label_->setPixmap(
+            TipPicture(picture_, picture_label_->size(), picture_label_->devicePixelRatioF()));
+        picture_.clear();
+    }
 }
 
 void TipForm::paintEvent(QPaintEvent*)

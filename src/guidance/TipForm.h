@@ -57,11 +57,14 @@ public slots:
 
 protected:
     TipForm(const TipLayout& layout, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     static QWidget* NewButtonRow(const TipLayout& layout, QWidget* button);
 
+    // The picture still to be put on its label, at the first show.
+    QString picture_;
     QLabel* picture_label_ = nullptr;
     QWidget* button_row_widget_ = nullptr;
     void (SignalForwarder::*hide_signal_)() = nullptr;

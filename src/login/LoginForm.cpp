@@ -100,7 +100,9 @@ LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
 
     ShowLastOrganization();
 
-    GetQrcodeLoginId();
+    // The window's first requests wait for the event loop, so it maps without
+    // them; start-up installs the CA list ahead of them.
+    QMetaObject::invokeMethod(this, &LoginForm::GetQrcodeLoginId, Qt::QueuedConnection);
 
     connect(qrcode_poll_timer_, &QTimer::timeout, this, &LoginForm::GetSessionidForLoginQrcodeId);
     connect(qrcode_renewal_timer_, &QTimer::timeout, this, &LoginForm::GetQrcodeLoginId);
@@ -186,8 +188,13 @@ void LoginForm::ShowLastOrganization()
         title_label_->setText(organization.name);
     }
     if (!organization.portrait_qc.isEmpty()) {
-        ImageLoader::instance()->LoadRoundedImage(logo_label_, organization.portrait_qc, 8,
-                                                  logo_label_->size());
+        // Like the window's first request, after it has mapped.
+        QMetaObject::invokeMethod(
+            this,
+            [this, address = organization.portrait_qc] {
+                ImageLoader::instance()->LoadRoundedImage(logo_label_, address, 8, logo_label_->size());
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -19,12 +19,11 @@
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/VeiledPage.h"
+#include "widgets/web/PlatformWebView.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
@@ -79,9 +78,7 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
 
 MainFormStressForm::~MainFormStressForm()
 {
-    // A profile must outlive the pages that use it.
     OnQuitEvent();
-    delete web_profile_;
 }
 
 QWidget* MainFormStressForm::NewTransparentPage()
@@ -449,9 +446,9 @@ void MainFormStressForm::OnConfirmSelectAtMemberIdList(QWidget* call_widget, QLi
 
 void MainFormStressForm::OnQuitEvent()
 {
+    // The page goes with its view and profile.
     delete web_view_;
     web_view_ = nullptr;
-    meeting_page_ = nullptr;
     // The report view's page and profile go with it.
     delete report_page_;
     report_page_ = nullptr;

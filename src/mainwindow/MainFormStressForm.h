@@ -23,14 +23,12 @@ class ImageBrowserWidget;
 class MemberManagementForm;
 class MyOrgListForm;
 class OrganizationShareForm;
-class PlatformWebPage;
+class PlatformWebView;
 class PostActivityForm;
 class PrepostActivityForm;
 class ReportViewForm;
 class SelectAtMemberForm;
 class VideoMeetingForm;
-class QWebEngineProfile;
-class QWebEngineView;
 class VideoPlayerWidget;
 class VoiceReportForm;
 
@@ -98,7 +96,7 @@ public:
     SelectAtMemberForm* select_at_member_form() const { return select_at_member_form_; }
     OrganizationShareForm* org_share_form() const { return org_share_form_; }
     // Null until the first meeting page opens.
-    QWebEngineView* web_view() const { return web_view_; }
+    PlatformWebView* web_view() const { return web_view_; }
 
 public slots:
     void OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail);
@@ -165,8 +163,8 @@ private:
     void BuildOrganizationPages();
     void BuildReportViewPage();
     // The meeting page's view on an off-the-record profile, made on first use.
-    void CreateWebView();
-    void CopySessionCookies();
+    // False (nothing made) when the web engine cannot be loaded.
+    bool CreateWebView();
     AtMemberInfoListTaker* MentionTakerFor(QWidget* call_widget) const;
 
     VLFavoGroup current_group_;
@@ -201,9 +199,7 @@ private:
     QWidget* report_page_ = nullptr;
     ReportViewForm* report_view_form_ = nullptr;
     QWidget* web_page_ = nullptr;
-    QWebEngineProfile* web_profile_ = nullptr;
-    QWebEngineView* web_view_ = nullptr;
-    PlatformWebPage* meeting_page_ = nullptr;
+    PlatformWebView* web_view_ = nullptr;
     QWidget* image_page_ = nullptr;
     ImageBrowserWidget* image_browser_widget_ = nullptr;
     QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;

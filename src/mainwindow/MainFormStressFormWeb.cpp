@@ -6,13 +6,10 @@
 #include "mainwindow/MainFormStressForm.h"
 #include "report/view/ReportViewForm.h"
 #include "widgets/MessageBoxForm.h"
-#include "widgets/web/PlatformWebPage.h"
+#include "widgets/web/PlatformWebView.h"
 #include "widgets/web/WebSessionCookies.h"
 
 #include <QLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
 
@@ -37,30 +34,19 @@ QUrl OriginOf(const QUrl& url)
 
 }  // namespace
 
-void MainFormStressForm::CreateWebView()
+bool MainFormStressForm::CreateWebView()
 {
     if (web_view_)
-        return;
-    // Off the record: cookies and storage live in memory only, so the
-    // session id never reaches a browser store on disk and ends with the
-    // main window (log-out) or the program.
-    if (!web_profile_)
-        web_profile_ = new QWebEngineProfile(this);
-    QWebEngineSettings* settings = web_profile_->settings();
-    // Meetings share screens; insecure content and plugins stay off.
-    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    web_view_ = new QWebEngineView;
+        return true;
+    // Meetings share screens.
+    WebViewOptions options;
+    options.screen_capture = true;
+    web_view_ = PlatformWebView::Create(options);
+    if (!web_view_)
+        return false;
     web_view_->setObjectName(QStringLiteral("web_view_"));
-    meeting_page_ = new PlatformWebPage(web_profile_, web_view_);
-    web_view_->setPage(meeting_page_);
     web_page_->layout()->addWidget(web_view_);
-}
-
-void MainFormStressForm::CopySessionCookies()
-{
-    SetPlatformSessionCookies(web_profile_->cookieStore());
+    return true;
 }
 
 void MainFormStressForm::OpenVoiceReport(QString url, VLActivity activity)
@@ -68,8 +54,11 @@ void MainFormStressForm::OpenVoiceReport(QString url, VLActivity activity)
     const QUrl address(url, QUrl::TolerantMode);
     if (!report_view_form_ || !AcceptWebPage(address))
         return;
+    if (!report_view_form_->Load(address)) {
+        MessageBoxForm::ShowToast(kTextPageLoadFailed);
+        return;
+    }
     emit SignalForwarder::instance()->OpenWebLink();
-    report_view_form_->Load(address);
     report_view_form_->SetActivity(activity);
     OpenPage(report_page_);
     ShowBelowTopBar();
@@ -80,11 +69,15 @@ void MainFormStressForm::OpenVideoMeeting(QString url, VLActivity)
     const QUrl address(url);
     if (!AcceptWebPage(address))
         return;
+    if (!CreateWebView()) {
+        MessageBoxForm::ShowToast(kTextPageLoadFailed);
+        return;
+    }
     emit SignalForwarder::instance()->OpenWebLink();
-    CreateWebView();
-    CopySessionCookies();
-    meeting_page_->SetTrustedOrigin(OriginOf(address));
-    web_view_->load(address);
+    // The login goes with every opening: the session may have changed.
+    SetPlatformSessionCookies(web_view_);
+    web_view_->SetTrustedOrigin(OriginOf(address));
+    web_view_->Load(address);
     OpenPage(web_page_);
     ShowBelowTopBar();
 }
@@ -92,8 +85,8 @@ void MainFormStressForm::OpenVideoMeeting(QString url, VLActivity)
 void MainFormStressForm::OnQuitWebBrowserMode()
 {
     if (web_view_) {
-        meeting_page_->SetTrustedOrigin(QUrl());
-        UnloadWebPage(web_view_);
+        web_view_->SetTrustedOrigin(QUrl());
+        web_view_->Unload();
     }
     if (report_view_form_)
         report_view_form_->Load(QUrl());

@@ -1,13 +1,14 @@
 #include "LiveAudioPush.h"
 
+#include "AudioInputList.h"
 #include "ChildProcess.h"
 #include "ExternalPrograms.h"
+#include "common/ClientPlugin.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
 #include "rules/LivePushCommand.h"
 #include "widgets/MessageBoxForm.h"
 
-#include <QAudioDeviceInfo>
 #include <QDir>
 #include <QMetaEnum>
 #include <QStandardPaths>
@@ -104,15 +105,10 @@ void LiveAudioPush::WriteLog(const QString& line)
 
 QVector<AudioInputCandidate> LiveAudioPush::AudioInputs()
 {
-    // ffmpeg captures through PulseAudio, so only the sources that Qt lists
-    // from PulseAudio are inputs here; the ALSA plugin's entries are PCM
-    // names that mean nothing to "-f pulse".
-    QVector<AudioInputCandidate> inputs;
-    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
-        if (device.realm() != QLatin1String("alsa"))
-            inputs.append({device.isNull(), device.deviceName()});
-    }
-    return inputs;
+    // No plugin: no input, as on a system without any.
+    static AudioInputList* const list = qobject_cast<AudioInputList*>(
+        LoadClientPlugin(QStringLiteral(VL_AUDIO_INPUTS_PLUGIN_FILE), VL_AUDIO_INPUT_LIST_IID));
+    return list ? list->PulseAudioInputs() : QVector<AudioInputCandidate>();
 }
 
 void LiveAudioPush::StartFfmpegProcess()

@@ -12,6 +12,7 @@
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
+#include "widgets/web/PlatformWebView.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -20,9 +21,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -98,7 +96,7 @@ void MeetingPageTest::PageGetsTheSessionCookies()
         platform_->Origin() + QStringLiteral("/meeting/room.html?room=7"), VLActivity());
     QCOMPARE(web_links.count(), 1);
     QVERIFY(overlay->web_view());
-    QVERIFY(overlay->web_view()->page()->profile()->isOffTheRecord());
+    QVERIFY(overlay->web_view()->IsOffTheRecord());
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(QStringLiteral("/meeting/room.html")).size(), 1, 30000);
 
     const QString cookies =
@@ -109,7 +107,7 @@ void MeetingPageTest::PageGetsTheSessionCookies()
     QCOMPARE(CookieValue(cookies, QStringLiteral("userid")), QString::number(user.id));
     QVERIFY(!user.sessionid.isEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(overlay->web_view()->title() == QStringLiteral("视频会议"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(overlay->web_view()->Title() == QStringLiteral("视频会议"), 30000);
     // The page is drawn by Chromium's compositor: a picture of the screen.
     QTRY_VERIFY_WITH_TIMEOUT(window->screen()->grabWindow(0).toImage().pixelColor(960, 600) != Qt::white,
                              20000);
@@ -197,9 +195,9 @@ void MeetingPageTest::RefusesAnUntrustedCertificate()
     vltest::LogCapture log;
     emit SignalForwarder::instance()->OpenVideoMeeting(
         untrusted.Origin() + QStringLiteral("/meeting/room.html"), VLActivity());
-    QWebEngineView* view = window->stress_form()->web_view();
+    PlatformWebView* view = window->stress_form()->web_view();
     QVERIFY(view);
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    QSignalSpy loaded(view, &PlatformWebView::LoadFinished);
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.first().first().toBool(), false);
     QVERIFY(log.Count(QStringLiteral("web page refused for its certificate")) >= 1);

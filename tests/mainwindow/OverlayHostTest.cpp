@@ -17,13 +17,13 @@
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
+#include "widgets/web/PlatformWebView.h"
 
 #include <QGuiApplication>
 #include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <memory>
 
@@ -198,7 +198,7 @@ void OverlayHostTest::Geometry()
         QTest::mouseClick(TopBarButton(window.get(), "home_push_button_"), Qt::LeftButton);
         QVERIFY(!TopBarButton(window.get(), "home_push_button_")->isVisible());
         QVERIFY(TopBarButton(window.get(), "refresh_push_button_")->isVisible());
-        const QUrl unloaded = overlay->web_view()->url();
+        const QUrl unloaded = overlay->web_view()->Url();
         QVERIFY2(unloaded.isEmpty() || unloaded == QUrl(QStringLiteral("about:blank")),
                  qPrintable(unloaded.toString()));
         QCOMPARE(refreshes.count(), 0);

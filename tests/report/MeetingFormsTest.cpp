@@ -9,6 +9,7 @@
 #include "report/meeting/VideoMeetingForm.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/web/PlatformWebView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QWebEngineView>
 
 using namespace meetingstest;
 
@@ -129,7 +129,7 @@ void MeetingFormsTest::PostsTheMeetingAndItIsJoinedWithTheSession()
     emit SignalForwarder::instance()->QuitWebBrowserMode();
     QVERIFY(!overlay.isVisible());
     // Home leaves the meeting: its page is unloaded.
-    QTRY_COMPARE_WITH_TIMEOUT(overlay.web_view()->url(), QUrl(QStringLiteral("about:blank")), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(overlay.web_view()->Url(), QUrl(QStringLiteral("about:blank")), kWaitMs);
 }
 
 void MeetingFormsTest::ACircleOfNoOrganisationGetsNoMeeting()

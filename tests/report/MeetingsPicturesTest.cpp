@@ -14,6 +14,7 @@
 #include "report/view/ReportViewForm.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/list/ListForm.h"
+#include "widgets/web/PlatformWebView.h"
 
 #include <QDir>
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QWebEngineView>
 
 using namespace meetingstest;
 
@@ -95,9 +95,9 @@ void MeetingsPicturesTest::ReportView()
     activity.words = QStringLiteral("学期教研总结报告，欢迎大家提意见。");
     emit SignalForwarder::instance()->OpenVoiceReport(
         platform_->Origin() + QStringLiteral("/vledu/activityPage?activityId=90045&fileId=90042"), activity);
-    QWebEngineView* view = overlay->report_view_form()->web_view();
+    PlatformWebView* view = overlay->report_view_form()->web_view();
     QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("报告回放"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(view->Title(), QStringLiteral("报告回放"), kWaitMs);
     // Chromium's compositor draws the page: a picture of the screen.
     QTest::qWait(1000);
     QVERIFY(window.screen()->grabWindow(window.winId()).save(PictureFile(QStringLiteral("report_view"))));

@@ -6,13 +6,11 @@
 #include "report/view/ReportViewForm.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/web/PlatformWebView.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 using namespace meetingstest;
 
@@ -69,9 +67,9 @@ void ReportViewTest::OpensTheReportPageWithTheSession()
     QCOMPARE(overlay->currentWidget(), overlay->report_page());
     QCOMPARE(overlay->geometry(), QRect(0, MainFormStressForm::kTopBarHeight, 1600, 900 - 90));
     ReportViewForm* form = overlay->report_view_form();
-    QWebEngineView* view = form->web_view();
+    PlatformWebView* view = form->web_view();
     QVERIFY(view);
-    QVERIFY(view->page()->profile()->isOffTheRecord());
+    QVERIFY(view->IsOffTheRecord());
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kReportPage).size(), 1, kWaitMs);
     const vltest::ReceivedRequest page = platform_->Requests(kReportPage).at(0);
     QCOMPARE(page.QueryItem(QStringLiteral("activityId")), QStringLiteral("90045"));
@@ -81,7 +79,7 @@ void ReportViewTest::OpensTheReportPageWithTheSession()
     QCOMPARE(CookieValue(cookies, QStringLiteral("sessionid")), user.sessionid);
     QCOMPARE(CookieValue(cookies, QStringLiteral("csrftoken")), user.csrftoken);
     QCOMPARE(CookieValue(cookies, QStringLiteral("userid")), QString::number(user.id));
-    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("报告回放"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(view->Title(), QStringLiteral("报告回放"), kWaitMs);
 
     // The long name ends with an ellipsis; no introduction shows "暂无简介".
     QVERIFY(form->name_label()->text().startsWith(QStringLiteral("课题研究")));
@@ -92,8 +90,8 @@ void ReportViewTest::OpensTheReportPageWithTheSession()
     emit SignalForwarder::instance()->QuitWebBrowserMode();
     QVERIFY(!overlay->isVisible());
     QVERIFY(overlay->IsFullWindow());
-    QTRY_COMPARE_WITH_TIMEOUT(view->url(), QUrl(QStringLiteral("about:blank")), kWaitMs);
-    QVERIFY(view->title() != QStringLiteral("报告回放"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->Url(), QUrl(QStringLiteral("about:blank")), kWaitMs);
+    QVERIFY(view->Title() != QStringLiteral("报告回放"));
 }
 
 void ReportViewTest::TheLeftPanelFallsBack()

@@ -4,14 +4,11 @@
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/web/PlatformWebPage.h"
+#include "widgets/web/PlatformWebView.h"
 #include "widgets/web/WebSessionCookies.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
 
@@ -69,12 +66,7 @@ ReportViewForm::ReportViewForm(QWidget* parent) : QWidget(parent)
     layout->addWidget(right_panel_);
 }
 
-ReportViewForm::~ReportViewForm()
-{
-    // The page goes before the profile it runs on.
-    delete web_view_;
-    delete profile_;
-}
+ReportViewForm::~ReportViewForm() = default;
 
 QWidget* ReportViewForm::BuildLeftPanel()
 {
@@ -103,24 +95,21 @@ QWidget* ReportViewForm::BuildLeftPanel()
     return panel;
 }
 
-QWebEngineView* ReportViewForm::BuildWebView()
+PlatformWebView* ReportViewForm::BuildWebView()
 {
     // Off the record: the login lives in memory only and ends with the form.
-    profile_ = new QWebEngineProfile;
-    profile_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    profile_->settings()->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    SetPlatformSessionCookies(profile_->cookieStore());
-    auto* view = new QWebEngineView;
+    PlatformWebView* view = PlatformWebView::Create(WebViewOptions(), web_area_);
+    if (!view)
+        return nullptr;
     view->setObjectName(QStringLiteral("report_web_view_"));
-    page_ = new PlatformWebPage(profile_, view);
-    view->setPage(page_);
-    connect(view, &QWebEngineView::loadStarted, this,
-            [view] { qCDebug(lcReport) << "loadStarted:" << WebLogUrl(view->url()); });
-    connect(view, &QWebEngineView::loadProgress, this,
+    SetPlatformSessionCookies(view);
+    connect(view, &PlatformWebView::LoadStarted, this,
+            [view] { qCDebug(lcReport) << "loadStarted:" << WebLogUrl(view->Url()); });
+    connect(view, &PlatformWebView::LoadProgress, this,
             [](int progress) { qCDebug(lcReport) << "loadProgress:" << progress; });
-    connect(view, &QWebEngineView::loadFinished, this,
-            [view] { qCDebug(lcReport) << "loadFinished:" << WebLogUrl(view->url()); });
-    connect(view, &QWebEngineView::renderProcessTerminated, this,
+    connect(view, &PlatformWebView::LoadFinished, this,
+            [view] { qCDebug(lcReport) << "loadFinished:" << WebLogUrl(view->Url()); });
+    connect(view, &PlatformWebView::RenderProcessTerminated, this,
             [] { qCWarning(lcReport) << "renderProcessTerminated"; });
     return view;
 }
@@ -130,18 +119,21 @@ void ReportViewForm::SetCurrentGroup(const VLFavoGroup& group)
     current_group_ = group;
 }
 
-void ReportViewForm::Load(const QUrl& address)
+bool ReportViewForm::Load(const QUrl& address)
 {
     if (!web_view_) {
         if (address.isEmpty())
-            return;
+            return true;
         web_view_ = BuildWebView();
+        if (!web_view_)
+            return false;
         web_area_->layout()->addWidget(web_view_);
     }
     if (address.isEmpty())
-        UnloadWebPage(web_view_);
+        web_view_->Unload();
     else
-        web_view_->load(address);
+        web_view_->Load(address);
+    return true;
 }
 
 void ReportViewForm::showEvent(QShowEvent* event)

@@ -5,10 +5,8 @@
 
 #include <QWidget>
 
-class PlatformWebPage;
+class PlatformWebView;
 class QLabel;
-class QWebEngineProfile;
-class QWebEngineView;
 
 // The page on which a finished voice report is viewed in the platform's web
 // application: the circle and the report's summary at the left, the report
@@ -28,10 +26,11 @@ public:
     void SetActivity(const VLActivity& activity) { activity_ = activity; }
     // Loads a report page of the platform (address checked by the caller);
     // an empty address unloads the page (the view shows the blank page).
-    void Load(const QUrl& address);
+    // False when the web engine cannot be loaded.
+    bool Load(const QUrl& address);
 
     // Null until the first report opens.
-    QWebEngineView* web_view() const { return web_view_; }
+    PlatformWebView* web_view() const { return web_view_; }
     QLabel* portrait_label() const { return portrait_label_; }
     QLabel* name_label() const { return name_label_; }
     QLabel* description_label() const { return description_label_; }
@@ -42,7 +41,7 @@ protected:
 
 private:
     QWidget* BuildLeftPanel();
-    QWebEngineView* BuildWebView();
+    PlatformWebView* BuildWebView();
 
     QWidget* left_panel_ = nullptr;
     QWidget* web_area_ = nullptr;
@@ -50,9 +49,7 @@ private:
     QLabel* name_label_ = nullptr;
     QLabel* description_label_ = nullptr;
     QLabel* summary_label_ = nullptr;
-    QWebEngineProfile* profile_ = nullptr;
-    PlatformWebPage* page_ = nullptr;
-    QWebEngineView* web_view_ = nullptr;
+    PlatformWebView* web_view_ = nullptr;
     QWidget* right_panel_ = nullptr;
     VLActivity activity_;
     VLFavoGroup current_group_;

@@ -4,21 +4,20 @@
 #include "common/WebPageAddress.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/web/PlatformWebView.h"
 
-#include <QWebEngineCookieStore>
-
-void SetWebSessionCookies(QWebEngineCookieStore* store, const QList<QNetworkCookie>& cookies,
+void SetWebSessionCookies(PlatformWebView* view, const QList<QNetworkCookie>& cookies,
                           const QList<QUrl>& hosts)
 {
     for (const QUrl& host : hosts) {
         for (QNetworkCookie cookie : cookies) {
             cookie.setDomain(QString());
-            store->setCookie(cookie, host);
+            view->SetCookie(cookie, host);
         }
     }
 }
 
-void SetPlatformSessionCookies(QWebEngineCookieStore* store)
+void SetPlatformSessionCookies(PlatformWebView* view)
 {
     const ServerSettings& servers = ServerSettings::instance();
     QList<QUrl> hosts{QUrl(servers.ApiRoot())};
@@ -26,5 +25,5 @@ void SetPlatformSessionCookies(QWebEngineCookieStore* store)
         hosts.append(QUrl(servers.WebRoot()));
     QList<QNetworkCookie> cookies = NetworkManager::instance()->GetCookies();
     cookies.append(QNetworkCookie(QByteArrayLiteral("userid"), QByteArray::number(GetCurrentUserInfo().id)));
-    SetWebSessionCookies(store, cookies, hosts);
+    SetWebSessionCookies(view, cookies, hosts);
 }
