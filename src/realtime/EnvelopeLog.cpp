@@ -8,11 +8,25 @@
 
 #include <string>
 
+namespace {
+
+// The line is built in one buffer, and only when the category's debug level
+// is on: the text form is the costly part.
+void LogLine(const char* tag, const char* separator, const google::protobuf::Message& message)
+{
+    if (!lcRealtime().isDebugEnabled())
+        return;
+    std::string line(tag);
+    line.append(separator);
+    AppendMessageLogText(message, &line);
+    qCDebug(lcRealtime).noquote() << QString::fromUtf8(line.data(), static_cast<int>(line.size()));
+}
+
+}  // namespace
+
 void LogEnvelope(const char* prefix, const google::protobuf::Message& message)
 {
-    // The stream is evaluated only when the category's debug level is on, so
-    // the costly text form is built only then.
-    qCDebug(lcRealtime).noquote() << QString::fromUtf8(prefix) + MessageLogText(message);
+    LogLine(prefix, "", message);
 }
 
 bool ReadEventEnvelope(const sio::event& event, const char* tag, const char* parse_failure,
@@ -27,6 +41,6 @@ bool ReadEventEnvelope(const sio::event& event, const char* tag, const char* par
         qCWarning(lcRealtime) << parse_failure;
         return false;
     }
-    LogEnvelope((std::string(tag) + ": ").c_str(), *envelope);
+    LogLine(tag, ": ", *envelope);
     return true;
 }

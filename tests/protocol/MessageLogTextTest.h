@@ -13,4 +13,7 @@ private slots:
     void MasksSecretsAtAnyDepth();
     void PlainMessagesRenderAsTheRuntimeDoes();
     void ThreadsRenderTheSameMaskedText();
+    void FilledMessagesRenderAsTheMaskedRuntimePrinter_data();
+    void FilledMessagesRenderAsTheMaskedRuntimePrinter();
+    void UnknownFieldsRenderAsTheRuntimeDoes();
 };

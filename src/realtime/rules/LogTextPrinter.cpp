@@ -1,0 +1,178 @@
+#include "LogTextPrinter.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/stubs/strutil.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+using google::protobuf::Reflection;
+
+struct LogTextPrinter::Field {
+    const FieldDescriptor* descriptor;
+    const Type* message = nullptr;  // for message fields
+    bool masked = false;
+};
+
+namespace {
+
+constexpr int kIndentStep = 2;  // the runtime's printer indents by two spaces
+
+template <typename Number>
+void AppendNumber(Number value, std::string* out)
+{
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out->append(digits, end.ptr);
+}
+
+void AppendQuoted(const std::string& value, std::string* out)
+{
+    out->push_back('"');
+    google::protobuf::CEscapeAndAppend(value, out);
+    out->push_back('"');
+}
+
+}  // namespace
+
+LogTextPrinter::LogTextPrinter(const Descriptor* type, const FieldFilter& masked)
+{
+    root_ = TableFor(type, masked);
+}
+
+LogTextPrinter::~LogTextPrinter() = default;
+
+const LogTextPrinter::Type* LogTextPrinter::TableFor(const Descriptor* type, const FieldFilter& masked)
+{
+    std::unique_ptr<Type>& slot = types_[type];
+    if (slot)
+        return slot.get();  // met before, perhaps still being filled: recursive types
+    slot = std::make_unique<Type>();
+    Type* table = slot.get();
+    if (type->extension_range_count() > 0)
+        handles_ = false;
+    std::vector<const FieldDescriptor*> fields;
+    for (int index = 0; index < type->field_count(); ++index)
+        fields.push_back(type->field(index));
+    std::sort(fields.begin(), fields.end(),
+              [](const FieldDescriptor* a, const FieldDescriptor* b) { return a->number() < b->number(); });
+    for (const FieldDescriptor* descriptor : fields) {
+        if (descriptor->is_map() || descriptor->type() == FieldDescriptor::TYPE_GROUP)
+            handles_ = false;
+        Field field{descriptor};
+        if (descriptor->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE)
+            field.message = TableFor(descriptor->message_type(), masked);
+        else if (descriptor->cpp_type() == FieldDescriptor::CPPTYPE_STRING)
+            field.masked = masked(descriptor);
+        table->fields.push_back(field);
+    }
+    return table;
+}
+
+bool LogTextPrinter::Print(const Message& message, std::string* out) const
+{
+    if (!handles_)
+        return false;
+    const size_t size = out->size();
+    if (PrintFields(message, *root_, 0, out))
+        return true;
+    out->resize(size);
+    return false;
+}
+
+bool LogTextPrinter::PrintFields(const Message& message, const Type& type, int indent, std::string* out) const
+{
+    const Reflection* reflection = message.GetReflection();
+    if (!reflection->GetUnknownFields(message).empty())
+        return false;
+    for (const Field& field : type.fields) {
+        const FieldDescriptor* descriptor = field.descriptor;
+        int count = 1;
+        if (descriptor->is_repeated())
+            count = reflection->FieldSize(message, descriptor);
+        else if (!reflection->HasField(message, descriptor))
+            continue;
+        for (int j = 0; j < count; ++j) {
+            const int index = descriptor->is_repeated() ? j : -1;
+            out->append(static_cast<size_t>(indent), ' ');
+            out->append(descriptor->name());
+            if (field.message) {
+                out->append(" {\n");
+                const Message& sub = index < 0 ? reflection->GetMessage(message, descriptor)
+                                               : reflection->GetRepeatedMessage(message, descriptor, index);
+                if (!PrintFields(sub, *field.message, indent + kIndentStep, out))
+                    return false;
+                out->append(static_cast<size_t>(indent), ' ');
+                out->append("}\n");
+            } else {
+                out->append(": ");
+                PrintValue(message, field, index, out);
+                out->push_back('\n');
+            }
+        }
+    }
+    return true;
+}
+
+void LogTextPrinter::PrintValue(const Message& message, const Field& field, int index, std::string* out) const
+{
+    const Reflection* r = message.GetReflection();
+    const FieldDescriptor* d = field.descriptor;
+    const bool one = index < 0;
+    switch (d->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_INT32:
+            AppendNumber(one ? r->GetInt32(message, d) : r->GetRepeatedInt32(message, d, index), out);
+            break;
+        case FieldDescriptor::CPPTYPE_INT64:
+            AppendNumber(one ? r->GetInt64(message, d) : r->GetRepeatedInt64(message, d, index), out);
+            break;
+        case FieldDescriptor::CPPTYPE_UINT32:
+            AppendNumber(one ? r->GetUInt32(message, d) : r->GetRepeatedUInt32(message, d, index), out);
+            break;
+        case FieldDescriptor::CPPTYPE_UINT64:
+            AppendNumber(one ? r->GetUInt64(message, d) : r->GetRepeatedUInt64(message, d, index), out);
+            break;
+        case FieldDescriptor::CPPTYPE_FLOAT: {
+            const float value = one ? r->GetFloat(message, d) : r->GetRepeatedFloat(message, d, index);
+            out->append(std::isnan(value) ? std::string("nan") : google::protobuf::SimpleFtoa(value));
+            break;
+        }
+        case FieldDescriptor::CPPTYPE_DOUBLE: {
+            const double value = one ? r->GetDouble(message, d) : r->GetRepeatedDouble(message, d, index);
+            out->append(std::isnan(value) ? std::string("nan") : google::protobuf::SimpleDtoa(value));
+            break;
+        }
+        case FieldDescriptor::CPPTYPE_BOOL:
+            out->append((one ? r->GetBool(message, d) : r->GetRepeatedBool(message, d, index)) ? "true"
+                                                                                               : "false");
+            break;
+        case FieldDescriptor::CPPTYPE_ENUM: {
+            // Open enums: a number without a name is printed as the number.
+            const int value = one ? r->GetEnumValue(message, d) : r->GetRepeatedEnumValue(message, d, index);
+            const google::protobuf::EnumValueDescriptor* named = d->enum_type()->FindValueByNumber(value);
+            if (named)
+                out->append(named->name());
+            else
+                AppendNumber(value, out);
+            break;
+        }
+        case FieldDescriptor::CPPTYPE_STRING: {
+            if (field.masked) {
+                out->append("\"***\"");
+                break;
+            }
+            std::string scratch;
+            AppendQuoted(one ? r->GetStringReference(message, d, &scratch)
+                             : r->GetRepeatedStringReference(message, d, index, &scratch),
+                         out);
+            break;
+        }
+        case FieldDescriptor::CPPTYPE_MESSAGE:
+            break;  // printed by PrintFields
+    }
+}
