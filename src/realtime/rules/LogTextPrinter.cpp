@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include <QtGlobal>
 
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
@@ -17,18 +21,31 @@ struct LogTextPrinter::Field {
     const FieldDescriptor* descriptor;
     const Type* message = nullptr;  // for message fields
     bool masked = false;
+    bool implicit = false;  // singular without presence: set when not zero
 };
 
 namespace {
 
 constexpr int kIndentStep = 2;  // the runtime's printer indents by two spaces
 
+// False, with nothing written, for a zero that is not to be printed.
 template <typename Number>
-void AppendNumber(Number value, std::string* out)
+bool AppendNumber(Number value, bool zero_too, std::string* out)
 {
+    if (value == 0 && !zero_too)
+        return false;
     char digits[24];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     out->append(digits, end.ptr);
+    return true;
+}
+
+template <typename Float>
+auto BitsOf(Float value)
+{
+    std::conditional_t<sizeof(Float) == 8, quint64, quint32> bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 void AppendQuoted(const std::string& value, std::string* out)
@@ -65,6 +82,7 @@ const LogTextPrinter::Type* LogTextPrinter::TableFor(const Descriptor* type, con
         if (descriptor->is_map() || descriptor->type() == FieldDescriptor::TYPE_GROUP)
             handles_ = false;
         Field field{descriptor};
+        field.implicit = !descriptor->is_repeated() && !descriptor->has_presence();
         if (descriptor->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE)
             field.message = TableFor(descriptor->message_type(), masked);
         else if (descriptor->cpp_type() == FieldDescriptor::CPPTYPE_STRING)
@@ -95,10 +113,11 @@ bool LogTextPrinter::PrintFields(const Message& message, const Type& type, int i
         int count = 1;
         if (descriptor->is_repeated())
             count = reflection->FieldSize(message, descriptor);
-        else if (!reflection->HasField(message, descriptor))
+        else if (!field.implicit && !reflection->HasField(message, descriptor))
             continue;
         for (int j = 0; j < count; ++j) {
             const int index = descriptor->is_repeated() ? j : -1;
+            const size_t start = out->size();
             out->append(static_cast<size_t>(indent), ' ');
             out->append(descriptor->name());
             if (field.message) {
@@ -111,7 +130,10 @@ bool LogTextPrinter::PrintFields(const Message& message, const Type& type, int i
                 out->append("}\n");
             } else {
                 out->append(": ");
-                PrintValue(message, field, index, out);
+                if (!PrintValue(message, *reflection, field, index, out)) {
+                    out->resize(start);  // an implicit field at its zero value is not set
+                    continue;
+                }
                 out->push_back('\n');
             }
         }
@@ -119,60 +141,74 @@ bool LogTextPrinter::PrintFields(const Message& message, const Type& type, int i
     return true;
 }
 
-void LogTextPrinter::PrintValue(const Message& message, const Field& field, int index, std::string* out) const
+bool LogTextPrinter::PrintValue(const Message& message, const Reflection& r, const Field& field, int index,
+                                std::string* out) const
 {
-    const Reflection* r = message.GetReflection();
     const FieldDescriptor* d = field.descriptor;
     const bool one = index < 0;
+    // What the runtime counts as set for a field without presence: not zero,
+    // not empty; for floating point any bit set, so -0.0 is set.
+    const bool all = !field.implicit;
     switch (d->cpp_type()) {
         case FieldDescriptor::CPPTYPE_INT32:
-            AppendNumber(one ? r->GetInt32(message, d) : r->GetRepeatedInt32(message, d, index), out);
-            break;
+            return AppendNumber(one ? r.GetInt32(message, d) : r.GetRepeatedInt32(message, d, index), all,
+                                out);
         case FieldDescriptor::CPPTYPE_INT64:
-            AppendNumber(one ? r->GetInt64(message, d) : r->GetRepeatedInt64(message, d, index), out);
-            break;
+            return AppendNumber(one ? r.GetInt64(message, d) : r.GetRepeatedInt64(message, d, index), all,
+                                out);
         case FieldDescriptor::CPPTYPE_UINT32:
-            AppendNumber(one ? r->GetUInt32(message, d) : r->GetRepeatedUInt32(message, d, index), out);
-            break;
+            return AppendNumber(one ? r.GetUInt32(message, d) : r.GetRepeatedUInt32(message, d, index), all,
+                                out);
         case FieldDescriptor::CPPTYPE_UINT64:
-            AppendNumber(one ? r->GetUInt64(message, d) : r->GetRepeatedUInt64(message, d, index), out);
-            break;
+            return AppendNumber(one ? r.GetUInt64(message, d) : r.GetRepeatedUInt64(message, d, index), all,
+                                out);
         case FieldDescriptor::CPPTYPE_FLOAT: {
-            const float value = one ? r->GetFloat(message, d) : r->GetRepeatedFloat(message, d, index);
+            const float value = one ? r.GetFloat(message, d) : r.GetRepeatedFloat(message, d, index);
+            if (!all && BitsOf(value) == 0)
+                return false;
             out->append(std::isnan(value) ? std::string("nan") : google::protobuf::SimpleFtoa(value));
-            break;
+            return true;
         }
         case FieldDescriptor::CPPTYPE_DOUBLE: {
-            const double value = one ? r->GetDouble(message, d) : r->GetRepeatedDouble(message, d, index);
+            const double value = one ? r.GetDouble(message, d) : r.GetRepeatedDouble(message, d, index);
+            if (!all && BitsOf(value) == 0)
+                return false;
             out->append(std::isnan(value) ? std::string("nan") : google::protobuf::SimpleDtoa(value));
-            break;
+            return true;
         }
-        case FieldDescriptor::CPPTYPE_BOOL:
-            out->append((one ? r->GetBool(message, d) : r->GetRepeatedBool(message, d, index)) ? "true"
-                                                                                               : "false");
-            break;
+        case FieldDescriptor::CPPTYPE_BOOL: {
+            const bool value = one ? r.GetBool(message, d) : r.GetRepeatedBool(message, d, index);
+            if (!all && !value)
+                return false;
+            out->append(value ? "true" : "false");
+            return true;
+        }
         case FieldDescriptor::CPPTYPE_ENUM: {
             // Open enums: a number without a name is printed as the number.
-            const int value = one ? r->GetEnumValue(message, d) : r->GetRepeatedEnumValue(message, d, index);
+            const int value = one ? r.GetEnumValue(message, d) : r.GetRepeatedEnumValue(message, d, index);
+            if (!all && value == 0)
+                return false;
             const google::protobuf::EnumValueDescriptor* named = d->enum_type()->FindValueByNumber(value);
             if (named)
                 out->append(named->name());
             else
-                AppendNumber(value, out);
-            break;
+                AppendNumber(value, true, out);
+            return true;
         }
         case FieldDescriptor::CPPTYPE_STRING: {
-            if (field.masked) {
-                out->append("\"***\"");
-                break;
-            }
             std::string scratch;
-            AppendQuoted(one ? r->GetStringReference(message, d, &scratch)
-                             : r->GetRepeatedStringReference(message, d, index, &scratch),
-                         out);
-            break;
+            const std::string& value = one ? r.GetStringReference(message, d, &scratch)
+                                           : r.GetRepeatedStringReference(message, d, index, &scratch);
+            if (!all && value.empty())
+                return false;
+            if (field.masked)
+                out->append("\"***\"");
+            else
+                AppendQuoted(value, out);
+            return true;
         }
         case FieldDescriptor::CPPTYPE_MESSAGE:
             break;  // printed by PrintFields
     }
+    return true;
 }

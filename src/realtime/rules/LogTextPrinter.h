@@ -11,6 +11,7 @@ namespace protobuf {
 class Descriptor;
 class FieldDescriptor;
 class Message;
+class Reflection;
 }  // namespace protobuf
 }  // namespace google
 
@@ -44,8 +45,9 @@ private:
     const Type* TableFor(const google::protobuf::Descriptor* type, const FieldFilter& masked);
     bool PrintFields(const google::protobuf::Message& message, const Type& type, int indent,
                      std::string* out) const;
-    void PrintValue(const google::protobuf::Message& message, const Field& field, int index,
-                    std::string* out) const;
+    // False, with nothing written, for an implicit field at its zero value.
+    bool PrintValue(const google::protobuf::Message& message, const google::protobuf::Reflection& reflection,
+                    const Field& field, int index, std::string* out) const;
 
     std::map<const google::protobuf::Descriptor*, std::unique_ptr<Type>> types_;
     const Type* root_ = nullptr;
