@@ -12,13 +12,17 @@ namespace {
 
 // The line is built in one buffer, and only when the category's debug level
 // is on: the text form is the costly part.
-void LogLine(const char* tag, const char* separator, const google::protobuf::Message& message)
+void LogLine(const char* tag, const char* separator, const google::protobuf::Message& message,
+             const std::string* wire = nullptr)
 {
     if (!lcRealtime().isDebugEnabled())
         return;
     std::string line(tag);
     line.append(separator);
-    AppendMessageLogText(message, &line);
+    if (wire)
+        AppendMessageLogText(message, *wire, &line);
+    else
+        AppendMessageLogText(message, &line);
     qCDebug(lcRealtime).noquote() << QString::fromUtf8(line.data(), static_cast<int>(line.size()));
 }
 
@@ -41,6 +45,6 @@ bool ReadEventEnvelope(const sio::event& event, const char* tag, const char* par
         qCWarning(lcRealtime) << parse_failure;
         return false;
     }
-    LogLine(tag, ": ", *envelope);
+    LogLine(tag, ": ", *envelope, &payload->GetBinary());
     return true;
 }

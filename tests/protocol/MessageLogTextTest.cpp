@@ -94,7 +94,9 @@ std::vector<const Descriptor*> SchemaTypes()
 // Sets fields of `message` at random, with the values printers treat apart:
 // extremes, zeros, negative numbers, unnamed enum numbers, NaN and infinities,
 // escapes and non-ASCII text; nested to `depth`.
-void Fill(Message* message, std::mt19937* random, int depth)
+// With `wire_ready`, text fields get valid UTF-8 only, so that the message
+// survives serialising and parsing.
+void Fill(Message* message, std::mt19937* random, int depth, bool wire_ready = false)
 {
     const Reflection* r = message->GetReflection();
     const Descriptor* type = message->GetDescriptor();
@@ -161,14 +163,17 @@ void Fill(Message* message, std::mt19937* random, int depth)
                     break;
                 }
                 case FieldDescriptor::CPPTYPE_STRING: {
-                    const std::string& v = texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))];
+                    std::string v = texts[static_cast<size_t>(pick(static_cast<int>(texts.size())))];
+                    if (wire_ready && f->type() == FieldDescriptor::TYPE_STRING &&
+                        v.find('\xff') != std::string::npos)
+                        v = "\x01\x7f'";
                     repeated ? r->AddString(message, f, v) : r->SetString(message, f, v);
                     break;
                 }
                 case FieldDescriptor::CPPTYPE_MESSAGE:
                     if (depth > 0)
                         Fill(repeated ? r->AddMessage(message, f) : r->MutableMessage(message, f), random,
-                             depth - 1);
+                             depth - 1, wire_ready);
                     break;
             }
         }
@@ -326,7 +331,56 @@ void MessageLogTextTest::FilledMessagesRenderAsTheMaskedRuntimePrinter()
         QCOMPARE(QString::fromStdString(logged),
                  QStringLiteral("prefix: ") + QString::fromStdString(expected));
         QCOMPARE(MessageLogText(*message), QString::fromStdString(expected));
+
+        // Read from the bytes of a received message, the same text.
+        std::unique_ptr<Message> sent = NewMessage(type.toStdString());
+        Fill(sent.get(), &random, 4, true);
+        const std::string wire = sent->SerializePartialAsString();
+        std::unique_ptr<Message> received = NewMessage(type.toStdString());
+        QVERIFY(received->ParsePartialFromString(wire));
+        std::string from_wire;
+        AppendMessageLogText(*received, wire, &from_wire);
+        QCOMPARE(QString::fromStdString(from_wire), QString::fromStdString(ReferenceText(*received)));
     }
+}
+
+void MessageLogTextTest::WireBytesRenderAsTheParsedMessage_data()
+{
+    // Bytes that no serialiser of ours writes but a peer may send: the text
+    // is that of what the parser made of them.
+    QTest::addColumn<QStringList>("parts");  // text forms, each serialised, the bytes joined
+    QTest::addColumn<QString>("tail");       // hex bytes after them
+    QTest::newRow("fields out of order") << QStringList{"timestamp: 5", "mode: FANDOM", "hash { }"} << "";
+    QTest::newRow("a scalar twice") << QStringList{"timestamp: 5", "timestamp: 6"} << "";
+    QTest::newRow("a message twice merges")
+        << QStringList{"fandomInfo { groupId: 1 }", "fandomInfo { activityId: 2 }"} << "";
+    QTest::newRow("two members of a oneof")
+        << QStringList{"fandomInfo { groupId: 1 }", "friendInfo { }"} << "";
+    QTest::newRow("explicit zeros") << QStringList{"tag: \"t\""} << "B0 01 00 08 00 22 00";
+    QTest::newRow("negative enum in ten bytes") << QStringList{} << "08 FF FF FF FF FF FF FF FF FF 01";
+    QTest::newRow("int32 beyond 32 bits") << QStringList{} << "50 87 80 80 80 10";
+    QTest::newRow("bool as two") << QStringList{} << "60 02";
+    QTest::newRow("empty message of a oneof") << QStringList{} << "CA 0C 00";
+    QTest::newRow("unknown field") << QStringList{"timestamp: 5"} << "F8 3F 07";
+    QTest::newRow("unknown field inside") << QStringList{} << "CA 0C 03 F8 3F 07";
+}
+
+void MessageLogTextTest::WireBytesRenderAsTheParsedMessage()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, tail);
+    std::string wire;
+    for (const QString& part : parts) {
+        comproto::MSGACTIVITY piece;
+        QVERIFY2(TextFormat::ParseFromString(part.toStdString(), &piece), qPrintable(part));
+        wire += piece.SerializeAsString();
+    }
+    wire += protocoltest::Bytes(tail.toLatin1().constData());
+    comproto::MSGACTIVITY received;
+    QVERIFY(received.ParseFromString(wire));
+    std::string logged;
+    AppendMessageLogText(received, wire, &logged);
+    QCOMPARE(QString::fromStdString(logged), QString::fromStdString(ReferenceText(received)));
 }
 
 void MessageLogTextTest::UnknownFieldsRenderAsTheRuntimeDoes()

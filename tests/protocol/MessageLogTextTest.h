@@ -15,5 +15,7 @@ private slots:
     void ThreadsRenderTheSameMaskedText();
     void FilledMessagesRenderAsTheMaskedRuntimePrinter_data();
     void FilledMessagesRenderAsTheMaskedRuntimePrinter();
+    void WireBytesRenderAsTheParsedMessage_data();
+    void WireBytesRenderAsTheParsedMessage();
     void UnknownFieldsRenderAsTheRuntimeDoes();
 };

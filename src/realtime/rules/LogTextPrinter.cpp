@@ -1,5 +1,7 @@
 #include "LogTextPrinter.h"
 
+#include "LogTextValues.h"
+
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/strutil.h>
@@ -17,45 +19,7 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
 
-struct LogTextPrinter::Field {
-    const FieldDescriptor* descriptor;
-    const Type* message = nullptr;  // for message fields
-    bool masked = false;
-    bool implicit = false;  // singular without presence: set when not zero
-};
-
-namespace {
-
-constexpr int kIndentStep = 2;  // the runtime's printer indents by two spaces
-
-// False, with nothing written, for a zero that is not to be printed.
-template <typename Number>
-bool AppendNumber(Number value, bool zero_too, std::string* out)
-{
-    if (value == 0 && !zero_too)
-        return false;
-    char digits[24];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out->append(digits, end.ptr);
-    return true;
-}
-
-template <typename Float>
-auto BitsOf(Float value)
-{
-    std::conditional_t<sizeof(Float) == 8, quint64, quint32> bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-void AppendQuoted(const std::string& value, std::string* out)
-{
-    out->push_back('"');
-    google::protobuf::CEscapeAndAppend(value, out);
-    out->push_back('"');
-}
-
-}  // namespace
+using namespace logtext;
 
 LogTextPrinter::LogTextPrinter(const Descriptor* type, const FieldFilter& masked)
 {
@@ -73,6 +37,9 @@ const LogTextPrinter::Type* LogTextPrinter::TableFor(const Descriptor* type, con
     Type* table = slot.get();
     if (type->extension_range_count() > 0)
         handles_ = false;
+    // Closed enums and other presence rules: the wire path knows proto3 alone.
+    if (type->file()->syntax() != google::protobuf::FileDescriptor::SYNTAX_PROTO3)
+        wire_ = false;
     std::vector<const FieldDescriptor*> fields;
     for (int index = 0; index < type->field_count(); ++index)
         fields.push_back(type->field(index));
@@ -166,14 +133,14 @@ bool LogTextPrinter::PrintValue(const Message& message, const Reflection& r, con
             const float value = one ? r.GetFloat(message, d) : r.GetRepeatedFloat(message, d, index);
             if (!all && BitsOf(value) == 0)
                 return false;
-            out->append(std::isnan(value) ? std::string("nan") : google::protobuf::SimpleFtoa(value));
+            AppendFloat(value, out);
             return true;
         }
         case FieldDescriptor::CPPTYPE_DOUBLE: {
             const double value = one ? r.GetDouble(message, d) : r.GetRepeatedDouble(message, d, index);
             if (!all && BitsOf(value) == 0)
                 return false;
-            out->append(std::isnan(value) ? std::string("nan") : google::protobuf::SimpleDtoa(value));
+            AppendFloat(value, out);
             return true;
         }
         case FieldDescriptor::CPPTYPE_BOOL: {
@@ -188,11 +155,7 @@ bool LogTextPrinter::PrintValue(const Message& message, const Reflection& r, con
             const int value = one ? r.GetEnumValue(message, d) : r.GetRepeatedEnumValue(message, d, index);
             if (!all && value == 0)
                 return false;
-            const google::protobuf::EnumValueDescriptor* named = d->enum_type()->FindValueByNumber(value);
-            if (named)
-                out->append(named->name());
-            else
-                AppendNumber(value, true, out);
+            AppendEnum(d, value, out);
             return true;
         }
         case FieldDescriptor::CPPTYPE_STRING: {
@@ -201,10 +164,7 @@ bool LogTextPrinter::PrintValue(const Message& message, const Reflection& r, con
                                            : r.GetRepeatedStringReference(message, d, index, &scratch);
             if (!all && value.empty())
                 return false;
-            if (field.masked)
-                out->append("\"***\"");
-            else
-                AppendQuoted(value, out);
+            AppendString(field.masked, value, out);
             return true;
         }
         case FieldDescriptor::CPPTYPE_MESSAGE:

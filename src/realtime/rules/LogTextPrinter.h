@@ -34,17 +34,26 @@ public:
     // runtime's printer renders (unknown fields); types with extensions, maps
     // or groups are never printed here (`Handles`).
     bool Print(const google::protobuf::Message& message, std::string* out) const;
+    // The same text read from the wire bytes the message was parsed from
+    // without error, which needs no reflection: about a tenth of the time.
+    // False, with `out` as it was, for what the parse alone settles (a
+    // singular field given twice, two members of a oneof, unknown fields):
+    // then Print the message.
+    bool PrintWire(const std::string& bytes, std::string* out) const;
     bool Handles() const { return handles_; }
 
-private:
+    // The table of one message type (LogTextValues.h), for the printer's own files.
     struct Field;
     struct Type {
         std::vector<Field> fields;  // by number, as the runtime prints them
     };
 
+private:
+
     const Type* TableFor(const google::protobuf::Descriptor* type, const FieldFilter& masked);
     bool PrintFields(const google::protobuf::Message& message, const Type& type, int indent,
                      std::string* out) const;
+    bool PrintWireFields(const char* data, size_t size, const Type& type, int indent, std::string* out) const;
     // False, with nothing written, for an implicit field at its zero value.
     bool PrintValue(const google::protobuf::Message& message, const google::protobuf::Reflection& reflection,
                     const Field& field, int index, std::string* out) const;
@@ -52,4 +61,5 @@ private:
     std::map<const google::protobuf::Descriptor*, std::unique_ptr<Type>> types_;
     const Type* root_ = nullptr;
     bool handles_ = true;
+    bool wire_ = true;  // PrintWire reads these types
 };

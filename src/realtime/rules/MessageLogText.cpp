@@ -102,6 +102,12 @@ void AppendMessageLogText(const Message& message, std::string* out)
     out->append(text);
 }
 
+void AppendMessageLogText(const Message& message, const std::string& wire, std::string* out)
+{
+    if (!PrintersFor(message.GetDescriptor()).fast.PrintWire(wire, out))
+        AppendMessageLogText(message, out);
+}
+
 QString MessageLogText(const Message& message)
 {
     std::string text;
