@@ -17,7 +17,10 @@ void LogLine(const char* tag, const char* separator, const google::protobuf::Mes
 {
     if (!lcRealtime().isDebugEnabled())
         return;
-    std::string line(tag);
+    std::string line;
+    // The text form of an envelope is several times its wire size.
+    line.reserve(256 + (wire ? 8 * wire->size() : 0));
+    line.append(tag);
     line.append(separator);
     if (wire)
         AppendMessageLogText(message, *wire, &line);

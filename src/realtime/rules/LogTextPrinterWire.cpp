@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 using google::protobuf::FieldDescriptor;
@@ -178,7 +179,15 @@ bool LogTextPrinter::PrintWire(const std::string& bytes, std::string* out) const
 bool LogTextPrinter::PrintWireFields(const char* data, size_t size, const Type& type, int indent,
                                      std::string* out) const
 {
-    std::vector<WireField> fields;
+    // One list per depth, kept by the thread: no allocation once warm. A
+    // deque, as growing it for a deeper level leaves this level's list where
+    // it is.
+    thread_local std::deque<std::vector<WireField>> lists;
+    const size_t depth = static_cast<size_t>(indent / kIndentStep);
+    if (lists.size() <= depth)
+        lists.resize(depth + 1);
+    std::vector<WireField>& fields = lists[depth];
+    fields.clear();
     Reader reader(data, size);
     while (!reader.AtEnd()) {
         quint64 tag = 0;
@@ -205,10 +214,15 @@ bool LogTextPrinter::PrintWireFields(const char* data, size_t size, const Type& 
         }
         fields.push_back(field);
     }
-    // Stable, so that the elements of a repeated field keep their order.
-    std::stable_sort(fields.begin(), fields.end(), [](const WireField& a, const WireField& b) {
-        return a.field->descriptor->number() < b.field->descriptor->number();
-    });
+    // By number, stable, so that the elements of a repeated field keep their
+    // order; fields nearly always come sorted, where this is one pass.
+    for (size_t i = 1; i < fields.size(); ++i) {
+        const WireField moved = fields[i];
+        size_t j = i;
+        for (; j > 0 && fields[j - 1].field->descriptor->number() > moved.field->descriptor->number(); --j)
+            fields[j] = fields[j - 1];
+        fields[j] = moved;
+    }
     for (size_t i = 0; i < fields.size(); ++i) {
         const WireField& w = fields[i];
         const FieldDescriptor* d = w.field->descriptor;
