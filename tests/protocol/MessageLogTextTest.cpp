@@ -17,7 +17,6 @@
 
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
-using google::protobuf::FileDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
 using google::protobuf::TextFormat;
@@ -63,30 +62,17 @@ std::string ReferenceText(const Message& message)
     return text;
 }
 
-// Every message type of the chat and classroom schemas and what they import.
+// Every message type of the chat and classroom schemas, nested ones too.
 std::vector<const Descriptor*> SchemaTypes()
 {
     std::vector<const Descriptor*> types;
-    std::set<const FileDescriptor*> seen;
-    std::vector<const FileDescriptor*> files{comproto::ZEPMSG::descriptor()->file(),
-                                             eduproto::VLEDUMSG::descriptor()->file()};
-    while (!files.empty()) {
-        const FileDescriptor* file = files.back();
-        files.pop_back();
-        if (!seen.insert(file).second)
-            continue;
-        for (int i = 0; i < file->dependency_count(); ++i)
-            files.push_back(file->dependency(i));
-        std::vector<const Descriptor*> nested;
-        for (int i = 0; i < file->message_type_count(); ++i)
-            nested.push_back(file->message_type(i));
-        while (!nested.empty()) {
-            const Descriptor* type = nested.back();
-            nested.pop_back();
-            types.push_back(type);
-            for (int i = 0; i < type->nested_type_count(); ++i)
-                nested.push_back(type->nested_type(i));
-        }
+    std::vector<const Descriptor*> pending = protocoltest::SchemaMessages();
+    while (!pending.empty()) {
+        const Descriptor* type = pending.back();
+        pending.pop_back();
+        types.push_back(type);
+        for (int i = 0; i < type->nested_type_count(); ++i)
+            pending.push_back(type->nested_type(i));
     }
     return types;
 }
