@@ -1,11 +1,13 @@
 // The chat connection's handling of a received event, as
 // VLSocketClient::OnChatSocketEvent does it short of sending and emitting:
 // the envelope read and logged (masked text), the acknowledgement built and
-// serialised, the circle counts and the notices extracted.
+// serialised, the circle counts and the notices extracted. The log text read
+// from the wire bytes must be the text of the parsed envelope.
 #include "ReceivedEvent.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/rules/ChatEnvelopes.h"
 #include "realtime/rules/ChatNoticeExtraction.h"
+#include "realtime/rules/MessageLogText.h"
 
 #include <cstdint>
 
@@ -15,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     comproto::ZEPMSG received;
     if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
         return 0;
+    std::string from_wire;
+    std::string from_message;
+    AppendMessageLogText(received, event.GetMessage()->GetBinary(), &from_wire);
+    AppendMessageLogText(received, &from_message);
+    if (from_wire != from_message)
+        __builtin_trap();
     std::string bytes;
     BuildChatAcknowledgement(received, 1700000000000).SerializeToString(&bytes);
     ExtractCircleCounts(received, 1001);

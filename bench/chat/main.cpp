@@ -14,6 +14,7 @@
 #include "Stats.h"
 #include "StreamServer.h"
 
+#include "common/Logging.h"
 #include "common/MetaTypes.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -48,8 +49,9 @@ qint64 MonotonicNs()
         .count();
 }
 
-// Our client logs every envelope it reads (the masked text dump is built in any
-// case); the terminal is kept out of the figures.
+// Our client logs every envelope it reads while vl.realtime's debug level is
+// on (as shipped): the line is built, and dropped here, so that the terminal
+// is kept out of the figures.
 void QuietDebug(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
@@ -230,8 +232,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
 
-    std::printf("chat dispatch: %d envelopes in a burst, %d paced at %d ms; medians of %d rounds\n", burst,
-                kPacedCount, kPacedIntervalMs, rounds);
+    std::printf("chat dispatch: %d envelopes in a burst, %d paced at %d ms; medians of %d rounds; "
+                "envelope log line %s\n",
+                burst, kPacedCount, kPacedIntervalMs, rounds, lcRealtime().isDebugEnabled() ? "on" : "off");
     std::printf("  %-26s %14s %18s %12s\n", "", "VLSocketClient", "socket.io-client", "ours / js");
     PrintRow("burst: envelopes/s", Median(ours_burst.per_second), Median(js_burst.per_second));
     PrintRow("burst: median latency ms", Median(ours_burst.median_ms), Median(js_burst.median_ms));

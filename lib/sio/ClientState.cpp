@@ -4,6 +4,9 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sio {
 
 ClientState::ClientState() = default;
@@ -83,7 +86,31 @@ void ClientState::SetHandler(socket* s, const std::string& name, socket::EventHa
 void ClientState::ClearHandlers(socket* s)
 {
     QMutexLocker locker(&mutex_);
+    RunAfterSent(s);
     s->handlers_.clear();
+}
+
+void ClientState::AddAfterSent(socket* s, std::function<void()> job)
+{
+    QMutexLocker locker(&mutex_);
+    after_sent_.emplace_back(s, std::move(job));
+}
+
+void ClientState::RunAfterSent(socket* s)
+{
+    QMutexLocker locker(&mutex_);
+    std::vector<std::pair<socket*, std::function<void()>>> jobs;
+    if (s) {
+        auto mine = std::stable_partition(after_sent_.begin(), after_sent_.end(),
+                                          [s](const auto& entry) { return entry.first != s; });
+        std::move(mine, after_sent_.end(), std::back_inserter(jobs));
+        after_sent_.erase(mine, after_sent_.end());
+    } else {
+        jobs.swap(after_sent_);
+    }
+    // A job may emit and wait again; that lands in after_sent_ for the next round.
+    for (const auto& entry : jobs)
+        entry.second();
 }
 
 void ClientState::Dispatch(const event& e)

@@ -86,6 +86,11 @@ public:
     void ClearHandlers(socket* s);
     // Calls the handler of the event's name on its namespace, if any.
     void Dispatch(const event& e);
+    // Jobs of socket::AfterSent, kept until the writes before them are out.
+    void AddAfterSent(socket* s, std::function<void()> job);
+    // Runs the waiting jobs, in order, with the lock held: those of `s` alone,
+    // or every socket's when null.
+    void RunAfterSent(socket* s = nullptr);
 
     // Runs `job` on the network thread: at once when called there, queued
     // otherwise. False (and nothing runs) before the first Connect.
@@ -100,6 +105,7 @@ private:
     Listeners listeners_;
     Options options_;
     std::map<std::string, std::unique_ptr<socket>> sockets_;
+    std::vector<std::pair<socket*, std::function<void()>>> after_sent_;
     std::unique_ptr<QThread> thread_;
     EngineConnection* connection_ = nullptr;  // lives on thread_
 };

@@ -57,6 +57,7 @@ void EngineConnection::Open(const ConnectionSettings& settings)
 
 void EngineConnection::Close()
 {
+    FlushWrites();  // what was answered before the close is reported before it
     if (phase_ == Phase::Idle)
         return;
     ping_timer_.stop();
@@ -101,7 +102,23 @@ void EngineConnection::Send(const std::string& nsp, const packet::Frames& frames
     ws_->sendTextMessage(frames.text);
     for (const QByteArray& bytes : frames.binaries)
         ws_->sendBinaryMessage(bytes);
-    ws_->flush();
+    FlushSoon();
+}
+
+void EngineConnection::FlushSoon()
+{
+    if (flush_queued_)
+        return;
+    flush_queued_ = true;
+    QMetaObject::invokeMethod(this, &EngineConnection::FlushWrites, Qt::QueuedConnection);
+}
+
+void EngineConnection::FlushWrites()
+{
+    flush_queued_ = false;
+    if (ws_)
+        ws_->flush();
+    shared_->RunAfterSent();
 }
 
 void EngineConnection::StartAttempt()

@@ -44,7 +44,14 @@ public:
     void Open(const ConnectionSettings& settings);
     void Close();
     void JoinNamespace(const std::string& nsp);
+    // Writes the frames; they leave with the next FlushWrites.
     void Send(const std::string& nsp, const packet::Frames& frames);
+    // Queues one FlushWrites behind what the thread is handling now, such as
+    // the rest of a batch of received frames.
+    void FlushSoon();
+    // Hands the written frames to the transport, then runs the jobs waiting
+    // for them (socket::AfterSent).
+    void FlushWrites();
 
     // The retry delay of a 1-based attempt: doubling from `first`, at most `max`.
     static unsigned RetryDelay(unsigned attempt, unsigned first, unsigned max);
@@ -85,6 +92,7 @@ private:
     quint64 session_ = 0;                          // counts transports, so a timer of an old one does nothing
     std::optional<packet::SocketPacket> pending_;  // binary packet waiting for attachments
     std::vector<QByteArray> attachments_;
+    bool flush_queued_ = false;
 };
 
 }  // namespace sio

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,8 +175,59 @@ QString EncodeSocketPacket(const SocketPacket& packet)
     return text;
 }
 
+namespace {
+
+// True for text that JSON writes as it stands inside quotes.
+bool IsPlainJsonText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+}
+
+// The common case written directly: a plain event name and binary arguments
+// alone (every answer of the client), without a JSON document to build.
+std::optional<Frames> EncodeBinaryEvent(const std::string& nsp, const std::string& name,
+                                        const message_list& args)
+{
+    if (!IsPlainJsonText(name) ||
+        !std::all_of(args.begin(), args.end(), [](const message& arg) { return arg.IsBinary(); }))
+        return std::nullopt;
+    Frames frames;
+    std::string text;
+    text += static_cast<char>(EngineType::Message);
+    if (args.empty()) {
+        text += static_cast<char>('0' + static_cast<int>(SocketType::Event));
+    } else {
+        text += static_cast<char>('0' + static_cast<int>(SocketType::BinaryEvent));
+        text += std::to_string(args.size());
+        text += '-';
+    }
+    if (!nsp.empty() && nsp != "/") {
+        text += nsp;
+        text += ',';
+    }
+    text += "[\"";
+    text += name;
+    text += '"';
+    for (size_t index = 0; index < args.size(); ++index) {
+        // Keys in the order a JSON object of Qt writes them: sorted.
+        text += ",{\"_placeholder\":true,\"num\":";
+        text += std::to_string(index);
+        text += '}';
+        const std::string& bytes = args[index].GetBinary();
+        frames.binaries.emplace_back(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    text += ']';
+    frames.text = QString::fromStdString(text);
+    return frames;
+}
+
+}  // namespace
+
 Frames EncodeEvent(const std::string& nsp, const std::string& name, const message_list& args)
 {
+    if (std::optional<Frames> direct = EncodeBinaryEvent(nsp, name, args))
+        return std::move(*direct);
     Frames frames;
     QJsonArray array;
     array.append(QString::fromStdString(name));

@@ -35,4 +35,12 @@ void socket::Emit(const std::string& name, const message_list& args)
         qCDebug(lcSio) << "not connected; message dropped on" << QString::fromStdString(nsp_);
 }
 
+void socket::AfterSent(std::function<void()> job)
+{
+    state_->AddAfterSent(this, std::move(job));
+    ClientState* state = state_;
+    if (!state_->Post([state] { state->Connection()->FlushSoon(); }))
+        state_->RunAfterSent(this);  // nothing was ever written
+}
+
 }  // namespace sio

@@ -29,6 +29,14 @@ public:
     // Emits the named event. Dropped (with a log line) while the namespace is
     // not open: a stale message is worse than a lost one for what travels here.
     void Emit(const std::string& name, const message_list& args = {});
+    // Runs `job` on the network thread once what was emitted before it has
+    // been written to the connection. The writes of one batch of received
+    // data leave together, so a handler that answers each event and then
+    // reports it does so with one write per batch instead of one per event.
+    // Jobs run in order, with the handlers' guarantee: OffAll runs the
+    // socket's waiting jobs (on its caller's thread) rather than dropping what
+    // they report, and none runs afterwards.
+    void AfterSent(std::function<void()> job);
 
 private:
     friend class ClientState;

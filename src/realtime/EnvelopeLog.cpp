@@ -8,11 +8,32 @@
 
 #include <string>
 
+namespace {
+
+// The line is built in one buffer, and only when the category's debug level
+// is on: the text form is the costly part.
+void LogLine(const char* tag, const char* separator, const google::protobuf::Message& message,
+             const std::string* wire = nullptr)
+{
+    if (!lcRealtime().isDebugEnabled())
+        return;
+    std::string line;
+    // The text form of an envelope is several times its wire size.
+    line.reserve(256 + (wire ? 8 * wire->size() : 0));
+    line.append(tag);
+    line.append(separator);
+    if (wire)
+        AppendMessageLogText(message, *wire, &line);
+    else
+        AppendMessageLogText(message, &line);
+    qCDebug(lcRealtime).noquote() << QString::fromUtf8(line.data(), static_cast<int>(line.size()));
+}
+
+}  // namespace
+
 void LogEnvelope(const char* prefix, const google::protobuf::Message& message)
 {
-    // The stream is evaluated only when the category's debug level is on, so
-    // the costly text form is built only then.
-    qCDebug(lcRealtime).noquote() << QString::fromUtf8(prefix) + MessageLogText(message);
+    LogLine(prefix, "", message);
 }
 
 bool ReadEventEnvelope(const sio::event& event, const char* tag, const char* parse_failure,
@@ -27,6 +48,6 @@ bool ReadEventEnvelope(const sio::event& event, const char* tag, const char* par
         qCWarning(lcRealtime) << parse_failure;
         return false;
     }
-    LogEnvelope((std::string(tag) + ": ").c_str(), *envelope);
+    LogLine(tag, ": ", *envelope, &payload->GetBinary());
     return true;
 }

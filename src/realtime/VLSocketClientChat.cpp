@@ -35,14 +35,19 @@ void VLSocketClient::OnChatSocketEvent(const sio::event& event)
     const QVector<VLNoticeMessage> notices = ExtractNoticeMessages(received);
 
     // The acknowledgement leaves before anything of the envelope reaches the
-    // user interface.
+    // user interface. In a burst the answers to the envelopes read together
+    // go out in one write, and their reports follow it in order.
     std::string bytes;
     if (reply.SerializeToString(&bytes))
         SendChatMessage(bytes);
-    if (!counts.isEmpty())
-        emit SignalForwarder::instance()->ReceiveGroupMessages(counts);
-    if (!notices.isEmpty())
-        emit SignalForwarder::instance()->NewMessageList(notices);
+    if (counts.isEmpty() && notices.isEmpty())
+        return;
+    chat_client_->Socket(realtime::kChatNamespace)->AfterSent([counts, notices] {
+        if (!counts.isEmpty())
+            emit SignalForwarder::instance()->ReceiveGroupMessages(counts);
+        if (!notices.isEmpty())
+            emit SignalForwarder::instance()->NewMessageList(notices);
+    });
 }
 
 void VLSocketClient::SendChatMessage(const std::string& bytes)

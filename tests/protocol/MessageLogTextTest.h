@@ -13,4 +13,9 @@ private slots:
     void MasksSecretsAtAnyDepth();
     void PlainMessagesRenderAsTheRuntimeDoes();
     void ThreadsRenderTheSameMaskedText();
+    void FilledMessagesRenderAsTheMaskedRuntimePrinter_data();
+    void FilledMessagesRenderAsTheMaskedRuntimePrinter();
+    void WireBytesRenderAsTheParsedMessage_data();
+    void WireBytesRenderAsTheParsedMessage();
+    void UnknownFieldsRenderAsTheRuntimeDoes();
 };

@@ -10,7 +10,12 @@
 #include <google/protobuf/text_format.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "veloraedu.pb.h"
+#include "zepmsg.pb.h"
 
 namespace protocoltest {
 
@@ -60,6 +65,39 @@ inline QString TextOf(const google::protobuf::Message& message)
     printer.SetUseUtf8StringEscaping(true);
     printer.PrintToString(message, &text);
     return QString::fromStdString(text);
+}
+
+// Every schema file of both channels, reached from the two envelope files.
+inline std::vector<const google::protobuf::FileDescriptor*> SchemaFiles()
+{
+    std::vector<const google::protobuf::FileDescriptor*> files;
+    std::set<const google::protobuf::FileDescriptor*> seen;
+    std::vector<const google::protobuf::FileDescriptor*> pending{comproto::ZEPMSG::descriptor()->file(),
+                                                                 eduproto::VLEDUMSG::descriptor()->file()};
+    while (!pending.empty()) {
+        const google::protobuf::FileDescriptor* file = pending.back();
+        pending.pop_back();
+        if (!seen.insert(file).second || file->package() == "google.protobuf") {
+            continue;
+        }
+        files.push_back(file);
+        for (int i = 0; i < file->dependency_count(); ++i) {
+            pending.push_back(file->dependency(i));
+        }
+    }
+    return files;
+}
+
+// Their top-level message types.
+inline std::vector<const google::protobuf::Descriptor*> SchemaMessages()
+{
+    std::vector<const google::protobuf::Descriptor*> messages;
+    for (const google::protobuf::FileDescriptor* file : SchemaFiles()) {
+        for (int i = 0; i < file->message_type_count(); ++i) {
+            messages.push_back(file->message_type(i));
+        }
+    }
+    return messages;
 }
 
 }  // namespace protocoltest

@@ -20,6 +20,8 @@ using google::protobuf::Message;
 using google::protobuf::Reflection;
 using protocoltest::Hex;
 using protocoltest::NewMessage;
+using protocoltest::SchemaFiles;
+using protocoltest::SchemaMessages;
 
 namespace {
 
@@ -50,38 +52,6 @@ bool LogNames(const std::string& field_full_name)
 const char kInvalidUtf8[] = "ok\xC3\x28";
 
 google::protobuf::LogHandler* previous_log_handler = nullptr;
-
-// Every schema file of both channels, reached from the two envelope files.
-std::vector<const FileDescriptor*> SchemaFiles()
-{
-    std::vector<const FileDescriptor*> files;
-    std::set<const FileDescriptor*> seen;
-    std::vector<const FileDescriptor*> pending{comproto::ZEPMSG::descriptor()->file(),
-                                               eduproto::VLEDUMSG::descriptor()->file()};
-    while (!pending.empty()) {
-        const FileDescriptor* file = pending.back();
-        pending.pop_back();
-        if (!seen.insert(file).second || file->package() == "google.protobuf") {
-            continue;
-        }
-        files.push_back(file);
-        for (int i = 0; i < file->dependency_count(); ++i) {
-            pending.push_back(file->dependency(i));
-        }
-    }
-    return files;
-}
-
-std::vector<const Descriptor*> SchemaMessages()
-{
-    std::vector<const Descriptor*> messages;
-    for (const FileDescriptor* file : SchemaFiles()) {
-        for (int i = 0; i < file->message_type_count(); ++i) {
-            messages.push_back(file->message_type(i));
-        }
-    }
-    return messages;
-}
 
 // A number the enum does not name.
 int UnnamedNumber(const google::protobuf::EnumDescriptor* enumeration)

@@ -229,6 +229,70 @@ void ChatDispatchTest::AcknowledgesBeforeSignals()
     QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), 1, kWaitMs);
 }
 
+void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
+{
+    // The network thread is held in the first envelope's report while more
+    // arrive, so that the client reads them in one go: each is answered once,
+    // the answers and the reports keep the envelopes' order, and when the
+    // last report is made the server already has every answer.
+    constexpr int kCount = 20;
+    constexpr int kFirst = 500;
+    QSemaphore release_first;
+    QSemaphore release_last;
+    std::atomic<int> held{0};
+    const QMetaObject::Connection connection = connect(
+        SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this,
+        [&](const QVector<VLGroupMessagePair>& pairs) {
+            if (pairs.size() != 1)
+                return;
+            if (pairs.first().group_id == kFirst) {
+                held = 1;
+                release_first.tryAcquire(1, 2 * kWaitMs);
+            } else if (pairs.first().group_id == kFirst + kCount - 1) {
+                held = 2;
+                release_last.tryAcquire(1, 2 * kWaitMs);
+            }
+        },
+        Qt::DirectConnection);
+    QueuedSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
+    QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+
+    const auto push = [this](int index) {
+        return platform_.PushMessage(
+            QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+            ChatEnvelope({Block({Activity(5, kFirst + index, kFirst + index)}, {},
+                                {Like(6, kFirst + index, kFirst + index, index + 1)})}));
+    };
+    QVERIFY(push(0));
+    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, kWaitMs);
+    for (int index = 1; index < kCount; ++index)
+        QVERIFY(push(index));
+    release_first.release();
+    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 2, kWaitMs);
+    const int acked_at_last_report = Acknowledgements(platform_).size();
+    release_last.release();
+    disconnect(connection);
+    QCOMPARE(acked_at_last_report, kCount);
+
+    QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), kCount, kWaitMs);
+    QStringList expected_acks;
+    QStringList expected_pairs;
+    QStringList expected_notices;
+    for (int index = 0; index < kCount; ++index) {
+        const int id = kFirst + index;
+        expected_acks << QStringLiteral("210 40 %1 0").arg(id)
+                      << QStringLiteral("230 40 %1 %2").arg(id).arg(index + 1);
+        expected_pairs << QStringLiteral("%1:1").arg(id);
+        expected_notices << QStringLiteral("1 %1 %2 %2 6 - 0").arg(index + 1).arg(id);
+    }
+    QStringList acks;
+    for (const comproto::ZEPMSG& ack : Acknowledgements(platform_))
+        acks << AckItems(ack.zepmsgcontent(0).msgsysacklist(0));
+    QCOMPARE(acks, expected_acks);
+    QCOMPARE(Pairs(count_spy), expected_pairs);
+    QCOMPARE(Notices(notice_spy), expected_notices);
+}
+
 void ChatDispatchTest::OnlyLogsWhatItCannotRead_data()
 {
     QTest::addColumn<QJsonObject>("push");

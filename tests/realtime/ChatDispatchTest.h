@@ -19,6 +19,7 @@ private slots:
     void DispatchesEnvelopes();
     void AcknowledgesBeforeSignals_data();
     void AcknowledgesBeforeSignals();
+    void AnswersEnvelopesReadTogetherOnceEachInOrder();
     void OnlyLogsWhatItCannotRead_data();
     void OnlyLogsWhatItCannotRead();
     void MasksSecretsInLogLines();

@@ -160,6 +160,10 @@ void PacketTest::EncodesPackets_data()
     QTest::newRow("no arguments") << "/chat"
                                   << "ping me" << QList<QByteArray>{} << "[]"
                                   << "42/chat,[\"ping me\"]";
+    QTest::newRow("binary with a name that needs escapes")
+        << "/chat"
+        << "say \"hi\"\\" << QList<QByteArray>{QByteArray("b")} << "[]"
+        << "451-/chat,[\"say \\\"hi\\\"\\\\\",{\"_placeholder\":true,\"num\":0}]";
 }
 
 void PacketTest::EncodesPackets()
@@ -273,10 +277,10 @@ void PacketTest::ParsesOpenPacket_data()
         << "{\"sid\":\"a\",\"pingInterval\":25000.5,\"pingTimeout\":19999.4}" << true << 25001 << 19999;
     QTest::newRow("interval that rounds to zero")
         << "{\"sid\":\"a\",\"pingInterval\":0.4,\"pingTimeout\":20000}" << false << 0 << 0;
-    QTest::newRow("negative timeout") << "{\"sid\":\"a\",\"pingInterval\":25000,\"pingTimeout\":-1}" << false
-                                      << 0 << 0;
-    QTest::newRow("interval as text") << "{\"sid\":\"a\",\"pingInterval\":\"25000\",\"pingTimeout\":20000}"
-                                      << false << 0 << 0;
+    QTest::newRow("negative timeout")
+        << "{\"sid\":\"a\",\"pingInterval\":25000,\"pingTimeout\":-1}" << false << 0 << 0;
+    QTest::newRow("interval as text")
+        << "{\"sid\":\"a\",\"pingInterval\":\"25000\",\"pingTimeout\":20000}" << false << 0 << 0;
     QTest::newRow("interval over an hour")
         << "{\"sid\":\"a\",\"pingInterval\":3600001,\"pingTimeout\":20000}" << false << 0 << 0;
     QTest::newRow("timeout too large for a timer")

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace google {
 namespace protobuf {
 class Message;
@@ -16,3 +18,11 @@ bool IsSecretFieldName(const QString& field_name);
 // string or bytes field whose name IsSecretFieldName shown as "***", at any
 // depth.
 QString MessageLogText(const google::protobuf::Message& message);
+
+// The same text, appended to `out` (UTF-8; in fact ASCII, as the text form
+// escapes every other byte).
+void AppendMessageLogText(const google::protobuf::Message& message, std::string* out);
+// The same again for a message just parsed from `wire` without error, read
+// from those bytes where it can be: far cheaper than walking the message.
+void AppendMessageLogText(const google::protobuf::Message& message, const std::string& wire,
+                          std::string* out);
