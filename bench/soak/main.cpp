@@ -18,7 +18,7 @@
 // /dev/null or a file.
 
 #include "FakePlatform.h"
-#include "MemoryFigures.h"
+#include "ProcessMemory.h"
 #include "app/FirstWindow.h"
 #include "app/Startup.h"
 #include "common/GuidanceFlags.h"

@@ -1,4 +1,4 @@
-#include "MemoryFigures.h"
+#include "ProcessMemory.h"
 
 #include <QFile>
 
