@@ -1,5 +1,5 @@
 // Memory of the logged-in client while notices are pushed, in one process:
-//   bench_soak [minutes] [--idle] [--no-burst]      (default 30 minutes)
+//   bench_soak [minutes] [--no-push] [--no-list] [--idle] [--no-burst]   (default 30 minutes)
 // The local platform (tests/fakeplatform, demo data) runs as a child; the
 // client starts as the executable does, logs in by itself with a saved
 // session of the demo user and opens its main window. A node child pushes
@@ -8,7 +8,8 @@
 // 20 s and closed 5 s later, as a click outside it would. Every minute the
 // program prints RSS, anonymous memory and PSS (/proc/self/smaps_rollup),
 // glibc's heap in use and kept free, the live widgets and the notices
-// received. `--idle` pushes nothing and opens nothing (the floor).
+// received. `--no-push` pushes nothing, `--no-list` never opens the list,
+// `--idle` is both (the floor).
 // Then, unless `--no-burst`, a burst of 5000 envelopes as fast as the
 // platform takes them: the figures before, once all are received, and
 // after 60 s of settling, and once malloc_trim has returned what glibc kept
@@ -97,8 +98,8 @@ void Print(const QString& line)
 // do: a nested loop would hold back the deferred deletes the client posts.
 class Soak : public QObject {
 public:
-    Soak(const vltest::FakePlatform& platform, double minutes, bool idle, bool burst)
-        : platform_(platform), minutes_(minutes), idle_(idle), burst_(burst)
+    Soak(const vltest::FakePlatform& platform, double minutes, bool push, bool open_list, bool burst)
+        : platform_(platform), minutes_(minutes), push_(push), open_list_(open_list), burst_(burst)
     {
         connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this,
                 [this](const QVector<VLNoticeMessage>& notices) { received_ += notices.size(); });
@@ -123,12 +124,14 @@ public:
 private:
     void StartSoak()
     {
-        Print(QStringLiteral("%1 minutes %2; %3 notices a second, the list opened every %4 s for %5 s")
+        Print(QStringLiteral("%1 minutes, %2, %3")
                   .arg(minutes_)
-                  .arg(idle_ ? QStringLiteral("idle") : QStringLiteral("pushed"))
-                  .arg(kNoticesPerSecond)
-                  .arg(kToggleEveryMs / 1000)
-                  .arg(kListOpenMs / 1000));
+                  .arg(push_ ? QStringLiteral("pushing %1 notices a second").arg(kNoticesPerSecond)
+                             : QStringLiteral("pushing nothing"))
+                  .arg(open_list_ ? QStringLiteral("the list opened every %1 s for %2 s")
+                                        .arg(kToggleEveryMs / 1000)
+                                        .arg(kListOpenMs / 1000)
+                                  : QStringLiteral("the list never opened")));
         soak_start_ms_ = clock_.elapsed();
         Sample(QStringLiteral("minute 0"));
         sample_timer_.callOnTimeout(this, [this] {
@@ -136,8 +139,9 @@ private:
                 QStringLiteral("minute %1").arg(qRound(double(clock_.elapsed() - soak_start_ms_) / 60000.0)));
         });
         sample_timer_.start(kSampleEveryMs);
-        if (!idle_) {
+        if (push_)
             StartPusher({QStringLiteral("rate"), QString::number(kNoticesPerSecond)});
+        if (open_list_) {
             toggle_timer_.callOnTimeout(this, &Soak::OpenNoticeList);
             toggle_timer_.start(kToggleEveryMs);
             OpenNoticeList();
@@ -272,7 +276,8 @@ private:
 
     const vltest::FakePlatform& platform_;
     const double minutes_;
-    const bool idle_;
+    const bool push_;
+    const bool open_list_;
     const bool burst_;
     QWidget* window_ = nullptr;
     QElapsedTimer clock_;
@@ -303,12 +308,17 @@ int main(int argc, char** argv)
     qunsetenv("QT_LOGGING_RULES");
 
     double minutes = 30;
-    bool idle = false;
+    bool push = true;
+    bool open_list = true;
     bool burst = true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--idle")
-            idle = true;
+            push = open_list = false;
+        else if (argument == "--no-push")
+            push = false;
+        else if (argument == "--no-list")
+            open_list = false;
         else if (argument == "--no-burst")
             burst = false;
         else
@@ -332,7 +342,7 @@ int main(int argc, char** argv)
     emit DatabaseManager::instance()->InitDatabaseSignal();
     SaveDemoSession();
     ShowFirstWindow();
-    Soak soak(platform, minutes, idle, burst);
+    Soak soak(platform, minutes, push, open_list, burst);
     soak.Start();
     const int exit_code = app.exec();
 
