@@ -18,12 +18,11 @@
 // count of live widgets changed. The client's logging is as shipped; its output (stderr) is best sent to
 // /dev/null or a file.
 
-#include "FakePlatform.h"
+#include "ClientPlatform.h"
 #include "ProcessMemory.h"
 #include "app/FirstWindow.h"
 #include "app/Startup.h"
 #include "common/GuidanceFlags.h"
-#include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "model/VLOrganization.h"
@@ -34,7 +33,6 @@
 #include "widgets/WidgetAccessHelper.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,13 +59,6 @@ constexpr int kSampleEveryMs = 60000;
 constexpr int kBurstEnvelopes = 5000;
 constexpr int kSettleMs = 60000;
 
-// The demo platform's session id of a user (tests/fakeplatform/lib/demo.js).
-QString DemoSessionId(int user_id)
-{
-    const QByteArray seed = "velora-demo-session:" + QByteArray::number(user_id);
-    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
-}
-
 // The session the client leaves after the demo user logged in, without the
 // first-run tips over the main window.
 void SaveDemoSession()
@@ -81,7 +72,7 @@ void SaveDemoSession()
     organization.id = 202;
     organization.name = QStringLiteral("星河实验学校");
     settings.setValue(QStringLiteral("organization"), QVariant::fromValue(organization));
-    secret_store::Write(settings, QStringLiteral("sessionid"), DemoSessionId(kDemoUserId));
+    secret_store::Write(settings, QStringLiteral("sessionid"), vltest::DemoSessionId(kDemoUserId));
     secret_store::Write(settings, QStringLiteral("csrftoken"), QStringLiteral("bench-csrf-token"));
     settings.endGroup();
     for (const QString& tip : guidance_flags::kTipNames)
@@ -330,19 +321,13 @@ int main(int argc, char** argv)
     QTranslator translator;
     ConfigureApplication(app, translator);
 
-    vltest::FakePlatform::Options options;
-    options.demo = true;
-    vltest::FakePlatform platform(options);
-    if (!platform.Start()) {
-        std::fprintf(stderr, "the local platform did not start\n");
+    const std::unique_ptr<vltest::FakePlatform> platform = vltest::StartDemoClientPlatform();
+    if (!platform)
         return 1;
-    }
-    ServerSettings::Reload();
-    ServerSettings::instance().InstallCaCertificates();
     emit DatabaseManager::instance()->InitDatabaseSignal();
     SaveDemoSession();
     ShowFirstWindow();
-    Soak soak(platform, minutes, push, open_list, burst);
+    Soak soak(*platform, minutes, push, open_list, burst);
     soak.Start();
     const int exit_code = app.exec();
 
