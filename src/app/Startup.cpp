@@ -3,6 +3,7 @@
 #include "ScaleFactors.h"
 #include "SingleApplication.h"
 #include "UiFontFallback.h"
+#include "common/HeapTrim.h"
 #include "common/Logging.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
@@ -97,6 +98,8 @@ void ConfigureApplication(QApplication& app, QTranslator& translator)
     InstallUiFontFallback();
     RegisterMetaTypes();
     QPixmapCache::setCacheLimit(kPixmapCacheLimitKb);
+    // Lives as long as the application object.
+    new HeapTrim(&app);
     app.setOrganizationName(kOrganizationName);
     app.setOrganizationDomain(kOrganizationDomain);
     app.setApplicationName(kApplicationName);

@@ -21,6 +21,6 @@ QStringList ApplySavedScaleFactors(QSettings& scale_settings);
 // keeps running with the factors saved so far.
 bool RestartForScaleFactors(SingleApplication& app, QSettings& scale_settings, const QStringList& saved);
 
-// Locale, translator, application style sheet, meta types, pixmap cache and
-// the application's identity. The translator must outlive the event loop.
+// Locale, translator, application style sheet, meta types, pixmap cache, the
+// heap trimmer and the application's identity. The translator must outlive the event loop.
 void ConfigureApplication(QApplication& app, QTranslator& translator);

@@ -1,5 +1,6 @@
 #include "AccessHelpersTest.h"
 #include "ConstantsTest.h"
+#include "HeapTrimTest.h"
 #include "ResourceBundleTest.h"
 #include "ScaleFactorsTest.h"
 #include "ServerSettingsTest.h"
@@ -9,4 +10,4 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ServerSettingsTest, ConstantsTest, ResourceBundleTest, ScaleFactorsTest,
-             AccessHelpersTest, ShellProcessTest)
+             AccessHelpersTest, ShellProcessTest, HeapTrimTest)

@@ -13,7 +13,6 @@
 #include "widgets/WidgetAccessHelper.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -194,12 +193,6 @@ QString CookieValue(const QString& cookie_header, const QString& name)
         }
     }
     return QString();
-}
-
-QString DemoSessionId(int user_id)
-{
-    const QByteArray seed = "velora-demo-session:" + QByteArray::number(user_id);
-    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 QString DecodeQrcode(const QPixmap& pixmap)

@@ -64,7 +64,7 @@ QVariantMap SavedUserInfo();
 QString CookieValue(const QString& cookie_header, const QString& name);
 
 // The demo platform's session id of a user.
-QString DemoSessionId(int user_id);
+using vltest::DemoSessionId;
 
 // The text of a QR-code picture, read by zbarimg; empty when unreadable.
 QString DecodeQrcode(const QPixmap& pixmap);

@@ -4,6 +4,7 @@
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -26,6 +27,12 @@ std::unique_ptr<FakePlatform> StartClientPlatform(const FakePlatform::Options& o
         return nullptr;
     }
     return platform;
+}
+
+QString DemoSessionId(int user_id)
+{
+    const QByteArray seed = "velora-demo-session:" + QByteArray::number(user_id);
+    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 std::unique_ptr<FakePlatform> StartDemoClientPlatform()

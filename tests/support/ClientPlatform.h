@@ -17,6 +17,10 @@ std::unique_ptr<FakePlatform> StartClientPlatform(
 // organisations and circles).
 std::unique_ptr<FakePlatform> StartDemoClientPlatform();
 
+// The session id the demo platform gives a user (tests/fakeplatform/lib/demo.js):
+// derived from the id, so a saved one stays valid across runs.
+QString DemoSessionId(int user_id);
+
 // Logs the client into the demo data set along the platform's login road
 // (CSRF cookie, account login, organisation list) as the demo user, and
 // saves that user as the current one. False when a step failed.

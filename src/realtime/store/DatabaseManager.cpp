@@ -362,8 +362,11 @@ bool DatabaseManager::SetAllNoticeMessageRead(int user_id)
         memory_->SetAllRead(user_id);
         return true;
     }
+    // Each visit to the list ends here: rewriting the rows already read would
+    // write every page of the user's notices each time.
     return RunStatement(QStringLiteral("update ") + kNoticeMessageTable +
-                        QStringLiteral(" set read=1 where receiver_id=") + Number(user_id)) == Outcome::Done;
+                        QStringLiteral(" set read=1 where receiver_id=") + Number(user_id) +
+                        QStringLiteral(" and read=0")) == Outcome::Done;
 }
 
 bool DatabaseManager::CreateGroupMessageTable(QString table_name)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstddef>
+
+// Gives the system back the memory that glibc's allocator keeps after it was
+// freed in bulk: the envelopes of a burst, a closed list's rows, start-up's
+// parsing. glibc returns only the free top of the main heap by itself, so a
+// heap pinned by one live block keeps its freed pages for ever. Every minute
+// the trimmer looks at how much the allocator holds free; when that grew by
+// kTrimStepBytes since the last trim, it runs malloc_trim on the thread pool
+// (it walks every arena), off the GUI thread.
+class HeapTrim : public QObject {
+public:
+    static constexpr std::size_t kTrimStepBytes = 4 * 1024 * 1024;
+    static constexpr int kCheckEveryMs = 60000;
+
+    explicit HeapTrim(QObject* parent = nullptr);
+
+    // One look; true when it started a trim on the global thread pool. The
+    // timer calls it.
+    bool Check();
+
+private:
+    QTimer timer_;
+    // The least the allocator held free since the last trim: freed memory
+    // that was used again does not count.
+    std::size_t free_floor_;
+};

@@ -1,0 +1,95 @@
+#include "HeapTrimTest.h"
+
+#include "ProcessMemory.h"
+#include "common/HeapTrim.h"
+
+#include <QTest>
+#include <QThreadPool>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Blocks of 1 KiB come from the heap, not from mappings of their own, the
+// way a burst's small records do.
+constexpr std::size_t kBlockBytes = 1024;
+
+class Blocks {
+public:
+    explicit Blocks(std::size_t total_bytes)
+    {
+        for (std::size_t n = 0; n < total_bytes / kBlockBytes; ++n) {
+            char* block = static_cast<char*>(std::malloc(kBlockBytes));
+            std::memset(block, 1, kBlockBytes);
+            blocks_.push_back(block);
+        }
+        // One live block after them, so the heap's top cannot shrink by itself.
+        pin_ = static_cast<char*>(std::malloc(kBlockBytes));
+    }
+    ~Blocks()
+    {
+        Free();
+        std::free(pin_);
+    }
+    void Free()
+    {
+        for (char* block : blocks_)
+            std::free(block);
+        blocks_.clear();
+    }
+
+private:
+    std::vector<char*> blocks_;
+    char* pin_ = nullptr;
+};
+
+double AnonymousMb()
+{
+    return ReadMemoryFigures().anonymous_mb;
+}
+
+}  // namespace
+
+void HeapTrimTest::ReturnsMemoryFreedInBulk()
+{
+    HeapTrim trim;
+    Blocks blocks(64 * 1024 * 1024);
+    const double held = AnonymousMb();
+    blocks.Free();
+    // glibc keeps it.
+    QVERIFY2(AnonymousMb() > held - 16, qPrintable(QString::number(AnonymousMb())));
+
+    QVERIFY(trim.Check());
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY2(AnonymousMb() < held - 48,
+             qPrintable(QStringLiteral("%1 MB of %2 MB held").arg(AnonymousMb()).arg(held)));
+    // Nothing was freed since.
+    QVERIFY(!trim.Check());
+}
+
+void HeapTrimTest::LeavesSmallOrReusedFreeMemoryAlone()
+{
+    // The blocks may take memory an earlier test freed; each look while they
+    // live lowers the trimmer's floor.
+    HeapTrim trim;
+    {
+        Blocks small(HeapTrim::kTrimStepBytes / 4);
+        QVERIFY(!trim.Check());
+    }
+    QVERIFY(!trim.Check());
+
+    Blocks blocks(32 * 1024 * 1024);
+    QVERIFY(!trim.Check());
+    blocks.Free();
+    QVERIFY(trim.Check());
+    QThreadPool::globalInstance()->waitForDone();
+    // Used again and freed again: the second free is new.
+    {
+        Blocks again(32 * 1024 * 1024);
+        QVERIFY(!trim.Check());
+    }
+    QVERIFY(trim.Check());
+    QThreadPool::globalInstance()->waitForDone();
+}
