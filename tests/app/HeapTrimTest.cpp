@@ -10,6 +10,19 @@
 #include <cstring>
 #include <vector>
 
+// AddressSanitizer's allocator stands in for glibc's heap, which these
+// cases look into.
+#if defined(__SANITIZE_ADDRESS__)
+#define VL_SKIP_WITHOUT_GLIBC_HEAP() QSKIP("AddressSanitizer's allocator replaces glibc's heap")
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VL_SKIP_WITHOUT_GLIBC_HEAP() QSKIP("AddressSanitizer's allocator replaces glibc's heap")
+#endif
+#endif
+#ifndef VL_SKIP_WITHOUT_GLIBC_HEAP
+#define VL_SKIP_WITHOUT_GLIBC_HEAP() (void)0
+#endif
+
 namespace {
 
 // Blocks of 1 KiB come from the heap, not from mappings of their own, the
@@ -45,6 +58,7 @@ private:
     char* pin_ = nullptr;
 };
 
+
 double AnonymousMb()
 {
     return ReadMemoryFigures().anonymous_mb;
@@ -54,6 +68,7 @@ double AnonymousMb()
 
 void HeapTrimTest::ReturnsMemoryFreedInBulk()
 {
+    VL_SKIP_WITHOUT_GLIBC_HEAP();
     HeapTrim trim;
     Blocks blocks(64 * 1024 * 1024);
     const double held = AnonymousMb();
@@ -71,6 +86,7 @@ void HeapTrimTest::ReturnsMemoryFreedInBulk()
 
 void HeapTrimTest::LeavesSmallOrReusedFreeMemoryAlone()
 {
+    VL_SKIP_WITHOUT_GLIBC_HEAP();
     // The blocks may take memory an earlier test freed; each look while they
     // live lowers the trimmer's floor.
     HeapTrim trim;
