@@ -89,7 +89,7 @@ void BulletManager::ShowBullet(const VLBullet& bullet, QWidget* screen_widget)
     if (qFuzzyCompare(ratio, qRound(ratio) * 1.0))
         label->setMask(LettersMask(text, font, label->size()));
 
-    auto* animation = new QPropertyAnimation(label, QByteArrayLiteral("pos"));
+    auto* animation = new QPropertyAnimation(label, QByteArrayLiteral("pos"), label);
     const QRect area = AvailableArea(screen_widget);
     const int row = rows_.Take();
     // Rows count from the top of the screen, not of its available area.
