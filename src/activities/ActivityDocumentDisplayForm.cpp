@@ -96,7 +96,8 @@ void ActivityDocumentDisplayForm::OnDocumentDownloadPushButtonClicked()
         progress_bar_->setPalette(palette);
     }
     download_button_->setEnabled(false);
-    layout_->replaceWidget(download_button_, progress_bar_);
+    // The layout hands back the item it replaced; it is ours to delete.
+    delete layout_->replaceWidget(download_button_, progress_bar_);
     download_button_->hide();
     progress_bar_->show();
     layout_->setContentsMargins(kMargin, 0, kMarginBesideIndicator, 0);
@@ -122,7 +123,7 @@ void ActivityDocumentDisplayForm::OnDownloadFileRequestFinished()
 {
     download_button_->setEnabled(true);
     if (progress_bar_) {
-        layout_->replaceWidget(progress_bar_, download_button_);
+        delete layout_->replaceWidget(progress_bar_, download_button_);
         delete progress_bar_;
         progress_bar_ = nullptr;
     }

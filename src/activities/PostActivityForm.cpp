@@ -139,14 +139,15 @@ void PostActivityForm::SetAttachmentButtonsVisible(bool visible)
 
 void PostActivityForm::PlaceAttachment(QWidget* attachment)
 {
-    layout_.replaceWidget(attachment_placeholder_, attachment);
+    // The layout hands back the item it replaced; it is ours to delete.
+    delete layout_.replaceWidget(attachment_placeholder_, attachment);
     attachment_placeholder_->hide();
     attachment->show();
 }
 
 void PostActivityForm::TakeAttachment(QWidget* attachment)
 {
-    layout_.replaceWidget(attachment, attachment_placeholder_);
+    delete layout_.replaceWidget(attachment, attachment_placeholder_);
     attachment_placeholder_->show();
 }
 

@@ -89,7 +89,7 @@ void BulletManager::ShowBullet(const VLBullet& bullet, QWidget* screen_widget)
     if (qFuzzyCompare(ratio, qRound(ratio) * 1.0))
         label->setMask(LettersMask(text, font, label->size()));
 
-    auto* animation = new QPropertyAnimation(label, QByteArrayLiteral("pos"));
+    auto* animation = new QPropertyAnimation(label, QByteArrayLiteral("pos"), label);
     const QRect area = AvailableArea(screen_widget);
     const int row = rows_.Take();
     // Rows count from the top of the screen, not of its available area.
@@ -98,14 +98,14 @@ void BulletManager::ShowBullet(const VLBullet& bullet, QWidget* screen_widget)
     animation->setEndValue(QPoint(area.left(), top));
     animation->setDuration(kFlightMs);
     animation->setEasingCurve(QEasingCurve::Linear);
-    connect(
-        animation, &QPropertyAnimation::finished, animation,
-        [this, row, label]() {
-            rows_.Release(row);
-            // The animation is the label's child and goes with it.
-            label->deleteLater();
-        },
-        Qt::DirectConnection);
+    // The animation is the label's child and goes with it. The row is free
+    // again when the label goes, whether it landed or its screen went first.
+    connect(animation, &QPropertyAnimation::finished, label, &QObject::deleteLater);
+    connect(label, &QObject::destroyed, this, [this, row]() { rows_.Release(row); });
+    // A top-level label has no parent to take it: bullets still in flight go
+    // with the screen they fly over, not left behind at exit.
+    if (screen_widget)
+        connect(screen_widget, &QObject::destroyed, label, [label]() { delete label; });
     label->move(animation->startValue().toPoint());
     label->show();
     animation->start(QAbstractAnimation::KeepWhenStopped);
