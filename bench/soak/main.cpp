@@ -316,7 +316,6 @@ int main(int argc, char** argv)
             minutes = argument.toDouble();
     }
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTranslator translator;
     ConfigureApplication(app, translator);

@@ -31,9 +31,9 @@ int main(int argc, char** argv)
                              kScaleFactorSettingsName);
     const QStringList saved_factors = ApplySavedScaleFactors(scale_settings);
 
-    // Must precede the application object: the video widgets and the web view
-    // share their OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The OpenGL context that the video widgets and the web views share is
+    // made before the first of them (widgets/gl/SharedGlContext), not with
+    // the application object.
     SingleApplication app(argc, argv);
     if (app.IsRunning())
         return 0;

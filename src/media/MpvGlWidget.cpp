@@ -5,6 +5,7 @@
 #include "MpvLibrary.h"
 #include "MpvObject.h"
 #include "common/Logging.h"
+#include "widgets/gl/SharedGlContext.h"
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -26,6 +27,16 @@ MpvGlWidget::MpvGlWidget(MpvObject* owner, QWidget* parent)
 {
     connect(this, &QOpenGLWidget::frameSwapped, this, &MpvGlWidget::self_frameSwapped);
     setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+bool MpvGlWidget::event(QEvent* event)
+{
+    // The widget's context is made on its first resize or show (a hidden
+    // widget gets neither), and shares with the shared context: which is
+    // made then, so a window that never shows a video loads no OpenGL.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        EnsureSharedGlContext();
+    return QOpenGLWidget::event(event);
 }
 
 MpvGlWidget::~MpvGlWidget()

@@ -16,6 +16,7 @@ public:
     ~MpvGlWidget() override;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void initializeGL() override;

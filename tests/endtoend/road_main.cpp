@@ -20,7 +20,6 @@ int main(int argc, char** argv)
     InstallCrashHandler();
     SetProcessEnvironment();
     const TrustedCertificatesLoad ca_load(ServerSettings::instance().CaCertificatesFile());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SingleApplication app(argc, argv);
     if (app.IsRunning())
         return 2;

@@ -21,7 +21,6 @@ int main(int argc, char** argv)
     vltest::SandboxEnvironment sandbox;
     // The meeting page's web view, as start-up prepares it.
     SetProcessEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // A camera and a microphone of Chromium's own, so a page's request for
     // them reaches the permission handler; nothing reaches outside hosts.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",

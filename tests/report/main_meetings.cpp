@@ -17,7 +17,6 @@ int main(int argc, char** argv)
     vltest::SandboxEnvironment sandbox;
     // The web views of meetings and reports, as start-up prepares them.
     SetProcessEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking");
     QApplication app(argc, argv);
     qRegisterMetaType<VLMeeting>("VLMeeting");

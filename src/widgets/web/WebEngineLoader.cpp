@@ -1,11 +1,14 @@
 #include "widgets/web/WebEngineLoader.h"
 
 #include "common/ClientPlugin.h"
+#include "widgets/gl/SharedGlContext.h"
 #include "widgets/web/WebEngineInterface.h"
 
 WebEngine* LoadWebEngine()
 {
-    static WebEngine* const engine = qobject_cast<WebEngine*>(
-        LoadClientPlugin(QStringLiteral(VL_WEB_ENGINE_PLUGIN_FILE), VL_WEB_ENGINE_IID));
+    // Qt WebEngine draws through the shared context from its start on.
+    static WebEngine* const engine = (EnsureSharedGlContext(), qobject_cast<WebEngine*>(LoadClientPlugin(
+                                                                   QStringLiteral(VL_WEB_ENGINE_PLUGIN_FILE),
+                                                                   VL_WEB_ENGINE_IID)));
     return engine;
 }
