@@ -4,11 +4,20 @@
 #include "widgets/gl/SharedGlContext.h"
 #include "widgets/web/WebEngineInterface.h"
 
-WebEngine* LoadWebEngine()
+namespace {
+
+WebEngine* LoadOnce()
 {
     // Qt WebEngine draws through the shared context from its start on.
-    static WebEngine* const engine = (EnsureSharedGlContext(), qobject_cast<WebEngine*>(LoadClientPlugin(
-                                                                   QStringLiteral(VL_WEB_ENGINE_PLUGIN_FILE),
-                                                                   VL_WEB_ENGINE_IID)));
+    EnsureSharedGlContext();
+    return qobject_cast<WebEngine*>(
+        LoadClientPlugin(QStringLiteral(VL_WEB_ENGINE_PLUGIN_FILE), VL_WEB_ENGINE_IID));
+}
+
+}  // namespace
+
+WebEngine* LoadWebEngine()
+{
+    static WebEngine* const engine = LoadOnce();
     return engine;
 }
