@@ -16,6 +16,7 @@
 //    window has drawn nothing for 1.5 s.
 // The floor is started and measured the same way in every round.
 
+#include "BenchSandbox.h"
 #include "ClientPlatform.h"
 #include "FakePlatform.h"
 #include "MapWatch.h"
@@ -257,18 +258,10 @@ void PrintMemory(const Series& one, const Series& floor)
 
 int main(int argc, char** argv)
 {
+    // The client logs as shipped.
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/bench-lists-XXXXXX"));
-    if (!sandbox.isValid())
+    if (!bench::EnterSandbox(sandbox))
         return 1;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
-        const QString folder = sandbox.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("VL_SOURCE_DIR", VL_BENCH_SOURCE_DIR);
-    // The client's logging as shipped; it goes to a file of each run.
-    qunsetenv("QT_LOGGING_RULES");
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(kOrganizationName);

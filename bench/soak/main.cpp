@@ -18,6 +18,7 @@
 // count of live widgets changed. The client's logging is as shipped; its output (stderr) is best sent to
 // /dev/null or a file.
 
+#include "BenchSandbox.h"
 #include "ClientPlatform.h"
 #include "ProcessMemory.h"
 #include "app/FirstWindow.h"
@@ -25,7 +26,6 @@
 #include "common/GuidanceFlags.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
-#include "model/VLOrganization.h"
 #include "notices/MessageForm.h"
 #include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
@@ -58,26 +58,6 @@ constexpr int kListOpenMs = 5000;
 constexpr int kSampleEveryMs = 60000;
 constexpr int kBurstEnvelopes = 5000;
 constexpr int kSettleMs = 60000;
-
-// The session the client leaves after the demo user logged in, without the
-// first-run tips over the main window.
-void SaveDemoSession()
-{
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("userinfo"));
-    settings.setValue(QStringLiteral("id"), kDemoUserId);
-    settings.setValue(QStringLiteral("nickname"), QStringLiteral("演示用户"));
-    settings.setValue(QStringLiteral("expiration_date"), QDateTime::currentDateTime().addDays(7));
-    VLOrganization organization;
-    organization.id = 202;
-    organization.name = QStringLiteral("星河实验学校");
-    settings.setValue(QStringLiteral("organization"), QVariant::fromValue(organization));
-    secret_store::Write(settings, QStringLiteral("sessionid"), vltest::DemoSessionId(kDemoUserId));
-    secret_store::Write(settings, QStringLiteral("csrftoken"), QStringLiteral("bench-csrf-token"));
-    settings.endGroup();
-    for (const QString& tip : guidance_flags::kTipNames)
-        guidance_flags::Dismiss(kDemoUserId, tip);
-}
 
 void Print(const QString& line)
 {
@@ -286,17 +266,10 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The client logs as shipped.
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/bench-soak-XXXXXX"));
-    if (!sandbox.isValid())
+    if (!bench::EnterSandbox(sandbox))
         return 1;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = sandbox.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("VL_SOURCE_DIR", VL_BENCH_SOURCE_DIR);
-    qunsetenv("QT_LOGGING_RULES");
 
     double minutes = 30;
     bool push = true;
@@ -324,7 +297,7 @@ int main(int argc, char** argv)
     if (!platform)
         return 1;
     emit DatabaseManager::instance()->InitDatabaseSignal();
-    SaveDemoSession();
+    bench::SaveDemoSession(kDemoUserId, true);
     ShowFirstWindow();
     Soak soak(*platform, minutes, push, open_list, burst);
     soak.Start();

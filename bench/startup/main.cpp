@@ -11,16 +11,15 @@
 // benchmark's own. At the map the benchmark also reads the process's resident
 // memory and the shared libraries it has mapped. Figures are medians.
 
+#include "BenchSandbox.h"
 #include "FakePlatform.h"
 #include "MapWatch.h"
 #include "ProcessFigures.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
-#include "model/VLOrganization.h"
 #include "session/SecretStore.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,32 +40,6 @@ constexpr int kMapBoundMs = 30000;
 constexpr int kQuietMs = 500;
 constexpr int kPaintBoundMs = 15000;
 constexpr int kDemoUserId = 1001;
-
-// The demo platform's session id of a user (tests/fakeplatform/lib/demo.js).
-QString DemoSessionId(int user_id)
-{
-    const QByteArray seed = "velora-demo-session:" + QByteArray::number(user_id);
-    return QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(32));
-}
-
-// A session as the client leaves it after logging in, or none.
-void SetSavedSession(bool saved)
-{
-    QSettings settings;
-    settings.remove(QStringLiteral("userinfo"));
-    if (!saved)
-        return;
-    settings.beginGroup(QStringLiteral("userinfo"));
-    settings.setValue(QStringLiteral("id"), kDemoUserId);
-    settings.setValue(QStringLiteral("nickname"), QStringLiteral("演示用户"));
-    settings.setValue(QStringLiteral("expiration_date"), QDateTime::currentDateTime().addDays(7));
-    VLOrganization organization;
-    organization.id = 202;
-    organization.name = QStringLiteral("星河实验学校");
-    settings.setValue(QStringLiteral("organization"), QVariant::fromValue(organization));
-    secret_store::Write(settings, QStringLiteral("sessionid"), DemoSessionId(kDemoUserId));
-    secret_store::Write(settings, QStringLiteral("csrftoken"), QStringLiteral("bench-csrf-token"));
-}
 
 struct Run {
     double ms = 0;         // exec to mapped
@@ -161,19 +134,10 @@ struct Series {
 
 int main(int argc, char** argv)
 {
+    // The client logs as shipped.
     QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/bench-startup-XXXXXX"));
-    if (!sandbox.isValid())
+    if (!bench::EnterSandbox(sandbox))
         return 1;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"}) {
-        const QString folder = sandbox.filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    // Where the local platform's server is (tests/fakeplatform).
-    qputenv("VL_SOURCE_DIR", VL_BENCH_SOURCE_DIR);
-    // The client's logging as shipped; its output goes nowhere.
-    qunsetenv("QT_LOGGING_RULES");
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(kOrganizationName);
@@ -204,7 +168,10 @@ int main(int argc, char** argv)
                        {"main window, saved session", client, true, {}}};
     for (int round = 0; round <= rounds; ++round) {
         for (Series& one : series) {
-            SetSavedSession(one.saved_session);
+            if (one.saved_session)
+                bench::SaveDemoSession(kDemoUserId, false);
+            else
+                bench::RemoveSavedSession();
             const std::optional<Run> run = MeasureOnce(watch, one.program);
 
             if (!run)
