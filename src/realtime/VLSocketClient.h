@@ -108,7 +108,9 @@ private:
     void OnEduSysMessage(const eduproto::MSGSYS& message);
 
     std::unique_ptr<sio::client> edu_client_;
-    VLSocketClientConnectState edu_client_connect_state_ = VLSocketClientConnectState::Disconnected;
+    // Written on the classroom connection's network thread, read on any.
+    std::atomic<VLSocketClientConnectState> edu_client_connect_state_{
+        VLSocketClientConnectState::Disconnected};
     std::unique_ptr<sio::client> chat_client_;  // declared last: destroyed first
     // The user the chat connection was made for, read on its network thread.
     std::atomic<qint64> chat_user_id_{0};
