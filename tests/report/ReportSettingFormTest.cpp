@@ -84,14 +84,18 @@ void ReportSettingFormTest::SetsAReportUpAndBeginsIt()
     // Page 1 keeps its unpainted margins transparent.
     QCOMPARE(qAlpha(QImage(folder + QStringLiteral("/1.png")).pixel(2, 2)), 0);
 
-    // The tickets in the order asked.
+    // The document's and the first page's tickets one after the other, then
+    // every page's at once, so those reach the server in any order.
     QStringList extras;
     for (const vltest::ReceivedRequest& request : platform_->Requests(kTicketPath)) {
         QCOMPARE(request.QueryItem(QStringLiteral("type")), QStringLiteral("survey/0"));
         QCOMPARE(request.QueryItem(QStringLiteral("checksum")), Md5Of(pdf));
         extras.append(request.QueryItem(QStringLiteral("extra")));
     }
-    QCOMPARE(extras, QStringList({"", "/JPG/1", "/PDF/1", "/PDF/2", "/PDF/3"}));
+    QCOMPARE(extras.mid(0, 2), QStringList({"", "/JPG/1"}));
+    QStringList page_extras = extras.mid(2);
+    page_extras.sort();
+    QCOMPARE(page_extras, QStringList({"/PDF/1", "/PDF/2", "/PDF/3"}));
     // The first page and every page went up under the one key of the ticket:
     // the first was stored, the others answered 614, which counts as stored.
     int uploads = 0;
