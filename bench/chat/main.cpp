@@ -232,9 +232,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
 
-    std::printf("chat dispatch: %d envelopes in a burst, %d paced at %d ms; medians of %d rounds; "
-                "envelope log line %s\n",
-                burst, kPacedCount, kPacedIntervalMs, rounds, lcRealtime().isDebugEnabled() ? "on" : "off");
+    std::printf(
+        "chat dispatch: %d envelopes in a burst, %d paced at %d ms; medians of %d rounds; "
+        "envelope log line %s\n",
+        burst, kPacedCount, kPacedIntervalMs, rounds, lcRealtime().isDebugEnabled() ? "on" : "off");
     std::printf("  %-26s %14s %18s %12s\n", "", "VLSocketClient", "socket.io-client", "ours / js");
     PrintRow("burst: envelopes/s", Median(ours_burst.per_second), Median(js_burst.per_second));
     PrintRow("burst: median latency ms", Median(ours_burst.median_ms), Median(js_burst.median_ms));

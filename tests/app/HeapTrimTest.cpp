@@ -58,7 +58,6 @@ private:
     char* pin_ = nullptr;
 };
 
-
 double AnonymousMb()
 {
     return ReadMemoryFigures().anonymous_mb;

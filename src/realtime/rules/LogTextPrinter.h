@@ -49,7 +49,6 @@ public:
     };
 
 private:
-
     const Type* TableFor(const google::protobuf::Descriptor* type, const FieldFilter& masked);
     bool PrintFields(const google::protobuf::Message& message, const Type& type, int indent,
                      std::string* out) const;
