@@ -1,6 +1,7 @@
 #include "ImageBrowserWidget.h"
 
 #include "ImageBrowserSizing.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/ResourcePaths.h"
 #include "network/ReplyRelease.h"
@@ -215,9 +216,9 @@ void ImageBrowserWidget::OnSaveButtonClicked()
     QPixmap pixmap;
     if (key.isEmpty() || !QPixmapCache::find(key, &pixmap))
         return;
-    const QString folder =
-        FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"), QDir::homePath());
-    if (folder.isEmpty())
+    const AliveGuard guard{this};
+    const QString folder = FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"));
+    if (!guard || folder.isEmpty())
         return;
     const QString path = SavedImagePath(folder, key);
     const bool saved = pixmap.save(path, "jpg", 100);

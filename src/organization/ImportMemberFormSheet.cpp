@@ -7,6 +7,8 @@
 #include "widgets/SearchBar.h"
 #include "widgets/list/ListForm.h"
 
+#include "common/AliveGuard.h"
+
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -15,9 +17,10 @@
 
 void ImportMemberForm::OnBatchImportButtonClicked()
 {
-    const QString path = FileDialogHelper::GetOpenFileName(this, QStringLiteral("选择文件"), QDir::homePath(),
+    const AliveGuard guard{this};
+    const QString path = FileDialogHelper::GetOpenFileName(this, QStringLiteral("选择文件"),
                                                            QStringLiteral("表格文件(*.xlsx *.xls)"));
-    if (path.isEmpty()) {
+    if (!guard || path.isEmpty()) {
         return;
     }
     const QVector<VLOrgMember> people = member_sheet::ReadMembers(path);
@@ -40,9 +43,9 @@ void ImportMemberForm::OnBatchImportButtonClicked()
 
 void ImportMemberForm::OnDownloadTemplateButtonClicked()
 {
-    const QString folder =
-        FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"), QDir::homePath());
-    if (folder.isEmpty()) {
+    const AliveGuard guard{this};
+    const QString folder = FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"));
+    if (!guard || folder.isEmpty()) {
         return;
     }
     const QString path = QDir(folder).filePath(member_sheet::kTemplateFileName);

@@ -1,5 +1,6 @@
 #include "widgets/ShareCardForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
@@ -151,9 +152,9 @@ void ShareCardForm::OnCopyLinkButtonClicked()
 void ShareCardForm::OnDownloadQrcodeButtonClicked()
 {
     const QPixmap qrcode = qrcode_label_->pixmap(Qt::ReturnByValue);
-    const QString folder =
-        FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"), QDir::homePath());
-    if (folder.isEmpty()) {
+    const AliveGuard guard{this};
+    const QString folder = FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"));
+    if (!guard || folder.isEmpty()) {
         return;
     }
     const QString path = QDir(folder).filePath(BareFileName(QrcodeFileName()));

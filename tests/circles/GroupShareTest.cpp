@@ -151,7 +151,7 @@ void GroupShareTest::SavesTheQrcode()
     }
     QCOMPARE(FileDialogHelper::Requests().size(), 2);
     QCOMPARE(FileDialogHelper::Requests().at(0).kind, FileDialogHelper::Kind::Folder);
-    QCOMPARE(FileDialogHelper::Requests().at(0).caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(FileDialogHelper::Requests().at(0).title, QStringLiteral("选择下载位置"));
     QCOMPARE(FileDialogHelper::Requests().at(0).directory, QDir::homePath());
     // One file, right in the chosen folder, saved over by the second save.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({file}));

@@ -257,7 +257,7 @@ void ImageBrowserWidgetTest::SavingWritesIntoTheChosenFolder()
     const QList<FileDialogHelper::Request> asked = FileDialogHelper::Requests();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().kind, FileDialogHelper::Kind::Folder);
-    QCOMPARE(asked.first().caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(asked.first().title, QStringLiteral("选择下载位置"));
     QCOMPARE(asked.first().directory, QDir::homePath());
     // Inside the folder, named after the address's last part.
     const QString saved = QDir(folder).filePath(QStringLiteral("abc.png.jpg"));

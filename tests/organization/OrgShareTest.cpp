@@ -157,6 +157,6 @@ void OrgShareTest::CancelledFolderDoesNothing()
     FileDialogHelper::SetNextResult(QString());
     QTest::mouseClick(Button(&form, "download_qrcode_button_"), Qt::LeftButton);
     QCOMPARE(FileDialogHelper::Requests().size(), 1);
-    QCOMPARE(FileDialogHelper::Requests().first().caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(FileDialogHelper::Requests().first().title, QStringLiteral("选择下载位置"));
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
 }
