@@ -107,6 +107,36 @@ qint64 FolderBytes(const QString& folder)
     return bytes;
 }
 
+QString FailureName(PdfEntity::Failure failure)
+{
+    switch (failure) {
+        case PdfEntity::Failure::kNone:
+            return QStringLiteral("none");
+        case PdfEntity::Failure::kUnreadable:
+            return QStringLiteral("unreadable");
+        case PdfEntity::Failure::kTooLarge:
+            return QStringLiteral("too large");
+        case PdfEntity::Failure::kTooSlow:
+            return QStringLiteral("too slow");
+        case PdfEntity::Failure::kCancelled:
+            return QStringLiteral("cancelled");
+    }
+    return QString();
+}
+
+QString ConversionFailureName(ConversionFailure failure)
+{
+    switch (failure) {
+        case ConversionFailure::kUnreadable:
+            return QStringLiteral("unreadable");
+        case ConversionFailure::kTooManyPages:
+            return QStringLiteral("too many pages");
+        case ConversionFailure::kTooComplex:
+            return QStringLiteral("too complex");
+    }
+    return QString();
+}
+
 QString RenderOutcome(const QString& path)
 {
     PdfEntity pdf(path);
@@ -114,7 +144,7 @@ QString RenderOutcome(const QString& path)
         return QStringLiteral("not opened");
     const QImage image = pdf.RenderPage(0, kBox);
     if (image.isNull())
-        return QStringLiteral("refused");
+        return QStringLiteral("refused: ") + FailureName(pdf.failure());
     return QStringLiteral("rendered %1x%2").arg(image.width()).arg(image.height());
 }
 
@@ -169,7 +199,7 @@ QString ConvertOutcome(const QString& path, qint64* elapsed_ms)
     }
     outcome += finished ? QStringLiteral(", finished") : QStringLiteral(", still converting: cancelled");
     if (finished && conversion.run->page_pdf_paths.isEmpty())
-        outcome += QStringLiteral(", refused");
+        outcome += QStringLiteral(", refused: ") + ConversionFailureName(conversion.run->failure);
     return outcome;
 }
 
