@@ -7,8 +7,8 @@
 #include "common/SignalForwarder.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/FileDialogHelper.h"
-#include "widgets/download/DownloadTarget.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/download/DownloadTarget.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 #include "ClientPlatform.h"
 #include "MediaFixtures.h"
 #include "ScreenPictures.h"
-#include "media/ImageBrowserSizing.h"
 #include "activities/ActivityImageUploadWork.h"
 #include "activities/ActivityImageUploadWorkManager.h"
+#include "media/ImageBrowserSizing.h"
 #include "media/ImageBrowserWidget.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
@@ -486,7 +486,8 @@ void ImageBrowserWidgetTest::ImagesStillUploadingShowAtOnce()
     QVector<QiniuUploadParameter> tickets{QiniuUploadParameter(
         bucket, QStringLiteral("127.0.0.1/files"), key, vltest::FakePlatform::MakeUploadToken(bucket, key))};
     ActivityImageUploadWorkManager* uploads = ActivityImageUploadWorkManager::instance();
-    uploads->AddWork(new ActivityImageUploadWork(activity, tickets, {Png(QSize(300, 200), Qt::green, Qt::red)}));
+    uploads->AddWork(
+        new ActivityImageUploadWork(activity, tickets, {Png(QSize(300, 200), Qt::green, Qt::red)}));
     QVERIFY(uploads->ContainsWork(activity.id));
 
     ImageBrowserWidget browser;
