@@ -441,6 +441,10 @@ void Soak::ReadJournal()
     if (result_.handled_per_delivery_exceeded > 0)
         Fault(QStringLiteral("%1 envelopes handled more often than delivered")
                   .arg(result_.handled_per_delivery_exceeded));
+    // One the server sent again after it lost the acknowledgement is
+    // answered again but handled once.
+    if (result_.handled_twice > 0)
+        Fault(QStringLiteral("%1 envelopes handled more than once").arg(result_.handled_twice));
     if (result_.connections_pull_not_once > 0)
         Fault(QStringLiteral("%1 chat connections without exactly one history request")
                   .arg(result_.connections_pull_not_once));
