@@ -184,7 +184,9 @@ void MessageForm::showEvent(QShowEvent* event)
         const QRect frame = main_form->frameGeometry();
         const int top = main_form->y() + frame.height() - kMainFormBorder - height;
         const int right = main_form->x() + main_form->width();
-        auto* animation = new QPropertyAnimation(this, "geometry");
+        // A child of the panel, so a panel destroyed while it slides in
+        // takes the animation with it.
+        auto* animation = new QPropertyAnimation(this, "geometry", this);
         animation->setDuration(300);
         animation->setEasingCurve(QEasingCurve::OutCubic);
         animation->setStartValue(QRect(right - kSlideStartInset, top, 0, height));
