@@ -332,6 +332,12 @@ void FileProcessForm::OnCancelButtonClicked()
         emit CancelFileProcess();
 }
 
+void FileProcessForm::SetLocked(bool locked)
+{
+    retry_button_->setEnabled(!locked);
+    cancel_button_->setEnabled(!locked);
+}
+
 void FileProcessForm::SetProgressMaximumValue(int value)
 {
     progress_bar_->setMaximum(value);
