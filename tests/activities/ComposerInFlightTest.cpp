@@ -4,17 +4,20 @@
 #include "ComposerTestSupport.h"
 #include "TestFiles.h"
 #include "activities/ActivityImageUploadWorkManager.h"
+#include "activities/ActivityItemWidget.h"
 #include "activities/ContentSettingWidget.h"
 #include "activities/ImageUploadItemWidget.h"
 #include "activities/PostActivityFileUploadWidget.h"
 #include "activities/PostActivityForm.h"
 #include "activities/PostActivityImageUploadWidget.h"
 #include "activities/PostActivityVideoUploadWidget.h"
+#include "circles/GroupContentForm.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "upload/FileProcessForm.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/list/ListForm.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,6 +139,16 @@ bool AllEnabled(const QList<QPointer<QPushButton>>& buttons, bool enabled)
             return false;
     }
     return true;
+}
+
+QList<int> FeedIds(GroupContentForm& page)
+{
+    QList<int> ids;
+    for (ListFormItemWidget* card : page.activity_list()->item_widget_list_) {
+        if (auto* activity_card = qobject_cast<ActivityItemWidget*>(card))
+            ids << activity_card->activity().id;
+    }
+    return ids;
 }
 
 }  // namespace
@@ -306,4 +319,51 @@ void ComposerInFlightTest::CancelEndsThePostsRun()
         QCOMPARE(ShownTexts().size(), 1);
     }
     QCOMPARE(success.size(), posted && kind != QLatin1String("images") ? 1 : 0);
+}
+
+void ComposerInFlightTest::DeletedPreviewStaysDeleted()
+{
+    GroupContentForm page;
+    page.resize(1400, 900);
+    page.show();
+    VLFavo favo;
+    favo.id = 1;
+    favo.entity = KindsCircle();
+    page.LoadFavoContent(favo);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.activity_list()->item_widget_list_.isEmpty(), kWaitMs);
+
+    // The image reaches the storage late: the user deletes the post before.
+    platform()->SetReply(QStringLiteral("POST"), QStringLiteral("/upload/"), 200,
+                         QByteArray("{\"hash\":\"late\",\"key\":\"late\"}"),
+                         {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 3000);
+    FileDialogHelper::SetNextResult(WriteImage(QStringLiteral("given-up.png"), 80, 60));
+    QTest::mouseClick(form_->editor()->image_button(), Qt::LeftButton);
+    QSignalSpy previews(SignalForwarder::instance(), &SignalForwarder::PostPreviewActivity);
+    QTest::mouseClick(form_->publish_button(), Qt::LeftButton);
+    QVERIFY(previews.wait(kWaitMs));
+    const int id = previews.first().at(0).value<VLActivity>().id;
+    QTRY_VERIFY_WITH_TIMEOUT(!FeedIds(page).isEmpty() && FeedIds(page).first() == id, kWaitMs);
+
+    auto* card = static_cast<ActivityItemWidget*>(page.activity_list()->item_widget_list_.first());
+    MessageBoxForm::SetNextAnswer(1);
+    card->OnDeleteActivityActionTriggered();
+    QTRY_VERIFY_WITH_TIMEOUT(!FeedIds(page).contains(id), kWaitMs);
+    QVERIFY(!ActivityImageUploadWorkManager::instance()->ContainsWork(id));
+
+    // A reload does not bring it back, and its upload marks nothing published.
+    QSignalSpy reloaded(&page, &GroupContentForm::RefreshActivityListSucceed);
+    page.OnRefreshButtonClicked();
+    QVERIFY(reloaded.wait(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!FeedIds(page).isEmpty(), kWaitMs);
+    QVERIFY(!FeedIds(page).contains(id));
+    const auto uploaded = [&]() {
+        for (const vltest::ReceivedRequest& request : platform()->Requests()) {
+            if (request.host == QLatin1String("upload"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(uploaded(), kWaitMs);
+    const QString publish_path = QStringLiteral("/kqactivity-mark-published/%1/").arg(id);
+    QVERIFY(!QTest::qWaitFor([&]() { return !platform()->Requests(publish_path).isEmpty(); }, 5000));
 }

@@ -9,7 +9,8 @@ class QWidget;
 
 // The composer while its post is on its way, against the local platform:
 // what the post depends on is locked until the answer came, a cancel ends
-// the post's run so its late answer changes nothing.
+// the post's run so its late answer changes nothing, and a post given up on
+// the circle page stays gone.
 class ComposerInFlightTest : public QObject {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ private slots:
     void FailedPostUnlocks();
     void CancelEndsThePostsRun_data();
     void CancelEndsThePostsRun();
+    void DeletedPreviewStaysDeleted();
 
 private:
     std::unique_ptr<QWidget> window_;
