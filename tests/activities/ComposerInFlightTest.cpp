@@ -14,11 +14,13 @@
 #include "circles/GroupContentForm.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
+#include "mainwindow/MainFormStressForm.h"
 #include "upload/FileProcessForm.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/list/ListForm.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -27,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 using namespace composertest;
 
@@ -149,6 +152,15 @@ QList<int> FeedIds(GroupContentForm& page)
             ids << activity_card->activity().id;
     }
     return ids;
+}
+
+// Turns the mouse wheel one notch down over the widget.
+void WheelDown(QWidget* widget)
+{
+    const QPoint inside(widget->width() / 2, widget->height() / 2);
+    QWheelEvent wheel(inside, widget->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 }  // namespace
@@ -366,4 +378,42 @@ void ComposerInFlightTest::DeletedPreviewStaysDeleted()
     QTRY_VERIFY_WITH_TIMEOUT(uploaded(), kWaitMs);
     const QString publish_path = QStringLiteral("/kqactivity-mark-published/%1/").arg(id);
     QVERIFY(!QTest::qWaitFor([&]() { return !platform()->Requests(publish_path).isEmpty(); }, 5000));
+}
+
+void ComposerInFlightTest::TallComposerScrollsToItsPublishButton()
+{
+    QWidget window;
+    window.resize(1600, 1000);
+    auto* overlay = new MainFormStressForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VLFavo favo;
+    favo.entity = KindsCircle();
+    overlay->OnCurrentGroupInfoUpdated(favo, VLFavoGroupDetail());
+    overlay->OnPostActivityPushButtonClicked();
+    PostActivityForm* composer = overlay->post_activity_form();
+    QStringList files;
+    for (int i = 0; i < 9; ++i)
+        files << vltest::WriteTestFile(QStringLiteral("九个文件之%1.txt").arg(i), 1000 + i);
+    FileDialogHelper::SetNextResult(files);
+    QTest::mouseClick(composer->editor()->file_button(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(composer->publish_button()->isEnabled(), kWaitMs);
+    QCOMPARE(composer->height(), 605 + 768);
+
+    QPushButton* publish = composer->publish_button();
+    const auto publish_in_view = [&]() {
+        const QRect button(publish->mapTo(&window, QPoint(0, 0)), publish->size());
+        return QRect(QPoint(0, 0), window.size()).contains(button);
+    };
+    QVERIFY(!publish_in_view());
+    auto* area = overlay->findChild<ListForm*>(QStringLiteral("post_activity_scroll_area_"));
+    QVERIFY(area);
+    for (int notch = 0; notch < 60 && !publish_in_view(); ++notch)
+        WheelDown(area->viewport());
+    QVERIFY(publish_in_view());
+
+    QSignalSpy success(composer, &PostActivityForm::PostActivitySuccess);
+    QTest::mouseClick(publish, Qt::LeftButton);
+    QVERIFY(success.wait(kWaitMs));
+    QVERIFY(overlay->PageStack().isEmpty());
 }

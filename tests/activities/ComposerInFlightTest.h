@@ -9,8 +9,8 @@ class QWidget;
 
 // The composer while its post is on its way, against the local platform:
 // what the post depends on is locked until the answer came, a cancel ends
-// the post's run so its late answer changes nothing, and a post given up on
-// the circle page stays gone.
+// the post's run so its late answer changes nothing, a post given up on the
+// circle page stays gone, and a composer taller than the window scrolls.
 class ComposerInFlightTest : public QObject {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ private slots:
     void CancelEndsThePostsRun_data();
     void CancelEndsThePostsRun();
     void DeletedPreviewStaysDeleted();
+    void TallComposerScrollsToItsPublishButton();
 
 private:
     std::unique_ptr<QWidget> window_;
