@@ -227,6 +227,33 @@ void CheckOrgInfoTest::FailedSaveStaysOpen()
     platform_->ClearReplies();
 }
 
+void CheckOrgInfoTest::LateAnswerOfALeftSave()
+{
+    platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), 200,
+                        QByteArrayLiteral("{\"id\": 201, \"name\": \"青禾\"}"), {}, 3000);
+    CheckOrgInfoForm form;
+    // The content area closes the form on the hub's request.
+    connect(SignalForwarder::instance(), &SignalForwarder::HideCheckOrgInfoForm, &form, &QWidget::close);
+    form.SetOrganization(Organization(platform_.get(), kQinghe));
+    form.show();
+    Edit(&form, "name_line_edit_")->setText(QStringLiteral("青禾"));
+    QTest::mouseClick(Button(&form, "save_button_"), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(kInfoPath.arg(kQinghe)).size(), 1);
+    // Left while the save runs, opened again and typed into.
+    QTest::mouseClick(Button(&form, "cancel_button_"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    form.show();
+    QLineEdit* name = Edit(&form, "name_line_edit_");
+    name->setText(QStringLiteral("青禾教育研究院总院"));
+    QVERIFY(Button(&form, "save_button_")->isEnabled());
+
+    // The first save's answer says nothing to the form opened since.
+    QVERIFY(!QTest::qWaitFor([&]() { return !form.isVisible() || !ShownTexts().isEmpty(); }, 4500));
+    QCOMPARE(name->text(), QStringLiteral("青禾教育研究院总院"));
+    QVERIFY(Button(&form, "save_button_")->isEnabled());
+    platform_->ClearReplies();
+}
+
 void CheckOrgInfoTest::CancelAsksAndRefills()
 {
     CheckOrgInfoForm form;
