@@ -1,5 +1,6 @@
 #include "organization/CheckOrgInfoForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -303,8 +304,9 @@ void CheckOrgInfoForm::OnConfirmButtonClicked()
                 wait_portrait = true;
                 break;
             default:
-                // Only an icon that reached the storage becomes the organisation's.
-                MessageBoxForm::ShowToast(QStringLiteral("头像上传失败，请重试"));
+                // Only an icon that reached the storage becomes the
+                // organisation's. Told once the slot is done: the save goes on.
+                MessageBoxForm::PostToast(QStringLiteral("头像上传失败，请重试"));
                 break;
         }
     }
@@ -427,7 +429,7 @@ void CheckOrgInfoForm::EndSaveStep(bool succeeded)
 void CheckOrgInfoForm::OnCancelButtonClicked()
 {
     if (save_button_->isEnabled()) {
-        if (!MessageBoxForm::Ask(QStringLiteral("是否取消修改？"))) {
+        if (!MessageBoxForm::Ask(QStringLiteral("是否取消修改？"), {this})) {
             return;
         }
         Fill();
