@@ -1,6 +1,7 @@
 #include "CheckOrgInfoTest.h"
 
 #include "OrgTestSupport.h"
+#include "ScopedIdleBound.h"
 #include "WidgetHelpers.h"
 #include "common/SignalForwarder.h"
 #include "organization/CheckOrgInfoForm.h"
@@ -209,9 +210,22 @@ void CheckOrgInfoTest::OrganizationThatIsNotCurrent()
     QCOMPARE(GetCurrentUserInfo().organization.name_abbr, QStringLiteral("青禾研究院"));
 }
 
+void CheckOrgInfoTest::FailedSaveStaysOpen_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("silent past the idle bound") << true;
+}
+
 void CheckOrgInfoTest::FailedSaveStaysOpen()
 {
-    platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), 500, "{}");
+    QFETCH(bool, silent);
+    const vltest::ScopedIdleBound bound(1000);
+    if (silent) {
+        platform_->SetHangingReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe));
+    } else {
+        platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), 500, "{}");
+    }
     CheckOrgInfoForm form;
     form.SetOrganization(Organization(platform_.get(), kQinghe));
     form.show();
