@@ -321,4 +321,6 @@ void MessageBoxForm::ResetSeam()
 {
     GetSeam().answers.clear();
     GetSeam().shown.clear();
+    // A toast an earlier case posted and never showed is not this case's.
+    GetPostedToasts().texts.clear();
 }

@@ -79,6 +79,7 @@ public:
     using WhileOpen = std::function<void()>;
     static void SetNextAnswer(int answer, WhileOpen while_open = {});
     static QList<Shown> ShownBoxes();
+    // Forgets the answers, the records and the toasts posted but not shown.
     static void ResetSeam();
 
 public slots:

@@ -11,6 +11,7 @@
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/download/DownloadPaths.h"
+#include "widgets/download/SavedPicture.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -158,14 +159,17 @@ void ShareCardForm::OnDownloadQrcodeButtonClicked()
     if (!guard || folder.isEmpty()) {
         return;
     }
-    const QString path = QDir(folder).filePath(file_name);
-    if (!qrcode.save(path, "jpg", 100)) {
-        qCWarning(lcWidgets) << "ShareCardForm: cannot save the QR code as" << path;
-        MessageBoxForm::ShowToast(QStringLiteral("保存二维码失败，请重试"));
+    // A file of the user's own under that name stays; the code takes the
+    // first free name beside it.
+    const QString wanted = QDir(folder).filePath(file_name);
+    const QString path = SavePictureAsJpeg(qrcode, wanted);
+    if (path.isEmpty()) {
+        qCWarning(lcWidgets) << "ShareCardForm: cannot save the QR code as" << wanted;
+        MessageBoxForm::PostToast(QStringLiteral("保存二维码失败，请重试"));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    MessageBoxForm::ShowToast(QStringLiteral("二维码已保存，正在尝试打开"));
+    MessageBoxForm::PostToast(QStringLiteral("二维码已保存，正在尝试打开"));
 }
 
 void ShareCardForm::paintEvent(QPaintEvent*)
