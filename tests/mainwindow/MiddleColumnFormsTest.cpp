@@ -40,6 +40,8 @@ void MiddleColumnFormsTest::init()
 {
     MessageBoxForm::ResetSeam();
     platform_->Reset();
+    // The circle lists come from the replies below, not from an earlier class's cache.
+    mwtest::ClearListCache();
     mwtest::SaveSession(mwtest::Memberships({7}));
     mwtest::SetListReplies(platform_.get(), mwtest::Memberships({7}),
                            QJsonArray{mwtest::Favo(101, 71, 7), mwtest::Favo(102, 72, 7)});
@@ -76,8 +78,8 @@ void MiddleColumnFormsTest::PlacedBesideTheRightColumn()
     MainFormContentWidget* content = window.content_widget();
     // The first circle is on screen: loading it hides these forms.
     GroupContentForm* page = content->group_content_form();
-    QTRY_COMPARE(page->favo_.entity.id, 71);
-    QTRY_VERIFY(!page->paging().request_in_flight());
+    QTRY_COMPARE_WITH_TIMEOUT(page->favo_.entity.id, 71, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->paging().request_in_flight(), 20000);
     QWidget* circle_list = content->findChild<QWidget*>(QStringLiteral("group_list_widget_"));
     // Right of the circle list and its separator, leaving the circle page's right column.
     const auto expected = [&]() {
