@@ -278,8 +278,8 @@ void CreateGroupForm::OnCreateGroupRequestFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
         create_button_->setEnabled(!name_edit_.text().isEmpty());
+        MessageBoxForm::ShowToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
         return;
     }
     ClearFields();

@@ -2,6 +2,7 @@
 
 #include "CirclesTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "ScopedIdleBound.h"
 #include "WidgetHelpers.h"
 #include "circles/CreateGroupForm.h"
 #include "circles/FavoGroupItemWidget.h"
@@ -173,9 +174,22 @@ void CreateGroupTest::NewCircleAppearsInTheLists()
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("您已取消关注 高一年级组"));
 }
 
+void CreateGroupTest::FailureEnablesTheButtonAgain_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("silent past the idle bound") << true;
+}
+
 void CreateGroupTest::FailureEnablesTheButtonAgain()
 {
-    platform_->SetJsonReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-edit/"), 500, QJsonObject{});
+    QFETCH(bool, silent);
+    const vltest::ScopedIdleBound bound(1000);
+    if (silent) {
+        platform_->SetHangingReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-edit/"));
+    } else {
+        platform_->SetJsonReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-edit/"), 500, QJsonObject{});
+    }
     CreateGroupForm form;
     form.show();
     form.SetCreateMode(false, VLOrganization());

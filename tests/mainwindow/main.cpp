@@ -4,6 +4,7 @@
 #include "GuidanceTest.h"
 #include "MainFormTest.h"
 #include "MeetingPageTest.h"
+#include "MiddleColumnFormsTest.h"
 #include "NoticeDetailTest.h"
 #include "OverlayHostTest.h"
 #include "OverlayMediaTest.h"
@@ -30,6 +31,6 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
                             MainFormTest, OverlayHostTest, OverlayMediaTest, MeetingPageTest, GuidanceTest,
-                            TipFormTest, ScreenshotTest, NoticeDetailTest, ResentEnvelopeRoadTest>(argc,
-                                                                                                   argv);
+                            TipFormTest, ScreenshotTest, NoticeDetailTest, ResentEnvelopeRoadTest,
+                            MiddleColumnFormsTest>(argc, argv);
 }
