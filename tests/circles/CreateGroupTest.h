@@ -22,6 +22,8 @@ private slots:
     void NewCircleAppearsInTheLists();
     void FailureEnablesTheButtonAgain_data();
     void FailureEnablesTheButtonAgain();
+    void AnswerAfterTheFormClosed_data();
+    void AnswerAfterTheFormClosed();
     void NameAndIntroductionLimits();
 
 private:
