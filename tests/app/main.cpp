@@ -5,9 +5,10 @@
 #include "ScaleFactorsTest.h"
 #include "ServerSettingsTest.h"
 #include "ShellProcessTest.h"
+#include "StartupTrustTest.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ServerSettingsTest, ConstantsTest, ResourceBundleTest, ScaleFactorsTest,
-             AccessHelpersTest, ShellProcessTest, HeapTrimTest)
+             AccessHelpersTest, ShellProcessTest, HeapTrimTest, StartupTrustTest)
