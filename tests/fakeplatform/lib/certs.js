@@ -42,14 +42,23 @@ function ensureIssued(dir, files, caName, caDays) {
   return files;
 }
 
-function ensureCertificates(stateDir) {
+// The CA's files and the certificate's in the state folder's "tls", by name.
+function tlsFiles(stateDir, ca, cert) {
   const dir = path.join(stateDir, 'tls');
-  return ensureIssued(dir, {
-    caKey: path.join(dir, 'ca.key'),
-    caCert: path.join(dir, 'ca.pem'),
-    key: path.join(dir, 'server.key'),
-    cert: path.join(dir, 'server.pem'),
-  }, 'Local Platform Test CA', 3650);
+  return {
+    dir,
+    files: {
+      caKey: path.join(dir, `${ca}.key`),
+      caCert: path.join(dir, `${ca}.pem`),
+      key: path.join(dir, `${cert}.key`),
+      cert: path.join(dir, `${cert}.pem`),
+    },
+  };
+}
+
+function ensureCertificates(stateDir) {
+  const { dir, files } = tlsFiles(stateDir, 'ca', 'server');
+  return ensureIssued(dir, files, 'Local Platform Test CA', 3650);
 }
 
 // A certificate for the same addresses issued by a CA of its own, which no
@@ -57,13 +66,8 @@ function ensureCertificates(stateDir) {
 // send their root): what a handshake with the wrong server looks like. Made
 // on first use.
 function ensureUntrustedCertificate(stateDir) {
-  const dir = path.join(stateDir, 'tls');
-  return ensureIssued(dir, {
-    caKey: path.join(dir, 'untrusted-ca.key'),
-    caCert: path.join(dir, 'untrusted-ca.pem'),
-    key: path.join(dir, 'untrusted.key'),
-    cert: path.join(dir, 'untrusted.pem'),
-  }, 'Unknown Test CA', 825);
+  const { dir, files } = tlsFiles(stateDir, 'untrusted-ca', 'untrusted');
+  return ensureIssued(dir, files, 'Unknown Test CA', 825);
 }
 
 module.exports = { ensureCertificates, ensureUntrustedCertificate };
