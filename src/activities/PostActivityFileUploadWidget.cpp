@@ -45,6 +45,7 @@ void PostActivityFileUploadWidget::AddFiles(const QStringList& file_paths)
     for (int i = present; i < file_paths_.size(); ++i) {
         auto* card = new FileProcessForm(1);
         card->SetFileInfo(file_paths_.at(i));
+        card->SetLocked(locked_);
         connect(card, &FileProcessForm::CancelFileProcess, this,
                 &PostActivityFileUploadWidget::OnCancelFileProcess);
         connect(card, &FileProcessForm::UploadSucceed, this,
@@ -166,6 +167,14 @@ void PostActivityFileUploadWidget::CancelUnfinishedUploads()
         card->Cancel();
         card->hide();
     }
+}
+
+void PostActivityFileUploadWidget::SetLocked(bool locked)
+{
+    locked_ = locked;
+    add_button_->setEnabled(!locked);
+    for (FileProcessForm* card : qAsConst(cards_))
+        card->SetLocked(locked);
 }
 
 void PostActivityFileUploadWidget::paintEvent(QPaintEvent*)

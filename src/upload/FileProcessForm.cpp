@@ -2,6 +2,7 @@
 
 #include "QiniuUploadHelper.h"
 #include "UploadTaskRelay.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
@@ -336,8 +337,16 @@ void FileProcessForm::OnRetryButtonClicked()
 
 void FileProcessForm::OnCancelButtonClicked()
 {
-    if (MessageBoxForm::Ask(finished_ ? kTextAskDelete : kTextAskCancel))
+    // The card may go while it asks (the composer's list, deleted by a post
+    // that ended meanwhile), or its owner may let it go: neither hears more.
+    if (MessageBoxForm::Ask(finished_ ? kTextAskDelete : kTextAskCancel, {this}) && !cancelled_)
         emit CancelFileProcess();
+}
+
+void FileProcessForm::SetLocked(bool locked)
+{
+    retry_button_->setEnabled(!locked);
+    cancel_button_->setEnabled(!locked);
 }
 
 void FileProcessForm::SetProgressMaximumValue(int value)
