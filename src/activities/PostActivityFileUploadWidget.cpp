@@ -138,7 +138,7 @@ void PostActivityFileUploadWidget::OnCancelFileProcess()
     } else {
         // Its running upload deletes it when it ends and reports nothing.
         card->setParent(nullptr);
-        card->cancelled_ = true;
+        card->Cancel();
         card->hide();
     }
     cards_.remove(index);
@@ -164,7 +164,7 @@ void PostActivityFileUploadWidget::CancelUnfinishedUploads()
             continue;
         layout_->removeWidget(card);
         card->setParent(nullptr);
-        card->cancelled_ = true;
+        card->Cancel();
         card->hide();
     }
 }

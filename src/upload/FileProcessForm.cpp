@@ -163,6 +163,17 @@ FileProcessForm::~FileProcessForm()
     }
 }
 
+void FileProcessForm::Cancel()
+{
+    cancelled_ = true;
+    // Nobody waits for the ticket: the request ends now, and its failure
+    // deletes the card, rather than running on, perhaps to the program's
+    // exit, when Qt's HTTP thread can no longer wind it up (its connection,
+    // thread and proxies stayed behind).
+    if (ticket_reply_ && ticket_reply_->isRunning())
+        ticket_reply_->abort();
+}
+
 void FileProcessForm::SetFileInfo(const QString& path)
 {
     const QFileInfo info(path);

@@ -41,9 +41,14 @@ public:
     // the file (the composer's post carrying it).
     void SetLocked(bool locked);
 
+    // Called by the owner on an unfinished card it has detached and hidden:
+    // the card emits nothing more and deletes itself when its upload ends. A
+    // ticket still being asked for is given up at once.
+    void Cancel();
+
     // The card reached an end: stored, failed, or the ticket request failed.
     UploadFlag finished_;
-    // Set by the owner on an unfinished card it has detached and hidden.
+    // Set by Cancel().
     UploadFlag cancelled_;
 
 signals:

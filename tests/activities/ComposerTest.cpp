@@ -427,6 +427,33 @@ void ComposerTest::CancellingAsksWhenThereIsContent()
     QCOMPARE(form_->height(), 581);
 }
 
+// A card dropped while its ticket is still asked for goes at once: nobody
+// waits for that ticket, and a server that never answers would keep it (and
+// its request) to the program's exit.
+void ComposerTest::DroppedFilesGiveUpTheirTickets()
+{
+    platform()->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                        QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                    {QStringLiteral("path"), QStringLiteral("/kqqc-upload-request/")},
+                                    {QStringLiteral("hang"), true}});
+    FileDialogHelper::SetNextResult(QStringList{vltest::WriteTestFile(QStringLiteral("a.docx"), 3000),
+                                                vltest::WriteTestFile(QStringLiteral("b.docx"), 4000)});
+    QTest::mouseClick(form_->editor()->file_button(), Qt::LeftButton);
+    QVERIFY(form_->file_list());
+    QList<QPointer<FileProcessForm>> cards;
+    for (FileProcessForm* card : form_->file_list()->cards())
+        cards.append(card);
+    QCOMPARE(cards.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(platform()->Requests(QStringLiteral("/kqqc-upload-request/")).size(), 2,
+                              kWaitMs);
+
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("post_activity_close_button_")),
+                      Qt::LeftButton);
+    QVERIFY(!form_->file_list());
+    QTRY_VERIFY_WITH_TIMEOUT(!cards.at(0) && !cards.at(1), kWaitMs);
+}
+
 void ComposerTest::Pictures()
 {
     form_->editor()->text_edit()->insertPlainText(QStringLiteral("本周教研活动的照片，请大家查看。"));
