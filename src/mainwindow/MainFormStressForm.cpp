@@ -2,6 +2,8 @@
 
 #include "activities/PostActivityForm.h"
 #include "activities/SelectAtMemberForm.h"
+#include "circles/GroupShareForm.h"
+#include "circles/MemberManagementForm.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "groupevent/GroupEventForm.h"
@@ -40,33 +42,42 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     setObjectName(QStringLiteral("MainFormStressForm"));
     if (parent)
         setFixedSize(parent->size());
+    // Current while nothing was opened yet: the stack would otherwise show
+    // the first page built at once, before its opener has filled it.
+    addWidget(new QWidget);
+    ConnectSignalHub();
+}
 
-    // The pages are built in the stack's order.
-    BuildCirclePages();
-    BuildMeetingPage();
-    BuildVoiceReportPage();
-    BuildActivityPages();
-    BuildPrepostPage();
+MainFormStressForm::~MainFormStressForm()
+{
+    OnQuitEvent();
+}
 
-    // The group event form draws its own veil and card.
-    group_event_form_ = new GroupEventForm();
-    group_event_page_ = group_event_form_;
-    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
-            &MainFormStressForm::OnCloseGroupEventForm);
-    addWidget(group_event_page_);
-
-    BuildOrganizationPages();
-    BuildVideoPage();
-    BuildImagePage();
-    BuildReportViewPage();
-
-    web_page_ = NewTransparentPage();
-    addWidget(web_page_);
-
+void MainFormStressForm::ConnectSignalHub()
+{
     SignalForwarder* hub = SignalForwarder::instance();
-    connect(hub, &SignalForwarder::ReportBegin, this, &MainFormStressForm::OnReportBegin);
-    connect(hub, &SignalForwarder::PrepostReportBegin, this, &MainFormStressForm::OnReportBegin);
-    connect(hub, &SignalForwarder::ReportEnd, this, &MainFormStressForm::OnReportEnd);
+    connect(hub, &SignalForwarder::ShowGroupShareForm, this, &MainFormStressForm::OnShowGroupShareForm);
+    connect(hub, &SignalForwarder::HideGroupShareForm, this, &MainFormStressForm::OnHideGroupShareForm);
+    ConnectMeetingSignals();
+    connect(hub, &SignalForwarder::SelectAtMember, this, &MainFormStressForm::OnSelectAtMember);
+    connect(hub, &SignalForwarder::ShowOrgShareForm, this, &MainFormStressForm::OnShowOrgShareForm);
+    connect(hub, &SignalForwarder::HideOrgShareForm, this, &MainFormStressForm::OnHideOrgShareForm);
+    connect(hub, &SignalForwarder::ShowMyOrgListForm, this, &MainFormStressForm::OnShowMyOrgListForm);
+    connect(hub, &SignalForwarder::HideMyOrgListForm, this, &MainFormStressForm::OnHideMyOrgListForm);
+    connect(hub, &SignalForwarder::ShowCreateOrganizationForm, this,
+            &MainFormStressForm::ShowCreateOrganizationForm);
+    connect(hub, &SignalForwarder::HideCreateOrganizationForm, this,
+            &MainFormStressForm::HideCreateOrganizationForm);
+    connect(hub, qOverload<VLMultimedia>(&SignalForwarder::PlayVideo), this,
+            qOverload<VLMultimedia>(&MainFormStressForm::PlayVideo));
+    connect(hub, qOverload<QString>(&SignalForwarder::PlayVideo), this,
+            qOverload<QString>(&MainFormStressForm::PlayVideo));
+    connect(hub, qOverload<int, QVector<VLImage>, int>(&SignalForwarder::BrowseImages), this,
+            qOverload<int, QVector<VLImage>, int>(&MainFormStressForm::BrowseImages));
+    connect(hub, qOverload<QStringList, int>(&SignalForwarder::BrowseImages), this,
+            qOverload<QStringList, int>(&MainFormStressForm::BrowseImages));
+    connect(hub, &SignalForwarder::OpenVoiceReport, this, &MainFormStressForm::OpenVoiceReport);
+    ConnectReportSignals();
     connect(hub, &SignalForwarder::OpenVideoMeeting, this, &MainFormStressForm::OpenVideoMeeting);
     connect(hub, &SignalForwarder::PostPreviewActivity, this,
             &MainFormStressForm::OnPostImageActivitySucceed);
@@ -76,9 +87,112 @@ MainFormStressForm::MainFormStressForm(QWidget* parent) : QStackedWidget(parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MainFormStressForm::OnQuitEvent);
 }
 
-MainFormStressForm::~MainFormStressForm()
+void MainFormStressForm::ConnectReportSignals()
 {
-    OnQuitEvent();
+    SignalForwarder* hub = SignalForwarder::instance();
+    disconnect(hub, &SignalForwarder::ReportBegin, this, &MainFormStressForm::OnReportBegin);
+    disconnect(hub, &SignalForwarder::PrepostReportBegin, this, &MainFormStressForm::OnReportBegin);
+    disconnect(hub, &SignalForwarder::ReportEnd, this, &MainFormStressForm::OnReportEnd);
+    connect(hub, &SignalForwarder::ReportBegin, this, &MainFormStressForm::OnReportBegin);
+    connect(hub, &SignalForwarder::PrepostReportBegin, this, &MainFormStressForm::OnReportBegin);
+    connect(hub, &SignalForwarder::ReportEnd, this, &MainFormStressForm::OnReportEnd);
+}
+
+void MainFormStressForm::ConnectMeetingSignals()
+{
+    SignalForwarder* hub = SignalForwarder::instance();
+    disconnect(hub, &SignalForwarder::MeetingBegin, this, &MainFormStressForm::OnMeetingBegin);
+    disconnect(hub, &SignalForwarder::MeetingEnd, this, &MainFormStressForm::OnMeetingEnd);
+    connect(hub, &SignalForwarder::MeetingBegin, this, &MainFormStressForm::OnMeetingBegin);
+    connect(hub, &SignalForwarder::MeetingEnd, this, &MainFormStressForm::OnMeetingEnd);
+}
+
+QWidget* MainFormStressForm::EnsurePage(Page page)
+{
+    QWidget*& built = pages_[size_t(page)];
+    if (!built) {
+        built = BuildPage(page);
+        addWidget(built);
+        PassCurrentState(page);
+    }
+    return built;
+}
+
+QWidget* MainFormStressForm::BuildPage(Page page)
+{
+    switch (page) {
+        case Page::kGroupShare:
+            return BuildGroupSharePage();
+        case Page::kMemberManagement:
+            return BuildMemberManagementPage();
+        case Page::kMeeting:
+            return BuildMeetingPage();
+        case Page::kVoiceReport:
+            return BuildVoiceReportPage();
+        case Page::kActivity:
+            return BuildActivityPage();
+        case Page::kMemberPicker:
+            return BuildMemberPickerPage();
+        case Page::kPrepost:
+            return BuildPrepostPage();
+        case Page::kGroupEvent:
+            return BuildGroupEventPage();
+        case Page::kOrgShare:
+            return BuildOrgSharePage();
+        case Page::kMyOrgList:
+            return BuildMyOrgListPage();
+        case Page::kCreateOrganization:
+            return BuildCreateOrganizationPage();
+        case Page::kVideo:
+            return BuildVideoPage();
+        case Page::kImage:
+            return BuildImagePage();
+        case Page::kReportView:
+            return BuildReportViewPage();
+        case Page::kWeb:
+            return NewTransparentPage();
+    }
+    Q_UNREACHABLE();
+}
+
+void MainFormStressForm::PassCurrentState(Page page)
+{
+    if (page == Page::kOrgShare) {
+        if (current_organization_)
+            org_share_form_->SetOrganization(*current_organization_);
+        return;
+    }
+    // Nothing to pass before the circle page announced its first circle.
+    if (!current_group_detail_ || !IsBuilt(page))
+        return;
+    switch (page) {
+        case Page::kGroupShare:
+            group_share_form_->SetFavoGroupDetail(*current_group_detail_);
+            break;
+        case Page::kMemberManagement:
+            member_management_form_->SetFavoGroupDetail(*current_group_detail_);
+            break;
+        case Page::kMeeting:
+            video_meeting_form_->SetCurrentGroup(current_group_);
+            break;
+        case Page::kPrepost:
+            prepost_activity_form_->SetCurrentGroup(current_group_);
+            break;
+        case Page::kVoiceReport:
+            voice_report_form_->SetCurrentGroup(current_group_);
+            break;
+        case Page::kGroupEvent:
+            group_event_form_->SetCurrentGroup(current_group_);
+            break;
+        case Page::kActivity:
+            post_activity_form_->SetFavoGroup(current_group_);
+            break;
+        case Page::kReportView:
+            report_view_form_->SetCurrentGroup(current_group_);
+            break;
+        default:
+            break;
+    }
 }
 
 QWidget* MainFormStressForm::NewTransparentPage()
@@ -90,77 +204,69 @@ QWidget* MainFormStressForm::NewTransparentPage()
     return page;
 }
 
-void MainFormStressForm::BuildMeetingPage()
+QWidget* MainFormStressForm::BuildMeetingPage()
 {
     video_meeting_form_ = new VideoMeetingForm;
-    video_meeting_page_ = video_meeting_form_;
-    addWidget(video_meeting_page_);
-    MeetingSettingForm* setting_form = video_meeting_form_->meeting_setting_form();
-    connect(setting_form, &MeetingSettingForm::CancelPostMeeting, this,
+    connect(video_meeting_form_->meeting_setting_form(), &MeetingSettingForm::CancelPostMeeting, this,
             &MainFormStressForm::OnCancelPostMeeting);
-    AddMentionTaker(video_meeting_page_, setting_form);
-    SignalForwarder* hub = SignalForwarder::instance();
-    connect(hub, &SignalForwarder::MeetingBegin, this, &MainFormStressForm::OnMeetingBegin);
-    connect(hub, &SignalForwarder::MeetingEnd, this, &MainFormStressForm::OnMeetingEnd);
+    ConnectMeetingSignals();
+    return video_meeting_form_;
 }
 
-void MainFormStressForm::BuildPrepostPage()
+QWidget* MainFormStressForm::BuildPrepostPage()
 {
     prepost_activity_form_ = new PrepostActivityForm;
-    prepost_activity_page_ = prepost_activity_form_;
-    addWidget(prepost_activity_page_);
     connect(prepost_activity_form_, &PrepostActivityForm::ClosePrepostActivityForm, this,
             &MainFormStressForm::OnClosePrepostActivityForm);
     connect(prepost_activity_form_, &PrepostActivityForm::BeginPrepostedReport, this,
             &MainFormStressForm::OnBeginPrepostedReport);
-    AddMentionTaker(prepost_activity_page_, prepost_activity_form_->create_form());
+    return prepost_activity_form_;
 }
 
-void MainFormStressForm::BuildReportViewPage()
+QWidget* MainFormStressForm::BuildGroupEventPage()
+{
+    // The group event form draws its own veil and card.
+    group_event_form_ = new GroupEventForm();
+    connect(group_event_form_, &GroupEventForm::CloseGroupEventForm, this,
+            &MainFormStressForm::OnCloseGroupEventForm);
+    return group_event_form_;
+}
+
+QWidget* MainFormStressForm::BuildReportViewPage()
 {
     report_view_form_ = new ReportViewForm;
-    report_page_ = NewTransparentPage();
-    report_page_->layout()->addWidget(report_view_form_);
-    addWidget(report_page_);
-    connect(SignalForwarder::instance(), &SignalForwarder::OpenVoiceReport, this,
-            &MainFormStressForm::OpenVoiceReport);
+    QWidget* page = NewTransparentPage();
+    page->layout()->addWidget(report_view_form_);
+    return page;
 }
 
-void MainFormStressForm::BuildVoiceReportPage()
+QWidget* MainFormStressForm::BuildVoiceReportPage()
 {
     // The form dims its own setting page; the hub's report begin and end
     // move the overlay below the top bar and back.
     voice_report_form_ = new VoiceReportForm;
-    voice_report_page_ = voice_report_form_;
     connect(voice_report_form_->report_setting_form(), &ReportSettingForm::CancelPostReport, this,
             &MainFormStressForm::OnCancelPostReport);
-    addWidget(voice_report_page_);
-    AddMentionTaker(voice_report_page_, voice_report_form_->report_setting_form());
+    ConnectReportSignals();
+    return voice_report_form_;
 }
 
-void MainFormStressForm::BuildOrganizationPages()
+QWidget* MainFormStressForm::BuildOrgSharePage()
 {
-    SignalForwarder* hub = SignalForwarder::instance();
     org_share_form_ = new OrganizationShareForm;
-    org_share_page_ = NewVeiledPage(QStringLiteral("org_share_widget_"), org_share_form_);
-    addWidget(org_share_page_);
-    connect(hub, &SignalForwarder::ShowOrgShareForm, this, &MainFormStressForm::OnShowOrgShareForm);
-    connect(hub, &SignalForwarder::HideOrgShareForm, this, &MainFormStressForm::OnHideOrgShareForm);
+    return NewVeiledPage(QStringLiteral("org_share_widget_"), org_share_form_);
+}
 
+QWidget* MainFormStressForm::BuildMyOrgListPage()
+{
     my_org_list_form_ = new MyOrgListForm;
-    my_org_list_page_ = NewVeiledPage(QStringLiteral("my_org_list_widget_"), my_org_list_form_);
-    addWidget(my_org_list_page_);
-    connect(hub, &SignalForwarder::ShowMyOrgListForm, this, &MainFormStressForm::OnShowMyOrgListForm);
-    connect(hub, &SignalForwarder::HideMyOrgListForm, this, &MainFormStressForm::OnHideMyOrgListForm);
+    return NewVeiledPage(QStringLiteral("my_org_list_widget_"), my_org_list_form_);
+}
 
+QWidget* MainFormStressForm::BuildCreateOrganizationPage()
+{
     create_organization_form_ = new CreateOrganizationForm;
-    create_organization_page_ =
-        NewVeiledPage(QStringLiteral("create_organization_widget_"), create_organization_form_);
-    addWidget(create_organization_page_);
-    connect(hub, &SignalForwarder::ShowCreateOrganizationForm, this,
-            &MainFormStressForm::ShowCreateOrganizationForm);
-    connect(hub, &SignalForwarder::HideCreateOrganizationForm, this,
-            &MainFormStressForm::HideCreateOrganizationForm);
+    return NewVeiledPage(QStringLiteral("create_organization_widget_"), create_organization_form_);
 }
 
 void MainFormStressForm::OpenPage(QWidget* page)
@@ -214,7 +320,9 @@ void MainFormStressForm::ShowWholeWindow()
 void MainFormStressForm::StopLiveReport()
 {
     emit SignalForwarder::instance()->ReportLiveRecorderEnd();
-    voice_report_form_->report_control_form()->EndReportLive();
+    // Only a report form that was built can hold a live report.
+    if (voice_report_form_)
+        voice_report_form_->report_control_form()->EndReportLive();
 }
 
 void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* taker)
@@ -225,20 +333,18 @@ void MainFormStressForm::AddMentionTaker(QWidget* page, AtMemberInfoListTaker* t
 void MainFormStressForm::OnCurrentGroupInfoUpdated(VLFavo favo, VLFavoGroupDetail favo_group_detail)
 {
     current_group_ = favo.entity;
-    PassCircleDetail(favo_group_detail);
-    // The circle goes to every form that posts into it or shows it.
-    video_meeting_form_->SetCurrentGroup(current_group_);
-    prepost_activity_form_->SetCurrentGroup(current_group_);
-    voice_report_form_->SetCurrentGroup(current_group_);
-    group_event_form_->SetCurrentGroup(current_group_);
-    post_activity_form_->SetFavoGroup(current_group_);
-    if (report_view_form_)
-        report_view_form_->SetCurrentGroup(current_group_);
+    current_group_detail_ = favo_group_detail;
+    // The circle goes to every form built so far that posts into it or
+    // shows it; a form built later gets it then.
+    for (Page page : {Page::kGroupShare, Page::kMemberManagement, Page::kMeeting, Page::kPrepost,
+                      Page::kVoiceReport, Page::kGroupEvent, Page::kActivity, Page::kReportView}) {
+        PassCurrentState(page);
+    }
 }
 
 void MainFormStressForm::OnViewGroupMemberButtonClicked()
 {
-    OpenPage(member_management_page_);
+    OpenPage(EnsurePage(Page::kMemberManagement));
 }
 
 void MainFormStressForm::OnPostMeetingPushButtonClicked()
@@ -247,38 +353,40 @@ void MainFormStressForm::OnPostMeetingPushButtonClicked()
         MessageBoxForm::ShowToast(kTextMeetingNeedsOrganization);
         return;
     }
+    EnsurePage(Page::kMeeting);
     video_meeting_form_->setCurrentIndex(0);
-    OpenPage(video_meeting_page_);
+    OpenPage(video_meeting_form_);
 }
 
 void MainFormStressForm::OnPostReportPushButtonClicked()
 {
+    EnsurePage(Page::kVoiceReport);
     voice_report_form_->setCurrentIndex(0);
-    OpenPage(voice_report_page_);
+    OpenPage(voice_report_form_);
 }
 
 void MainFormStressForm::OnPostActivityPushButtonClicked()
 {
-    OpenPage(post_activity_page_);
+    OpenPage(EnsurePage(Page::kActivity));
 }
 
 void MainFormStressForm::OnPrePostPushButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnPrePostPushButtonClicked";
-    OpenPage(prepost_activity_page_);
+    OpenPage(EnsurePage(Page::kPrepost));
 }
 
 void MainFormStressForm::OnGroupEventButtonClicked()
 {
     qCDebug(lcMainWindow) << "OnGroupEventButtonClicked";
-    OpenPage(group_event_page_);
+    OpenPage(EnsurePage(Page::kGroupEvent));
     group_event_form_->LoadGroupEvent();
 }
 
 void MainFormStressForm::OnShowMyOrgListForm()
 {
     qCDebug(lcMainWindow) << "OnShowMyOrgListForm";
-    OpenPage(my_org_list_page_);
+    OpenPage(EnsurePage(Page::kMyOrgList));
 }
 
 void MainFormStressForm::OnHideMyOrgListForm()
@@ -290,7 +398,7 @@ void MainFormStressForm::OnHideMyOrgListForm()
 void MainFormStressForm::ShowCreateOrganizationForm()
 {
     qCDebug(lcMainWindow) << "ShowCreateOrganizationForm";
-    OpenPage(create_organization_page_);
+    OpenPage(EnsurePage(Page::kCreateOrganization));
 }
 
 void MainFormStressForm::HideCreateOrganizationForm()
@@ -302,7 +410,7 @@ void MainFormStressForm::HideCreateOrganizationForm()
 void MainFormStressForm::OnShowGroupShareForm()
 {
     qCDebug(lcMainWindow) << "OnShowGroupShareForm";
-    OpenPage(group_share_page_);
+    OpenPage(EnsurePage(Page::kGroupShare));
 }
 
 void MainFormStressForm::OnHideGroupShareForm()
@@ -314,7 +422,7 @@ void MainFormStressForm::OnHideGroupShareForm()
 void MainFormStressForm::OnShowOrgShareForm()
 {
     qCDebug(lcMainWindow) << "OnShowOrgShareForm";
-    OpenPage(org_share_page_);
+    OpenPage(EnsurePage(Page::kOrgShare));
 }
 
 void MainFormStressForm::OnHideOrgShareForm()
@@ -328,7 +436,8 @@ void MainFormStressForm::OnOrganizationViewShown(VLOrganization organization)
     qCDebug(lcMainWindow).noquote() << "MainFormStressForm::OnOrganizationViewShown    organization name:"
                                     << organization.name;
     current_organization_ = organization;
-    org_share_form_->SetOrganization(current_organization_);
+    if (IsBuilt(Page::kOrgShare))
+        PassCurrentState(Page::kOrgShare);
 }
 
 void MainFormStressForm::OnMeetingBegin()
@@ -397,8 +506,9 @@ void MainFormStressForm::OnBeginPrepostedReport(VLReport report, VLFavoGroup gro
 {
     qCDebug(lcMainWindow) << "MainFormStressForm::OnBeginPrepostedReport";
     CloseCurrentStickForm();
+    EnsurePage(Page::kVoiceReport);
     voice_report_form_->SetShowingBullets(report.allowBullet);
-    OpenPage(voice_report_page_);
+    OpenPage(voice_report_form_);
     emit SignalForwarder::instance()->PrepostReportBegin(report, group);
 }
 
@@ -411,8 +521,9 @@ void MainFormStressForm::OnCloseGroupEventForm()
 void MainFormStressForm::OnSelectAtMember(QWidget* widget, int group_id, QVector<int> at_member_id_list,
                                           bool at_all)
 {
+    QWidget* page = EnsurePage(Page::kMemberPicker);
     select_at_member_form_->ShowSelectAtMemberWidget(widget, group_id, at_member_id_list, at_all);
-    OpenPage(select_at_member_page_);
+    OpenPage(page);
 }
 
 void MainFormStressForm::OnSelectAtMemberFinished()
@@ -420,8 +531,31 @@ void MainFormStressForm::OnSelectAtMemberFinished()
     CloseCurrentStickForm();
 }
 
+AtMemberInfoListTaker* MainFormStressForm::OwnMentionTaker(Page page) const
+{
+    if (!IsBuilt(page))
+        return nullptr;
+    switch (page) {
+        case Page::kMeeting:
+            return video_meeting_form_->meeting_setting_form();
+        case Page::kVoiceReport:
+            return voice_report_form_->report_setting_form();
+        case Page::kActivity:
+            return post_activity_form_;
+        case Page::kPrepost:
+            return prepost_activity_form_->create_form();
+        default:
+            return nullptr;
+    }
+}
+
 AtMemberInfoListTaker* MainFormStressForm::MentionTakerFor(QWidget* call_widget) const
 {
+    // The overlay's own takers in their fixed order, whichever was built first.
+    for (Page page : {Page::kMeeting, Page::kVoiceReport, Page::kActivity, Page::kPrepost}) {
+        if (page_stack_.contains(pages_[size_t(page)]))
+            return OwnMentionTaker(page);
+    }
     for (const auto& taker : mention_takers_) {
         if (page_stack_.contains(taker.first))
             return taker.second;
@@ -450,7 +584,8 @@ void MainFormStressForm::OnQuitEvent()
     delete web_view_;
     web_view_ = nullptr;
     // The report view's page and profile go with it.
-    delete report_page_;
-    report_page_ = nullptr;
+    QWidget*& report_page = pages_[size_t(Page::kReportView)];
+    delete report_page;
+    report_page = nullptr;
     report_view_form_ = nullptr;
 }

@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QVector>
 
+#include <array>
+#include <optional>
+
 class AtMemberInfoListTaker;
 class CreateOrganizationForm;
 class GroupEventForm;
@@ -33,21 +36,14 @@ class VideoPlayerWidget;
 class VoiceReportForm;
 
 // The layer of the main window in which feature forms open over the circle
-// page. Every hosted form is created once and kept; opening one brings its
-// page forward. Open pages form a stack: a page opened over another returns
-// to it when closed, and the overlay hides when the last one closes. It
-// covers the whole window, dimming it with its pages' veils, or, while a live
-// report or a web page is shown, only the part below the top bar.
-//
-// The hosted forms plug in here as they come: until then their page
-// pointers stay null, opening them does nothing and their signals are not
-// connected. What works already: the page stack and both geometries, the
-// meeting web page, the mention dispatch with the member picker, the voice
-// report page and the end of its live report, the circle pages (share,
-// members), the activity composer, the video meeting, pre-posted report and
-// report view pages, the group event page, the organisation pages (my
-// organisations, create organisation, organisation share), and the video and
-// image pages.
+// page. Each hosted form is built when its page is first opened (or asked
+// for) and kept from then on; opening one brings its page forward. Open
+// pages form a stack: a page opened over another returns to it when closed,
+// and the overlay hides when the last one closes. It covers the whole
+// window, dimming it with its pages' veils, or, while a live report or a web
+// page is shown, only the part below the top bar. The hub's signals are
+// connected from the start, so a signal that opens a page builds it then;
+// a page built late gets the circle and organisation shown before.
 class MainFormStressForm : public QStackedWidget {
     Q_OBJECT
 
@@ -64,12 +60,36 @@ public:
     // to end the report; SignalForwarder::ReportEnd follows once it agreed.
     void StopLiveReport();
 
+    // The overlay's pages.
+    enum class Page {
+        kGroupShare,
+        kMemberManagement,
+        kMeeting,
+        kVoiceReport,
+        kActivity,
+        kMemberPicker,
+        kPrepost,
+        kGroupEvent,
+        kOrgShare,
+        kMyOrgList,
+        kCreateOrganization,
+        kVideo,
+        kImage,
+        kReportView,
+        kWeb,
+    };
+    static constexpr int kPageCount = int(Page::kWeb) + 1;
+
+    // The page, built (with its form) when first asked for.
+    QWidget* EnsurePage(Page page);
+    bool IsBuilt(Page page) const { return pages_[size_t(page)] != nullptr; }
+
     // Makes the page current, lays it on the page stack and shows the
-    // overlay. A page that is not there yet (null) opens nothing.
+    // overlay. A page that is not there (null) opens nothing.
     void OpenPage(QWidget* page);
-    // The form that takes the member picker's answer while `page` is open.
-    // Asked in the order added: the meeting setting, the report setting, the
-    // activity composer, the pre-posted report creation.
+    // The form that takes the member picker's answer while `page` is open,
+    // asked after the overlay's own: the meeting setting, the report
+    // setting, the activity composer, the pre-posted report creation.
     void AddMentionTaker(QWidget* page, AtMemberInfoListTaker* taker);
 
     bool IsFullWindow() const { return full_window_; }
@@ -78,23 +98,33 @@ public:
     // unless it covers the whole window.
     void FitToWindow(const QSize& window_size);
 
-    QWidget* group_share_page() const { return group_share_page_; }
-    GroupShareForm* group_share_form() const { return group_share_form_; }
-    MemberManagementForm* member_management_form() const { return member_management_form_; }
-    QWidget* web_page() const { return web_page_; }
-    VideoMeetingForm* video_meeting_form() const { return video_meeting_form_; }
-    PrepostActivityForm* prepost_activity_form() const { return prepost_activity_form_; }
-    ReportViewForm* report_view_form() const { return report_view_form_; }
-    QWidget* report_page() const { return report_page_; }
-    VoiceReportForm* voice_report_form() const { return voice_report_form_; }
-    QWidget* video_page() const { return video_page_; }
+    // The hosted forms and their pages, each built when first asked for.
+    QWidget* group_share_page() { return EnsurePage(Page::kGroupShare); }
+    GroupShareForm* group_share_form() { return EnsureForm(Page::kGroupShare, group_share_form_); }
+    MemberManagementForm* member_management_form()
+    {
+        return EnsureForm(Page::kMemberManagement, member_management_form_);
+    }
+    QWidget* web_page() { return EnsurePage(Page::kWeb); }
+    VideoMeetingForm* video_meeting_form() { return EnsureForm(Page::kMeeting, video_meeting_form_); }
+    PrepostActivityForm* prepost_activity_form()
+    {
+        return EnsureForm(Page::kPrepost, prepost_activity_form_);
+    }
+    ReportViewForm* report_view_form() { return EnsureForm(Page::kReportView, report_view_form_); }
+    QWidget* report_page() { return EnsurePage(Page::kReportView); }
+    VoiceReportForm* voice_report_form() { return EnsureForm(Page::kVoiceReport, voice_report_form_); }
+    QWidget* video_page() { return EnsurePage(Page::kVideo); }
     // The player of the video that plays; null while none does.
     VideoPlayerWidget* video_player_widget() const { return video_player_widget_; }
-    QWidget* image_page() const { return image_page_; }
-    ImageBrowserWidget* image_browser_widget() const { return image_browser_widget_; }
-    PostActivityForm* post_activity_form() const { return post_activity_form_; }
-    SelectAtMemberForm* select_at_member_form() const { return select_at_member_form_; }
-    OrganizationShareForm* org_share_form() const { return org_share_form_; }
+    QWidget* image_page() { return EnsurePage(Page::kImage); }
+    ImageBrowserWidget* image_browser_widget() { return EnsureForm(Page::kImage, image_browser_widget_); }
+    PostActivityForm* post_activity_form() { return EnsureForm(Page::kActivity, post_activity_form_); }
+    SelectAtMemberForm* select_at_member_form()
+    {
+        return EnsureForm(Page::kMemberPicker, select_at_member_form_);
+    }
+    OrganizationShareForm* org_share_form() { return EnsureForm(Page::kOrgShare, org_share_form_); }
     // Null until the first meeting page opens.
     PlatformWebView* web_view() const { return web_view_; }
 
@@ -144,63 +174,69 @@ public slots:
     void OnQuitEvent();
 
 private:
-    // The circle share page and the member page, and the circle's detail
-    // for their forms.
-    void BuildCirclePages();
-    void PassCircleDetail(const VLFavoGroupDetail& detail);
-    // The activity composer's page and the member picker's page.
-    void BuildActivityPages();
+    template <typename Form>
+    Form* EnsureForm(Page page, Form* const& form)
+    {
+        EnsurePage(page);
+        return form;
+    }
+    QWidget* BuildPage(Page page);
+    // Hands a page's form the circle and the organisation shown so far.
+    void PassCurrentState(Page page);
+    void ConnectSignalHub();
+    // The report's and the meeting's begin and end reach the overlay after
+    // the form that holds them, which connects itself when it is built.
+    void ConnectReportSignals();
+    void ConnectMeetingSignals();
+    QWidget* BuildGroupSharePage();
+    QWidget* BuildMemberManagementPage();
+    QWidget* BuildActivityPage();
+    QWidget* BuildMemberPickerPage();
     void ShowBelowTopBar();
     void ShowWholeWindow();
     QWidget* NewTransparentPage();
-    void BuildMeetingPage();
-    void BuildPrepostPage();
-    void BuildVideoPage();
-    void BuildImagePage();
+    QWidget* BuildMeetingPage();
+    QWidget* BuildPrepostPage();
+    QWidget* BuildGroupEventPage();
+    QWidget* BuildVideoPage();
+    QWidget* BuildImagePage();
     // A new player for one video on the video page, which it opens.
     void OpenVideoPlayer(int source_type, const VLMultimedia& video, const QUrl& local_file_url);
-    void BuildVoiceReportPage();
-    void BuildOrganizationPages();
-    void BuildReportViewPage();
+    QWidget* BuildVoiceReportPage();
+    QWidget* BuildOrgSharePage();
+    QWidget* BuildMyOrgListPage();
+    QWidget* BuildCreateOrganizationPage();
+    QWidget* BuildReportViewPage();
     // The meeting page's view on an off-the-record profile, made on first use.
     // False (nothing made) when the web engine cannot be loaded.
     bool CreateWebView();
     AtMemberInfoListTaker* MentionTakerFor(QWidget* call_widget) const;
+    // The taker of a page that takes the member picker's answer; null for
+    // the other pages and for a page not built.
+    AtMemberInfoListTaker* OwnMentionTaker(Page page) const;
 
     VLFavoGroup current_group_;
-    VLOrganization current_organization_;
+    // The circle's detail and the organisation last shown; empty until then.
+    std::optional<VLFavoGroupDetail> current_group_detail_;
+    std::optional<VLOrganization> current_organization_;
     QVector<QWidget*> page_stack_;
-    // Pages of the hosted forms; null until their forms exist.
-    QWidget* org_share_page_ = nullptr;
+    // The pages built so far; null until first asked for.
+    std::array<QWidget*, kPageCount> pages_{};
     OrganizationShareForm* org_share_form_ = nullptr;
-    QWidget* group_share_page_ = nullptr;
     GroupShareForm* group_share_form_ = nullptr;
-    QWidget* member_management_page_ = nullptr;
     MemberManagementForm* member_management_form_ = nullptr;
-    QWidget* video_meeting_page_ = nullptr;
     VideoMeetingForm* video_meeting_form_ = nullptr;
     VoiceReportForm* voice_report_form_ = nullptr;
-    QWidget* voice_report_page_ = nullptr;
-    QWidget* post_activity_page_ = nullptr;
     PostActivityForm* post_activity_form_ = nullptr;
-    QWidget* prepost_activity_page_ = nullptr;
     PrepostActivityForm* prepost_activity_form_ = nullptr;
-    QWidget* group_event_page_ = nullptr;
     GroupEventForm* group_event_form_ = nullptr;
-    QWidget* my_org_list_page_ = nullptr;
     MyOrgListForm* my_org_list_form_ = nullptr;
-    QWidget* create_organization_page_ = nullptr;
     CreateOrganizationForm* create_organization_form_ = nullptr;
-    QWidget* select_at_member_page_ = nullptr;
     SelectAtMemberForm* select_at_member_form_ = nullptr;
     bool full_window_ = true;
-    QWidget* video_page_ = nullptr;
     VideoPlayerWidget* video_player_widget_ = nullptr;
-    QWidget* report_page_ = nullptr;
     ReportViewForm* report_view_form_ = nullptr;
-    QWidget* web_page_ = nullptr;
     PlatformWebView* web_view_ = nullptr;
-    QWidget* image_page_ = nullptr;
     ImageBrowserWidget* image_browser_widget_ = nullptr;
     QVector<QPair<QWidget*, AtMemberInfoListTaker*>> mention_takers_;
 };

@@ -45,22 +45,23 @@ bool MainFormStressForm::CreateWebView()
     if (!web_view_)
         return false;
     web_view_->setObjectName(QStringLiteral("web_view_"));
-    web_page_->layout()->addWidget(web_view_);
+    EnsurePage(Page::kWeb)->layout()->addWidget(web_view_);
     return true;
 }
 
 void MainFormStressForm::OpenVoiceReport(QString url, VLActivity activity)
 {
     const QUrl address(url, QUrl::TolerantMode);
-    if (!report_view_form_ || !AcceptWebPage(address))
+    if (!AcceptWebPage(address))
         return;
+    QWidget* report_page = EnsurePage(Page::kReportView);
     if (!report_view_form_->Load(address)) {
         MessageBoxForm::ShowToast(kTextPageLoadFailed);
         return;
     }
     emit SignalForwarder::instance()->OpenWebLink();
     report_view_form_->SetActivity(activity);
-    OpenPage(report_page_);
+    OpenPage(report_page);
     ShowBelowTopBar();
 }
 
@@ -78,7 +79,7 @@ void MainFormStressForm::OpenVideoMeeting(QString url, VLActivity)
     SetPlatformSessionCookies(web_view_);
     web_view_->SetTrustedOrigin(OriginOf(address));
     web_view_->Load(address);
-    OpenPage(web_page_);
+    OpenPage(EnsurePage(Page::kWeb));
     ShowBelowTopBar();
 }
 

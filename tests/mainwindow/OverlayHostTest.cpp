@@ -6,14 +6,29 @@
 #include "activities/ActivityCommentForm.h"
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/CommentInputWidget.h"
+#include "activities/PostActivityForm.h"
+#include "activities/SelectAtMemberForm.h"
+#include "circles/FunctionPushButton.h"
+#include "circles/GroupContentForm.h"
+#include "circles/GroupShareForm.h"
+#include "circles/MemberManagementForm.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/UiTexts.h"
+#include "groupevent/GroupEventForm.h"
 #include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "mainwindow/MainFormTopWidget.h"
+#include "media/ImageBrowserWidget.h"
+#include "organization/CreateOrganizationForm.h"
+#include "organization/MyOrgListForm.h"
+#include "organization/OrganizationShareForm.h"
 #include "report/ReportControlForm.h"
 #include "report/VoiceReportForm.h"
+#include "report/meeting/VideoMeetingForm.h"
+#include "report/prepost/PrepostActivityForm.h"
+#include "report/view/ReportViewForm.h"
 #include "widgets/AtMemberInfoListTaker.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -25,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -72,6 +88,39 @@ bool ResizeWindow(QWidget* window, const QSize& size)
 QPushButton* TopBarButton(MainForm* window, const char* name)
 {
     return window->top_widget()->findChild<QPushButton*>(QLatin1String(name));
+}
+
+using Page = MainFormStressForm::Page;
+
+// The hosted forms that exist once any page was built, by class.
+int HostedFormCount(const MainFormStressForm* overlay)
+{
+    return overlay->findChildren<GroupShareForm*>().size() +
+           overlay->findChildren<MemberManagementForm*>().size() +
+           overlay->findChildren<VideoMeetingForm*>().size() +
+           overlay->findChildren<VoiceReportForm*>().size() +
+           overlay->findChildren<PostActivityForm*>().size() +
+           overlay->findChildren<SelectAtMemberForm*>().size() +
+           overlay->findChildren<PrepostActivityForm*>().size() +
+           overlay->findChildren<GroupEventForm*>().size() +
+           overlay->findChildren<OrganizationShareForm*>().size() +
+           overlay->findChildren<MyOrgListForm*>().size() +
+           overlay->findChildren<CreateOrganizationForm*>().size() +
+           overlay->findChildren<ImageBrowserWidget*>().size() +
+           overlay->findChildren<ReportViewForm*>().size();
+}
+
+// An organisation circle's page with its detail, as the circle page announces it.
+void ShowCircle(MainFormStressForm* overlay, int group_id, int organization_id)
+{
+    VLFavo favo;
+    favo.entity.id = group_id;
+    favo.entity.organization = organization_id;
+    favo.entity.name = QStringLiteral("教研室");
+    VLFavoGroupDetail detail;
+    detail.id = group_id;
+    detail.name = favo.entity.name;
+    overlay->OnCurrentGroupInfoUpdated(favo, detail);
 }
 
 }  // namespace
@@ -316,6 +365,148 @@ void OverlayHostTest::MeetingNeedsAnOrganisationCircle()
     QCOMPARE(MessageBoxForm::ShownBoxes()[0].type, 1);
     QCOMPARE(MessageBoxForm::ShownBoxes()[0].text, QStringLiteral("当前不支持在非机构圈发布视频会议"));
     QVERIFY(!overlay->isVisible());
+}
+
+namespace {
+
+// How the user (or another form, through the hub) opens each page.
+const QMap<QString, std::function<void(MainForm*)>>& WaysToOpen()
+{
+    const auto button = [](FunctionPushButton* GroupContentForm::*member) {
+        return [member](MainForm* window) {
+            QTest::mouseClick(window->content_widget()->group_content_form()->*member, Qt::LeftButton);
+        };
+    };
+    SignalForwarder* hub = SignalForwarder::instance();
+    static const QMap<QString, std::function<void(MainForm*)>> ways = {
+        {QStringLiteral("share circle"), [hub](MainForm*) { emit hub->ShowGroupShareForm(); }},
+        {QStringLiteral("members button"),
+         [](MainForm* window) {
+             QTest::mouseClick(window->content_widget()->group_content_form()->group_member_button_,
+                               Qt::LeftButton);
+         }},
+        {QStringLiteral("meeting button"), button(&GroupContentForm::video_meeting_button_)},
+        {QStringLiteral("report button"), button(&GroupContentForm::voice_report_button_)},
+        {QStringLiteral("post button"), button(&GroupContentForm::post_activity_button_)},
+        {QStringLiteral("pre-post button"), button(&GroupContentForm::prepost_button_)},
+        {QStringLiteral("group event button"), button(&GroupContentForm::group_event_button_)},
+        {QStringLiteral("select mentions"),
+         [hub](MainForm* window) { emit hub->SelectAtMember(window, 71, {}, false); }},
+        {QStringLiteral("share organisation"), [hub](MainForm*) { emit hub->ShowOrgShareForm(); }},
+        {QStringLiteral("my organisations"), [hub](MainForm*) { emit hub->ShowMyOrgListForm(); }},
+        {QStringLiteral("create organisation"), [hub](MainForm*) { emit hub->ShowCreateOrganizationForm(); }},
+        {QStringLiteral("browse images"),
+         [hub](MainForm*) {
+             emit hub->BrowseImages(QStringList{QStringLiteral(":/resources/logo.png")}, 0);
+         }},
+    };
+    return ways;
+}
+
+}  // namespace
+
+void OverlayHostTest::PagesAreBuiltWhenFirstOpened_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("page");
+    QTest::newRow("circle share, by the hub") << "share circle" << int(Page::kGroupShare);
+    QTest::newRow("members, by the circle page") << "members button" << int(Page::kMemberManagement);
+    QTest::newRow("meeting, by the circle page") << "meeting button" << int(Page::kMeeting);
+    QTest::newRow("voice report, by the circle page") << "report button" << int(Page::kVoiceReport);
+    QTest::newRow("composer, by the circle page") << "post button" << int(Page::kActivity);
+    QTest::newRow("pre-posted reports, by the circle page") << "pre-post button" << int(Page::kPrepost);
+    QTest::newRow("group event, by the circle page") << "group event button" << int(Page::kGroupEvent);
+    QTest::newRow("member picker, by the hub") << "select mentions" << int(Page::kMemberPicker);
+    QTest::newRow("organisation share, by the hub") << "share organisation" << int(Page::kOrgShare);
+    QTest::newRow("my organisations, by the hub") << "my organisations" << int(Page::kMyOrgList);
+    QTest::newRow("create organisation, by the hub")
+        << "create organisation" << int(Page::kCreateOrganization);
+    QTest::newRow("images, by the hub") << "browse images" << int(Page::kImage);
+}
+
+void OverlayHostTest::PagesAreBuiltWhenFirstOpened()
+{
+    QFETCH(QString, way);
+    QFETCH(int, page);
+    const std::function<void(MainForm*)> open = WaysToOpen().value(way);
+    QVERIFY(open);
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
+    QVERIFY(window);
+    MainFormStressForm* overlay = window->stress_form();
+    // Nothing opened yet: no page and none of the hosted forms exists.
+    for (int other = 0; other < MainFormStressForm::kPageCount; ++other) {
+        QVERIFY(!overlay->IsBuilt(Page(other)));
+    }
+    QCOMPARE(HostedFormCount(overlay), 0);
+    // The meeting is offered on an organisation circle only.
+    ShowCircle(overlay, 71, 7);
+
+    open(window.get());
+    QVERIFY(overlay->IsBuilt(Page(page)));
+    QVERIFY(overlay->isVisible());
+    QWidget* built = overlay->EnsurePage(Page(page));
+    QCOMPARE(overlay->PageStack(), QVector<QWidget*>{built});
+    QCOMPARE(overlay->currentWidget(), built);
+    for (int other = 0; other < MainFormStressForm::kPageCount; ++other) {
+        QCOMPARE(overlay->IsBuilt(Page(other)), other == page);
+    }
+    // Closed and opened again, it is the same page.
+    overlay->CloseCurrentStickForm();
+    QVERIFY(!overlay->isVisible());
+    open(window.get());
+    QCOMPARE(overlay->currentWidget(), built);
+}
+
+void OverlayHostTest::LatePagesGetTheCircleAndOrganisationShownBefore()
+{
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
+    QVERIFY(window);
+    MainFormStressForm* overlay = window->stress_form();
+    ShowCircle(overlay, 81, 7);
+    VLOrganization organization;
+    organization.id = 7;
+    organization.name = QStringLiteral("青禾教育研究院");
+    overlay->OnOrganizationViewShown(organization);
+    QVERIFY(!overlay->IsBuilt(Page::kGroupShare));
+    QVERIFY(!overlay->IsBuilt(Page::kOrgShare));
+
+    SignalForwarder* hub = SignalForwarder::instance();
+    emit hub->ShowGroupShareForm();
+    QTRY_VERIFY(overlay->group_share_form()->Link().contains(QLatin1String("group=81&")));
+    emit hub->HideGroupShareForm();
+    emit hub->ShowOrgShareForm();
+    QCOMPARE(overlay->org_share_form()->organization().id, 7);
+    emit hub->HideOrgShareForm();
+    overlay->OnPostActivityPushButtonClicked();
+    QCOMPARE(overlay->post_activity_form()->title_label()->text(), QStringLiteral("教研室"));
+    overlay->CloseCurrentStickForm();
+
+    // A circle shown later reaches the pages built by then.
+    ShowCircle(overlay, 82, 7);
+    emit hub->ShowGroupShareForm();
+    QTRY_VERIFY(overlay->group_share_form()->Link().contains(QLatin1String("group=82&")));
+}
+
+void OverlayHostTest::PickerBuiltByACommentAnswersIt()
+{
+    const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
+    QVERIFY(window);
+    MainFormStressForm* overlay = window->stress_form();
+    VLActivity activity;
+    activity.id = 9101;
+    activity.group = 71;
+    auto* comment_form = new ActivityCommentForm(activity, window.get());
+    comment_form->show();
+    QPushButton* mention = comment_form->input_area()->mention_button();
+    QTest::mouseClick(mention, Qt::LeftButton);
+    QVERIFY(overlay->IsBuilt(Page::kMemberPicker));
+    QCOMPARE(overlay->PageStack(), QVector<QWidget*>{overlay->EnsurePage(Page::kMemberPicker)});
+
+    emit SignalForwarder::instance()->ConfirmSelectAtMemberIdList(comment_form, {}, {1002}, true);
+    QCOMPARE(mention->text(), kTextAtAll);
+    QVERIFY(!overlay->isVisible());
+    // Only the picker was built for it.
+    QVERIFY(!overlay->IsBuilt(Page::kActivity));
 }
 
 #include "OverlayHostTest.moc"

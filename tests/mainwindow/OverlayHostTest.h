@@ -8,8 +8,10 @@
 
 // The overlay host on the real main window: its page stack, its two
 // geometries through report begin and end and the web mode (also across a
-// resize of the window), and the mention dispatch, with small test widgets
-// standing in for the hosted forms that do not exist yet.
+// resize of the window), the mention dispatch, with small test widgets
+// standing in for the hosted forms, and its pages built when first opened,
+// by the hub's signals or the circle page's buttons, with what was shown
+// before.
 class OverlayHostTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +25,10 @@ private slots:
     void MentionDispatch_data();
     void MentionDispatch();
     void MeetingNeedsAnOrganisationCircle();
+    void PagesAreBuiltWhenFirstOpened_data();
+    void PagesAreBuiltWhenFirstOpened();
+    void LatePagesGetTheCircleAndOrganisationShownBefore();
+    void PickerBuiltByACommentAnswersIt();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;
