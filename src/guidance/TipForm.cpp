@@ -6,10 +6,13 @@
 #include "widgets/StyledBackground.h"
 
 #include <QBoxLayout>
+#include <QFutureWatcher>
+#include <QHideEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QtConcurrent>
 
 namespace {
 
@@ -47,12 +50,12 @@ QBoxLayout* NewBoxLayout(Qt::Orientation orientation, QWidget* parent)
 
 }  // namespace
 
-QPixmap TipPicture(const QString& resource, const QSize& size, qreal device_pixel_ratio)
+QImage TipPicture(const QString& resource, const QSize& size, qreal device_pixel_ratio)
 {
     // Read as an image, not a pixmap: QPixmap's loader would keep the
     // full-size picture (several megabytes each) in the pixmap cache.
-    QPixmap picture = QPixmap::fromImage(
-        QImage(resource).scaled(size * device_pixel_ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage picture =
+        QImage(resource).scaled(size * device_pixel_ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(device_pixel_ratio);
     return picture;
 }
@@ -112,16 +115,40 @@ void TipForm::OnKnowButtonClicked()
     emit(SignalForwarder::instance()->*hide_signal_)();
 }
 
+bool TipForm::HasPicture() const
+{
+    return !picture_label_->pixmap(Qt::ReturnByValue).isNull();
+}
+
 void TipForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Decoded when first shown: a main window makes every tip, and most are
-    // never shown, while each picture costs tens of milliseconds.
-    if (!picture_.isEmpty()) {
-        picture_label_->setPixmap(
-            TipPicture(picture_, picture_label_->size(), picture_label_->devicePixelRatioF()));
-        picture_.clear();
+    if (!HasPicture() && !decode_)
+        DecodePicture();
+}
+
+void TipForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Dismissed, not a minimised window: the picture goes until the tip
+    // shows again.
+    if (!event->spontaneous()) {
+        picture_label_->clear();
+        delete decode_;
+        decode_ = nullptr;
     }
+}
+
+void TipForm::DecodePicture()
+{
+    decode_ = new QFutureWatcher<QImage>(this);
+    connect(decode_, &QFutureWatcherBase::finished, this, [this]() {
+        picture_label_->setPixmap(QPixmap::fromImage(decode_->result()));
+        decode_->deleteLater();
+        decode_ = nullptr;
+    });
+    decode_->setFuture(
+        QtConcurrent::run(TipPicture, picture_, picture_label_->size(), picture_label_->devicePixelRatioF()));
 }
 
 void TipForm::paintEvent(QPaintEvent*)

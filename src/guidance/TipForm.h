@@ -7,6 +7,9 @@
 #include <QVector>
 #include <QWidget>
 
+class QImage;
+template <typename T>
+class QFutureWatcher;
 class QLabel;
 class QPixmap;
 class QPushButton;
@@ -45,12 +48,17 @@ struct TipLayout {
 // A page of the first-run guidance: a veil of 80 % black over the main
 // window with a picture of the control the tip explains and the "知道了"
 // button, which tells the guidance overlay through the signal hub that the
-// user has read the tip.
+// user has read the tip. The picture is decoded on the thread pool each time
+// the tip shows and let go when it is dismissed: a main window makes every
+// tip, most are never shown, and each picture costs tens of milliseconds and
+// a few megabytes.
 class TipForm : public QWidget {
     Q_OBJECT
 
 public:
     QLabel* picture_label() const { return picture_label_; }
+    // True while the picture is on its label.
+    bool HasPicture() const;
 
 public slots:
     void OnKnowButtonClicked();
@@ -58,13 +66,16 @@ public slots:
 protected:
     TipForm(const TipLayout& layout, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     static QWidget* NewButtonRow(const TipLayout& layout, QWidget* button);
+    void DecodePicture();
 
-    // The picture still to be put on its label, at the first show.
     QString picture_;
+    // The decode under way; null when none is.
+    QFutureWatcher<QImage>* decode_ = nullptr;
     QLabel* picture_label_ = nullptr;
     QWidget* button_row_widget_ = nullptr;
     void (SignalForwarder::*hide_signal_)() = nullptr;
@@ -75,5 +86,6 @@ QPushButton* NewKnowButton(QWidget* parent);
 
 // The tip's picture at the label's size on the screen's pixel ratio, so it
 // shows at that size and sharp on every scale factor (the "@3x" in the file
-// name would otherwise make Qt show it at a third of its pixels).
-QPixmap TipPicture(const QString& resource, const QSize& size, qreal device_pixel_ratio);
+// name would otherwise make Qt show it at a third of its pixels). Safe on
+// any thread.
+QImage TipPicture(const QString& resource, const QSize& size, qreal device_pixel_ratio);

@@ -121,7 +121,11 @@ bool SaveTipPictures(MainForm* window, const QString& folder, QString* problem)
         const QString name = QString::fromLatin1(tip->metaObject()->className());
         guidance->setCurrentWidget(tip);
         guidance->show();
-        QCoreApplication::processEvents();
+        // The picture is decoded on the thread pool once the tip shows.
+        if (!WaitUntil([tip] { return tip->HasPicture(); })) {
+            *problem = name + QStringLiteral(": no picture");
+            return false;
+        }
         const QPixmap picture = tip->picture_label()->pixmap(Qt::ReturnByValue);
         const qreal ratio = tip->picture_label()->devicePixelRatioF();
         if (picture.devicePixelRatio() != ratio || picture.size() != tip->picture_label()->size() * ratio) {

@@ -6,6 +6,7 @@
 #include "common/GuidanceFlags.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
+#include "guidance/TipForm.h"
 #include "guidance/TipForms.h"
 #include "guidance/UserGuidancceForm.h"
 #include "mainwindow/MainForm.h"
@@ -134,10 +135,19 @@ void GuidanceTest::NewUserIsGuidedOnce()
         for (int i = 0; i < kStartupTips.size(); ++i) {
             QCOMPARE(CurrentTipName(guidance), kStartupTips[i]);
             QVERIFY(guidance->currentWidget()->isVisible());
+            // Only the tip on screen holds its picture, decoded once it shows.
+            auto* shown = qobject_cast<TipForm*>(guidance->currentWidget());
+            QTRY_VERIFY(shown->HasPicture());
+            for (int page = 0; page < guidance->count(); ++page) {
+                auto* tip = qobject_cast<TipForm*>(guidance->widget(page));
+                QCOMPARE(tip->HasPicture(), tip == shown);
+            }
             QVERIFY(
                 !mwtest::SaveScreenshot(window.get(), QStringLiteral("tip_%1_scale_1").arg(kStartupTips[i]))
                      .isEmpty());
             PressKnow(guidance);
+            // A dismissed tip lets its picture go.
+            QVERIFY(!shown->HasPicture());
             QCOMPARE(Flags(kNewUser).value(kStartupTips[i]), 0);
             QCOMPARE(guidance->isVisible(), i + 1 < kStartupTips.size());
         }

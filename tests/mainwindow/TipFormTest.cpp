@@ -126,7 +126,9 @@ void TipFormTest::Layout()
     QCOMPARE(QRect(label->mapTo(tip.get(), QPoint(0, 0)), label->size()), picture);
     QCOMPARE(KnowButton(tip.get())->mapTo(tip.get(), QPoint(0, 0)), button);
     QCOMPARE(KnowButton(tip.get())->size(), QSize(153, 66));
-    // The picture shows at the label's size, however many pixels it has.
+    // The picture shows at the label's size, however many pixels it has,
+    // once it is decoded.
+    QTRY_VERIFY(tip->HasPicture());
     const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
     QCOMPARE(pixmap.size() / pixmap.devicePixelRatio(), label->size());
 }
