@@ -366,8 +366,9 @@ void MainFormContentWidget::OnUpdateOrgInfo(VLOrganization org)
             break;
         }
     }
-    // The page of that organisation shows the new record.
-    if (organization_view_form_->organization().id == org.id) {
+    // The page of that organisation shows the new record; a page never
+    // opened gets its organisation when it opens.
+    if (organization_view_form_.made() && organization_view_form_->organization().id == org.id) {
         LoadOrganizationView(org);
     }
 }

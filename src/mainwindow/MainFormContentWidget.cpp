@@ -66,24 +66,13 @@ MainFormContentWidget::MainFormContentWidget(QWidget* parent) : QWidget(parent)
     layout->addWidget(group_list_widget_);
     layout->addWidget(NewSeparator(true, this));
     layout->addWidget(group_content_form_);
-    layout->addWidget(org_management_content_widget_);
+    // The organisation panel joins the layout when first opened.
 
-    // Outside the layout, over the middle column: the circle search results
-    // first; the notice list places itself over the window.
-    search_group_result_list_form_ = new SearchGroupResultListForm(this);
-    search_group_result_list_form_->hide();
+    // The notice list places itself over the window. The forms over the
+    // middle column are made when first shown, placed by resizeEvent.
     message_form_ = new MessageForm(this);
-    create_group_form_ = new CreateGroupForm(this);
-    create_group_form_->hide();
-    connect(create_group_form_, &CreateGroupForm::CreateGroupSuccess, this,
-            &MainFormContentWidget::OnCreateGroupSuccess);
     // Over the circle page, right of the circle list, placed by resizeEvent.
     message_detail_form_ = new MessageDetailForm(this);
-    // Over the middle column, placed by resizeEvent.
-    check_org_info_form_ = new CheckOrgInfoForm(this);
-    check_org_info_form_->hide();
-    import_member_form_ = new ImportMemberForm(this);
-    import_member_form_->hide();
 
     ConnectSignalHub();
     connect(
@@ -175,12 +164,15 @@ void MainFormContentWidget::InitOrgManagementWidget()
 {
     group_content_form_ = new GroupContentForm;
     group_content_form_->SetFollowedFavoSource([this]() { return GetAllFavoList(); });
+}
 
-    organization_view_form_ = new OrganizationViewForm;
-    organization_view_form_->setObjectName(QStringLiteral("organization_view_form_"));
-    org_management_right_widget_ = new QWidget;
-    org_management_right_widget_->setObjectName(QStringLiteral("org_management_right_widget_"));
-    org_management_right_widget_->setFixedWidth(340);
+OrganizationViewForm* MainFormContentWidget::NewOrganizationPanel()
+{
+    auto* organization_view_form = new OrganizationViewForm;
+    organization_view_form->setObjectName(QStringLiteral("organization_view_form_"));
+    auto* right_widget = new QWidget;
+    right_widget->setObjectName(QStringLiteral("org_management_right_widget_"));
+    right_widget->setFixedWidth(340);
     org_management_content_widget_ = new QWidget(this);
     org_management_content_widget_->setObjectName(QStringLiteral("org_management_content_widget_"));
     org_management_content_widget_->setAttribute(Qt::WA_StyledBackground);
@@ -189,10 +181,29 @@ void MainFormContentWidget::InitOrgManagementWidget()
     auto* layout = new QHBoxLayout(org_management_content_widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(organization_view_form_);
+    layout->addWidget(organization_view_form);
     layout->addWidget(NewSeparator(true, org_management_content_widget_));
-    layout->addWidget(org_management_right_widget_);
+    layout->addWidget(right_widget);
+    // Hidden until the caller shows it in the circle page's place.
     org_management_content_widget_->hide();
+    this->layout()->addWidget(org_management_content_widget_);
+    return organization_view_form;
+}
+
+CreateGroupForm* MainFormContentWidget::NewCreateGroupForm()
+{
+    auto* form = NewMiddleColumnForm<CreateGroupForm>();
+    connect(form, &CreateGroupForm::CreateGroupSuccess, this, &MainFormContentWidget::OnCreateGroupSuccess);
+    return form;
+}
+
+template <typename Form>
+Form* MainFormContentWidget::NewMiddleColumnForm()
+{
+    auto* form = new Form(this);
+    form->hide();
+    PlaceMiddleColumnForm(form);
+    return form;
 }
 
 void MainFormContentWidget::ConnectSignalHub()
@@ -261,7 +272,10 @@ QVector<VLFavo> MainFormContentWidget::GetAllFavoList() const
 void MainFormContentWidget::ShowCirclePage(bool circle_page)
 {
     group_content_form_->setVisible(circle_page);
-    org_management_content_widget_->setVisible(!circle_page);
+    if (!circle_page)
+        organization_view_form_.get();
+    if (org_management_content_widget_)
+        org_management_content_widget_->setVisible(!circle_page);
 }
 
 void MainFormContentWidget::LoadFavoContent(const VLFavo& favo)
@@ -310,7 +324,8 @@ void MainFormContentWidget::OnShowCheckOrgInfoForm(VLOrganization organization)
 
 void MainFormContentWidget::OnHideCheckOrgInfoForm()
 {
-    check_org_info_form_->close();
+    if (check_org_info_form_.made())
+        check_org_info_form_->close();
 }
 
 void MainFormContentWidget::OnShowImportMemberForm(VLOrganization organization)
@@ -322,8 +337,11 @@ void MainFormContentWidget::OnShowImportMemberForm(VLOrganization organization)
 
 void MainFormContentWidget::OnHideImportMemberForm()
 {
+    if (!import_member_form_.made())
+        return;
     // Members may have joined: the page reloads after every import visit.
-    if (!org_management_content_widget_->isHidden() && !import_member_form_->isHidden()) {
+    if (organization_view_form_.made() && !org_management_content_widget_->isHidden() &&
+        !import_member_form_->isHidden()) {
         qCDebug(lcMainWindow) << "update org info after HideImportMemberForm";
         LoadOrganizationView(organization_view_form_->organization());
     }
@@ -343,7 +361,8 @@ void MainFormContentWidget::OnCreateGroupClicked(bool is_org_group, VLOrganizati
 
 void MainFormContentWidget::OnHideCreateGroupForm()
 {
-    create_group_form_->close();
+    if (create_group_form_.made())
+        create_group_form_->close();
 }
 
 void MainFormContentWidget::OnAfterHideCreateGroupForm() {}
@@ -361,7 +380,8 @@ void MainFormContentWidget::OnShowGroupSearchResultListForm(QVector<VLFavo> sear
 void MainFormContentWidget::OnHideGroupSearchResultListForm()
 {
     qCDebug(lcMainWindow) << "MainFormContentWidget::OnHideGroupSearchResultListForm";
-    search_group_result_list_form_->hide();
+    if (search_group_result_list_form_.made())
+        search_group_result_list_form_->hide();
 }
 
 void MainFormContentWidget::OnMessageButtonClicked()
@@ -419,8 +439,8 @@ void MainFormContentWidget::OnSendMessageFormScrollValue(int scroll_value)
 void MainFormContentWidget::OnRefreshButtonClicked()
 {
     // Not under a form that covers the feed, nor in activity search.
-    if (!search_group_result_list_form_->isHidden() || !create_group_form_->isHidden() ||
-        !check_org_info_form_->isHidden() || !import_member_form_->isHidden() || is_search_activity_mode_) {
+    if (search_group_result_list_form_.IsOpen() || create_group_form_.IsOpen() ||
+        check_org_info_form_.IsOpen() || import_member_form_.IsOpen() || is_search_activity_mode_) {
         return;
     }
     if (is_message_detail_form_shown_) {
@@ -467,13 +487,18 @@ void MainFormContentWidget::PlaceMiddleColumnForms()
     // The forms over the middle column leave the circle page's right column.
     // The list fills the fixed-width panel, whose width holds before the
     // panel's layout has run (at the window's first size).
-    const int list_width = group_list_widget_->width();
-    const int x = list_width + 2;
-    const int w = width() - list_width - GroupContentForm::kPanelWidth - 4;
-    for (QWidget* form :
-         {static_cast<QWidget*>(create_group_form_), static_cast<QWidget*>(search_group_result_list_form_),
-          static_cast<QWidget*>(check_org_info_form_), static_cast<QWidget*>(import_member_form_)}) {
-        form->move(x, 0);
-        form->setFixedSize(qMax(0, w), height());
+    for (QWidget* form : {static_cast<QWidget*>(create_group_form_.made()),
+                          static_cast<QWidget*>(search_group_result_list_form_.made()),
+                          static_cast<QWidget*>(check_org_info_form_.made()),
+                          static_cast<QWidget*>(import_member_form_.made())}) {
+        if (form)
+            PlaceMiddleColumnForm(form);
     }
+}
+
+void MainFormContentWidget::PlaceMiddleColumnForm(QWidget* form)
+{
+    const int list_width = group_list_widget_->width();
+    form->move(list_width + 2, 0);
+    form->setFixedSize(qMax(0, width() - list_width - GroupContentForm::kPanelWidth - 4), height());
 }

@@ -5,6 +5,7 @@
 #include "model/VLNoticeMessage.h"
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
+#include "widgets/OnDemand.h"
 
 #include <QList>
 #include <QMap>
@@ -41,7 +42,8 @@ class SearchGroupResultListForm;
 // Over the middle column lie the create-circle form, the circle search
 // results, the organisation information and the member import. The notice
 // list panel, the notice detail panel over the circle page and the
-// organisation page are the content area's own.
+// organisation page are the content area's own. The organisation page and
+// the forms over the middle column are built when first opened.
 class MainFormContentWidget : public QWidget {
     Q_OBJECT
 
@@ -66,10 +68,11 @@ public:
     GroupContentForm* group_content_form() const { return group_content_form_; }
     const VLFavo& OpenFavo() const;
     GroupMessageNoticeWidget* group_message_notice_widget() const;
-    CreateGroupForm* create_group_form() const { return create_group_form_; }
-    SearchGroupResultListForm* search_group_result_list_form() const
+    // Built when first asked for.
+    CreateGroupForm* create_group_form() { return create_group_form_.get(); }
+    SearchGroupResultListForm* search_group_result_list_form()
     {
-        return search_group_result_list_form_;
+        return search_group_result_list_form_.get();
     }
     MessageDetailForm* message_detail_form() const { return message_detail_form_; }
 
@@ -121,6 +124,12 @@ protected:
 private:
     void InitGroupListWidget();
     void InitOrgManagementWidget();
+    // The organisation panel with its page, laid out beside the circle page.
+    OrganizationViewForm* NewOrganizationPanel();
+    CreateGroupForm* NewCreateGroupForm();
+    // A new form over the middle column, hidden and placed there.
+    template <typename Form>
+    Form* NewMiddleColumnForm();
     void ConnectSignalHub();
     void SelectTab(bool organization_tab);
     // The place of the circle page: opens the followed circle on it.
@@ -140,6 +149,7 @@ private:
     void ShowCirclePage(bool circle_page);
     // The create-circle form and the search results cover the feed's column.
     void PlaceMiddleColumnForms();
+    void PlaceMiddleColumnForm(QWidget* form);
     // Loads the organisation page with that organisation.
     void LoadOrganizationView(const VLOrganization& organization);
 
@@ -155,15 +165,18 @@ private:
     QPushButton* org_group_tab_button_ = nullptr;
     QPushButton* normal_group_tab_button_ = nullptr;
     GroupContentForm* group_content_form_ = nullptr;
-    SearchGroupResultListForm* search_group_result_list_form_ = nullptr;
-    CreateGroupForm* create_group_form_ = nullptr;
+    OnDemand<SearchGroupResultListForm> search_group_result_list_form_{
+        [this] { return NewMiddleColumnForm<SearchGroupResultListForm>(); }};
+    OnDemand<CreateGroupForm> create_group_form_{[this] { return NewCreateGroupForm(); }};
+    // Made with the organisation page.
     QWidget* org_management_content_widget_ = nullptr;
-    OrganizationViewForm* organization_view_form_ = nullptr;
-    QWidget* org_management_right_widget_ = nullptr;
+    OnDemand<OrganizationViewForm> organization_view_form_{[this] { return NewOrganizationPanel(); }};
     MessageForm* message_form_ = nullptr;
     MessageDetailForm* message_detail_form_ = nullptr;
-    CheckOrgInfoForm* check_org_info_form_ = nullptr;
-    ImportMemberForm* import_member_form_ = nullptr;
+    OnDemand<CheckOrgInfoForm> check_org_info_form_{
+        [this] { return NewMiddleColumnForm<CheckOrgInfoForm>(); }};
+    OnDemand<ImportMemberForm> import_member_form_{
+        [this] { return NewMiddleColumnForm<ImportMemberForm>(); }};
     QMap<int, int> group_message_count_map_;
     QLabel* org_group_unread_dot_ = nullptr;
     QLabel* normal_group_unread_dot_ = nullptr;

@@ -282,7 +282,9 @@ void CircleListTest::SelectingCirclesAndOrganizations()
     emit hub->SelectFavo(RowOf(org_list, 72)->favo_);
     QCOMPARE(announced.count(), announcements);
 
-    // The organisation's name opens its panel and makes its header current.
+    // The organisation's name opens its panel, made then, and makes its
+    // header current.
+    QVERIFY(!content.findChild<QWidget*>(QStringLiteral("org_management_content_widget_")));
     QSignalSpy view_shown(&content, &MainFormContentWidget::OrganizationViewFormShown);
     auto* header = qobject_cast<GroupHeaderWidget*>(org_list->item_widget_list_.at(3));
     QCOMPARE(header->Organization().id, 8);

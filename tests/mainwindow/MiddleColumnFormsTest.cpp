@@ -10,6 +10,7 @@
 #include "mainwindow/MainFormContentWidget.h"
 #include "organization/CheckOrgInfoForm.h"
 #include "organization/ImportMemberForm.h"
+#include "organization/OrganizationViewForm.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -86,8 +87,18 @@ void MiddleColumnFormsTest::PlacedBesideTheRightColumn()
         const int x = circle_list->width() + 2;
         return QRect(x, 0, content->width() - x - GroupContentForm::kPanelWidth - 2, content->height());
     };
+    // None of them, nor the organisation page, is made before it is first shown.
+    const auto made = [content]() {
+        return content->findChildren<CreateGroupForm*>().size() +
+               content->findChildren<CheckOrgInfoForm*>().size() +
+               content->findChildren<ImportMemberForm*>().size() +
+               content->findChildren<SearchGroupResultListForm*>().size() +
+               content->findChildren<OrganizationViewForm*>().size();
+    };
+    QCOMPARE(made(), 0);
     QWidget* form = show(content);
     QVERIFY(form && form->isVisible());
+    QCOMPARE(made(), 1);
     QCOMPARE(form->geometry(), expected());
     QTest::qWait(100);
     QString name = QStringLiteral("first_size_") + QString::fromLatin1(QTest::currentDataTag());

@@ -8,7 +8,8 @@
 
 // The forms the content area lays over the circle page's feed column (circle
 // creation, the organisation editor, the member import, the circle search
-// results): where they lie at the window's first size and after a resize.
+// results): made when first shown, where they lie at the window's first size
+// and after a resize.
 class MiddleColumnFormsTest : public QObject {
     Q_OBJECT
 
