@@ -2,6 +2,7 @@
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
 #include "app/crash/CrashHandler.h"
+#include "app/crash/CrashReporter.h"
 #include "app/platform/ProcessEnvironment.h"
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
@@ -19,6 +20,10 @@
 
 int main(int argc, char** argv)
 {
+    // A crashed client starts its executable again to report the crash from
+    // a process of its own.
+    if (IsCrashReporterCall(argc, argv))
+        return RunCrashReporter(argc, argv);
     // The crash handler is installed here, before anything else can fail.
     InstallCrashHandler();
 
