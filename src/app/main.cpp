@@ -2,7 +2,6 @@
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
 #include "app/crash/CrashHandler.h"
-#include "app/crash/CrashReporter.h"
 #include "app/platform/ProcessEnvironment.h"
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
@@ -20,12 +19,10 @@
 
 int main(int argc, char** argv)
 {
-    // A crashed client starts its executable again to report the crash from
-    // a process of its own.
-    if (IsCrashReporterCall(argc, argv))
-        return RunCrashReporter(argc, argv);
-    // The crash handler is installed here, before anything else can fail.
-    InstallCrashHandler();
+    // The crash handler is installed here, before anything else can fail (a
+    // crashed client starts its executable again, as its crash reporter,
+    // which ends here).
+    InstallCrashHandler(argc, argv);
 
     SetProcessEnvironment();
     // The CA list is parsed while the application object, the translation and

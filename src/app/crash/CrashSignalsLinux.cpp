@@ -3,6 +3,7 @@
 #include "ApplicationCrashHandler.h"
 #include "CrashDumpFile.h"
 #include "CrashHandler.h"
+#include "CrashReporter.h"
 #include "CrashSignals.h"
 #include "CrashWatchdog.h"
 
@@ -15,6 +16,7 @@
 #include <sys/ucontext.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
 
@@ -89,8 +91,10 @@ void OnTerminate()
 
 }  // namespace
 
-void InstallCrashHandler()
+void InstallCrashHandler(int argc, char** argv)
 {
+    if (IsCrashReporterCall(argc, argv))
+        std::exit(RunCrashReporter(argc, argv));
     PrepareCrashBacktrace();
     StartCrashWatchdog();
     qAddPreRoutine(PrepareCrashHandlingWithApplication);

@@ -13,7 +13,6 @@
 #include "HeldLocks.h"
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashMessageBox.h"
-#include "app/crash/CrashReporter.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -156,11 +155,9 @@ bool StartLiveReport(VoiceReportForm* form)
 
 int main(int argc, char** argv)
 {
-    if (IsCrashReporterCall(argc, argv)) {
-        SetCrashMessageObserver(RecordBox);
-        return RunCrashReporter(argc, argv);
-    }
-    InstallCrashHandler();
+    // For the box of its crash reporter, which this program is too.
+    SetCrashMessageObserver(RecordBox);
+    InstallCrashHandler(argc, argv);
 
     ProbeApplication app(argc, argv);
     if (argc < 3)
