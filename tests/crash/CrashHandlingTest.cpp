@@ -159,7 +159,7 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     const QByteArray output = probe.readAllStandardOutput();
     const QByteArray errors = probe.readAllStandardError();
     if (probe.exitCode() == 4)
-        QSKIP(output.constData());
+        QSKIP("the allocator here is not glibc's, whose lock the probe holds");
 
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QVERIFY2(probe.exitCode() == 1, errors.constData());
