@@ -363,8 +363,9 @@ int main(int argc, char** argv)
         // Ratios of times: encrypted over the other.
         const double to_unkeyed = per_second ? unkeyed / encrypted : encrypted / unkeyed;
         const double to_qsqlite = per_second ? qsqlite / encrypted : encrypted / qsqlite;
-        std::printf("%-24s %10.2f %-2s %10.2f %-2s %10.2f %-2s %11.2f %11.2f\n", name, encrypted, unit,
-                    unkeyed, unit, qsqlite, unit, to_unkeyed, to_qsqlite);
+        const int decimals = per_second ? 0 : 2;
+        std::printf("%-24s %10.*f %-2s %10.*f %-2s %10.*f %-2s %11.2f %11.2f\n", name, decimals, encrypted,
+                    unit, decimals, unkeyed, unit, decimals, qsqlite, unit, to_unkeyed, to_qsqlite);
     };
     row("open the filled file", "ms", Median(cipher.open_ms), Median(no_key.open_ms), Median(plain.open_ms),
         false);
