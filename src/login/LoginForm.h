@@ -116,6 +116,12 @@ private:
     void ShowLoginCard();
     void StopQrcodeTimers();
     void AbandonQrcodeLogin();
+    // The code request brought no code: the user is told, and it is sent
+    // again soon.
+    void RetryQrcodeLoginId(const QString& text);
+    void ResetQrcodeRetry();
+    // A state reply that cannot be read; after a few in a row the code ends.
+    void OnUnreadableLoginState();
     // The account road runs (from the account page, or after a registration
     // from the password step): both take no input until it ends.
     void SetAccountRoadBusy(bool busy);
@@ -207,6 +213,9 @@ private:
 
     QTimer* qrcode_renewal_timer_ = nullptr;
     QTimer* qrcode_poll_timer_ = nullptr;
+    // Single shot: asks again for a code that did not come; its interval
+    // doubles while the requests keep failing.
+    QTimer* qrcode_retry_timer_ = nullptr;
     RegisterCode phone_code_;
     RegisterCode email_code_;
     CodeCountdown reset_code_;
@@ -218,6 +227,10 @@ private:
     bool qrcode_mode_ = true;
     // One state poll at a time: a silent server must not gather a poll per tick.
     bool qrcode_poll_outstanding_ = false;
+    // Code requests in a row that brought no code.
+    int qrcode_failed_codes_ = 0;
+    // State replies in a row that could not be read.
+    int qrcode_unreadable_states_ = 0;
     // A QR state reply handed over a session: later state replies of the
     // same code are ignored until a new code is asked for.
     bool qrcode_confirmed_ = false;

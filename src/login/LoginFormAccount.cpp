@@ -2,6 +2,7 @@
 // which every road of the window ends (QR code, account, registration).
 #include "LoginForm.h"
 
+#include "LoginFailureText.h"
 #include "LoginWidgets.h"
 #include "app/WindowSwitching.h"
 #include "common/Logging.h"
@@ -21,19 +22,6 @@
 #include <QUrl>
 
 using namespace login_ui;
-
-namespace {
-
-const QString kLoginFailedText = QStringLiteral("登录失败，请重新尝试！");
-
-// What a failed request of the road shows: a wait that reached its bound is a
-// network failure; any other failure shows the step's own text.
-QString FailureText(const QNetworkReply* reply, const QString& text)
-{
-    return BoundExpired(reply) ? kNetworkFailureText : text;
-}
-
-}  // namespace
 
 QWidget* LoginForm::BuildAccountPage()
 {
@@ -143,15 +131,15 @@ void LoginForm::AccountLogin()
         }
         if (reply->error() != QNetworkReply::NoError) {
             SetAccountRoadBusy(false);
-            MessageBoxForm::ShowToast(kNetworkFailureText);
             password_line_edit_->clear();
+            MessageBoxForm::ShowToast(UnusableReplyText(reply));
             return;
         }
         const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
         if (!document.isObject()) {
             // The server's fault: the user's password was not even tried.
             SetAccountRoadBusy(false);
-            MessageBoxForm::ShowToast(kNetworkFailureText);
+            MessageBoxForm::ShowToast(kLoginFailedText);
             return;
         }
         account_ = document.object().value(QStringLiteral("realUsername")).toString();
@@ -204,9 +192,10 @@ void LoginForm::OnGetUserInfoRequestFinished()
     }
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     if (!document.isArray()) {
-        // A list that cannot be read (not JSON, cut short, not UTF-8) is the
-        // server's failure; only a well-formed empty list refuses the user.
-        EndFailedLogin(kNetworkFailureText);
+        // A list that cannot be read (not JSON, cut short, not UTF-8, a
+        // redirect instead of the list) is the server's failure; only a
+        // well-formed empty list refuses the user.
+        EndFailedLogin(kLoginFailedText);
         return;
     }
     const QJsonArray organisations = document.array();
