@@ -91,6 +91,10 @@ private:
     };
     using CodeRequest = QNetworkReply* (NetworkManager::*)(QString, QString, QString);
     using ReplySlot = void (LoginForm::*)();
+    // The road a login runs on. The replies both roads share (the CSRF cookie,
+    // the organisation list) carry the road that asked for them, so a switch
+    // of page while they are under way does not move them to the other road.
+    enum class LoginRoad { Qrcode, Account };
 
     // Connects the reply's end to the slot (a member slot or a functor, gone
     // with the window) and bounds the wait for it.
@@ -100,6 +104,14 @@ private:
         BoundReply(reply, LoginRoadBoundMs());
         connect(reply, &QNetworkReply::finished, this, slot);
     }
+    // Await for a request of one road: its reply slot reads the road back
+    // with RoadOf.
+    void AwaitOnRoad(QNetworkReply* reply, LoginRoad road, ReplySlot slot);
+    static LoginRoad RoadOf(const QNetworkReply* reply);
+    // The road of the page on show.
+    LoginRoad CurrentRoad() const { return qrcode_mode_ ? LoginRoad::Qrcode : LoginRoad::Account; }
+    void RequestCsrftoken(LoginRoad road);
+    void RequestOrganisationList(LoginRoad road);
 
     void BuildLoginCard();
     QWidget* BuildQrcodePage();
@@ -128,7 +140,7 @@ private:
     // A login that did not complete, on the road it ran: the text (none: no
     // message) is shown, the account road's form takes input again, and the
     // QR-code road starts over with a new code.
-    void EndFailedLogin(const QString& text);
+    void EndFailedLogin(const QString& text, LoginRoad road);
 
     void OnRegisterCodeButtonClicked(RegisterCode& code, QNetworkReply* (NetworkManager::*check)(QString),
                                      ReplySlot reply_slot);
@@ -146,7 +158,7 @@ private:
     void OnResetRequestFinished(QNetworkReply* reply);
     void UpdateResetCodeTimer();
 
-    void CompleteLogin(const QJsonArray& organisations);
+    void CompleteLogin(const QJsonArray& organisations, LoginRoad road);
 
     // Login card.
     QWidget* center_container_ = nullptr;

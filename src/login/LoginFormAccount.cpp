@@ -23,6 +23,12 @@
 
 using namespace login_ui;
 
+namespace {
+
+const char kRoadProperty[] = "vl_login_road_qrcode";
+
+}  // namespace
+
 QWidget* LoginForm::BuildAccountPage()
 {
     auto* page = new QWidget(center_container_);
@@ -75,7 +81,7 @@ void LoginForm::OnLoginButtonClicked()
     account_ = account_line_edit_->text();
     password_ = password_line_edit_->text();
     SetAccountRoadBusy(true);
-    GetCsrftoken();
+    RequestCsrftoken(LoginRoad::Account);
 }
 
 void LoginForm::SetAccountRoadBusy(bool busy)
@@ -84,20 +90,38 @@ void LoginForm::SetAccountRoadBusy(bool busy)
     set_password_widget_->setEnabled(!busy);
 }
 
-void LoginForm::EndFailedLogin(const QString& text)
+void LoginForm::EndFailedLogin(const QString& text, LoginRoad road)
 {
-    SetAccountRoadBusy(false);
+    if (road == LoginRoad::Account) {
+        SetAccountRoadBusy(false);
+    } else {
+        AbandonQrcodeLogin();
+    }
+    // Last: the toast runs an event loop, and nothing here acts after it.
     if (!text.isEmpty()) {
         MessageBoxForm::ShowToast(text);
     }
-    if (qrcode_mode_) {
-        AbandonQrcodeLogin();
-    }
+}
+
+void LoginForm::AwaitOnRoad(QNetworkReply* reply, LoginRoad road, ReplySlot slot)
+{
+    reply->setProperty(kRoadProperty, road == LoginRoad::Qrcode);
+    Await(reply, slot);
+}
+
+LoginForm::LoginRoad LoginForm::RoadOf(const QNetworkReply* reply)
+{
+    return reply->property(kRoadProperty).toBool() ? LoginRoad::Qrcode : LoginRoad::Account;
 }
 
 void LoginForm::GetCsrftoken()
 {
-    Await(NetworkManager::instance()->GetCsrftoken(), &LoginForm::OnGetCsrftokenRequestFinished);
+    RequestCsrftoken(CurrentRoad());
+}
+
+void LoginForm::RequestCsrftoken(LoginRoad road)
+{
+    AwaitOnRoad(NetworkManager::instance()->GetCsrftoken(), road, &LoginForm::OnGetCsrftokenRequestFinished);
 }
 
 void LoginForm::OnGetCsrftokenRequestFinished()
@@ -106,14 +130,16 @@ void LoginForm::OnGetCsrftokenRequestFinished()
     if (login_completed_) {
         return;
     }
+    const LoginRoad road = RoadOf(reply.get());
     if (reply->error() != QNetworkReply::NoError) {
         // The QR-code road starts over silently, unless the wait was the fault.
-        EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
+        EndFailedLogin(FailureText(reply.get(), road == LoginRoad::Qrcode ? QString() : kLoginFailedText),
+                       road);
         return;
     }
-    if (qrcode_mode_) {
+    if (road == LoginRoad::Qrcode) {
         SaveCsrftokenCookie(NetworkManager::instance()->GetCsrftokenCookie());
-        GetUserInfo();
+        RequestOrganisationList(road);
         return;
     }
     AccountLogin();
@@ -163,7 +189,8 @@ void LoginForm::OnAccountLoginRequestFinished()
         // leads, only the API host is asked (GetUrl refuses any other).
         const QUrl target =
             reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-        Await(NetworkManager::instance()->GetUrl(target), &LoginForm::OnGetUserInfoRequestFinished);
+        AwaitOnRoad(NetworkManager::instance()->GetUrl(target), LoginRoad::Account,
+                    &LoginForm::OnGetUserInfoRequestFinished);
         return;
     }
     SetAccountRoadBusy(false);
@@ -177,7 +204,12 @@ void LoginForm::OnAccountLoginRequestFinished()
 
 void LoginForm::GetUserInfo()
 {
-    Await(NetworkManager::instance()->GetMyOrgList(), &LoginForm::OnGetUserInfoRequestFinished);
+    RequestOrganisationList(CurrentRoad());
+}
+
+void LoginForm::RequestOrganisationList(LoginRoad road)
+{
+    AwaitOnRoad(NetworkManager::instance()->GetMyOrgList(), road, &LoginForm::OnGetUserInfoRequestFinished);
 }
 
 void LoginForm::OnGetUserInfoRequestFinished()
@@ -186,8 +218,10 @@ void LoginForm::OnGetUserInfoRequestFinished()
     if (login_completed_) {
         return;
     }
+    const LoginRoad road = RoadOf(reply.get());
     if (reply->error() != QNetworkReply::NoError) {
-        EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
+        EndFailedLogin(FailureText(reply.get(), road == LoginRoad::Qrcode ? QString() : kLoginFailedText),
+                       road);
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
@@ -195,24 +229,25 @@ void LoginForm::OnGetUserInfoRequestFinished()
         // A list that cannot be read (not JSON, cut short, not UTF-8, a
         // redirect instead of the list) is the server's failure; only a
         // well-formed empty list refuses the user.
-        EndFailedLogin(kLoginFailedText);
+        EndFailedLogin(kLoginFailedText, road);
         return;
     }
     const QJsonArray organisations = document.array();
     if (organisations.isEmpty()) {
-        EndFailedLogin(QStringLiteral("非机构用户无法登录使用企业版"));
+        EndFailedLogin(QStringLiteral("非机构用户无法登录使用企业版"), road);
         return;
     }
-    CompleteLogin(organisations);
+    CompleteLogin(organisations, road);
 }
 
-void LoginForm::CompleteLogin(const QJsonArray& organisations)
+void LoginForm::CompleteLogin(const QJsonArray& organisations, LoginRoad road)
 {
     login_completed_ = true;
     StopQrcodeTimers();
 
     SaveCurrentUserInfo(organisations);
-    if (!qrcode_mode_) {
+    // The QR-code road saved its session id and token on its way.
+    if (road == LoginRoad::Account) {
         SaveSessionCookies(NetworkManager::instance()->GetCookies());
     }
 

@@ -176,7 +176,7 @@ void LoginForm::CheckLoginState()
     StopQrcodeTimers();
     SaveSessionid(session_key);
     NetworkManager::instance()->SetSessionidCookie(session_key);
-    GetCsrftoken();
+    RequestCsrftoken(LoginRoad::Qrcode);
 }
 
 void LoginForm::OnUnreadableLoginState()
@@ -197,5 +197,9 @@ void LoginForm::AbandonQrcodeLogin()
     // The QR road saved the session id and the CSRF token on its way; a login
     // that does not complete keeps neither.
     ClearCurrentUserInfo();
-    GetQrcodeLoginId();
+    // A new code only where the QR-code page still shows; a switch back asks
+    // for one.
+    if (qrcode_mode_) {
+        GetQrcodeLoginId();
+    }
 }

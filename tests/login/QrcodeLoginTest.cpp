@@ -436,3 +436,30 @@ void QrcodeLoginTest::CodeConfirmedAfterRegistrationWasLeft()
     QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kqget-real-username/")), 0);
     QCOMPARE(SavedUserInfo().value(QStringLiteral("id")).toInt(), 1001);
 }
+
+void QrcodeLoginTest::SwitchToTheAccountPageKeepsAConfirmedLogin()
+{
+    // The token comes late; meanwhile the user switches to the account page.
+    // The token belongs to the QR-code road that asked for it: that road
+    // completes, and no account login with an empty account is tried.
+    platform_->SetReply(QStringLiteral("GET"), kCsrfPath, 200, QByteArray("<html>login</html>"),
+                        {{QStringLiteral("Set-Cookie"), QStringLiteral("csrftoken=late-token; Path=/")}},
+                        1500);
+    QPointer<LoginForm> form = FastPollingWindow();
+    QVERIFY(form);
+    QVERIFY(ConfirmCode());
+    QVERIFY(WaitForRequests(platform_.get(), kCsrfPath));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("switch_button_")), Qt::LeftButton);
+    QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kqget-real-username/")), 0);
+    QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);
+    QCOMPARE(MainForms().size(), 1);
+    QVERIFY(ShownTexts(1).isEmpty());
+    // Saved as a QR-code login saves: the session the phone confirmed, the late token.
+    const QVariantMap saved = SavedUserInfo();
+    QCOMPARE(saved.value(QStringLiteral("id")).toInt(), 1001);
+    QCOMPARE(saved.value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
+    QCOMPARE(saved.value(QStringLiteral("csrftoken")).toString(), QStringLiteral("late-token"));
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
+}

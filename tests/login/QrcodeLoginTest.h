@@ -10,7 +10,7 @@ class LoginForm;
 
 // The QR-code road: what the code encodes, its renewal, the poll while it is
 // shown, what the user is told when the code or its state cannot be had, and
-// the login a confirmed code completes, once.
+// the login a confirmed code completes, once, on this road.
 class QrcodeLoginTest : public QObject {
     Q_OBJECT
 private slots:
@@ -32,6 +32,7 @@ private slots:
     void FailuresAfterConfirmationRenewTheCode_data();
     void FailuresAfterConfirmationRenewTheCode();
     void CodeConfirmedAfterRegistrationWasLeft();
+    void SwitchToTheAccountPageKeepsAConfirmedLogin();
 
 private:
     // A new window polling every 50 ms.
