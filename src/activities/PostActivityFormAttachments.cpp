@@ -8,6 +8,8 @@
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
 
+#include "common/AliveGuard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -21,13 +23,13 @@ const QString kTextFileTooLarge = QStringLiteral("文件大小不能超过500MB�
 
 QStringList PickImages(QWidget* parent)
 {
-    return FileDialogHelper::GetOpenFileNames(parent, QStringLiteral("选择图片"), QDir::homePath(),
+    return FileDialogHelper::GetOpenFileNames(parent, QStringLiteral("选择图片"),
                                               QStringLiteral("图片文件(*.png *.jpg *.jpeg)"));
 }
 
 QStringList PickFiles(QWidget* parent)
 {
-    return FileDialogHelper::GetOpenFileNames(parent, QStringLiteral("选择文档"), QDir::homePath(),
+    return FileDialogHelper::GetOpenFileNames(parent, QStringLiteral("选择文档"),
                                               QStringLiteral("所有文件(*.*)"));
 }
 
@@ -163,9 +165,10 @@ void PostActivityForm::OnAllFilesUploadSucceed(QVector<VLFile> file_list)
 
 void PostActivityForm::OnSelectVideoButtonClicked()
 {
-    const QString path = FileDialogHelper::GetOpenFileName(this, QStringLiteral("选择视频"), QDir::homePath(),
+    const AliveGuard guard{this};
+    const QString path = FileDialogHelper::GetOpenFileName(this, QStringLiteral("选择视频"),
                                                            QStringLiteral("视频文件(*.mp4)"));
-    if (path.isEmpty())
+    if (!guard || path.isEmpty())
         return;
     video_path_ = path;
     SetAttachmentButtonsVisible(false);

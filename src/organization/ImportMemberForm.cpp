@@ -251,20 +251,25 @@ void ImportMemberForm::Reset()
     org_member_list_.clear();
     org_phone_list_.clear();
     import_reply_ = nullptr;
+    sheet_read_.Forget();
+    reading_sheet_ = false;
+    UpdateEntry();
 }
 
 void ImportMemberForm::GetOrgMemberList()
 {
-    SetEntryEnabled(false);
     QNetworkReply* reply = NetworkManager::instance()->GetOrgMemberList(organization_.id);
     member_list_reply_ = reply;
+    UpdateEntry();
     connect(reply, &QNetworkReply::finished, this, &ImportMemberForm::OnGetOrgMemberListRequestFinished);
 }
 
-void ImportMemberForm::SetEntryEnabled(bool enabled)
+void ImportMemberForm::UpdateEntry()
 {
+    const bool enabled = !member_list_reply_ && !reading_sheet_;
     cellphone_number_search_bar_->line_edit()->setEnabled(enabled);
     batch_import_button_->setEnabled(enabled);
+    batch_import_button_->setText(reading_sheet_ ? kTextLoading : kTextImportFromFile);
 }
 
 void ImportMemberForm::ShowListedState(bool listed)
@@ -281,7 +286,7 @@ void ImportMemberForm::OnGetOrgMemberListRequestFinished()
         return;
     }
     member_list_reply_ = nullptr;
-    SetEntryEnabled(true);
+    UpdateEntry();
     if (reply->error() != QNetworkReply::NoError) {
         MessageBoxForm::ShowToast(QStringLiteral("成员加载失败，请重新尝试"));
         return;

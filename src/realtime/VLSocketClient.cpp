@@ -75,6 +75,7 @@ void VLSocketClient::ConfigureClient(sio::client* client) const
 void VLSocketClient::Connect(int user_id, const std::string& session_id)
 {
     chat_user_id_ = user_id;
+    ++chat_login_;
     static const bool shutdown_registered = [] {
         qAddPostRoutine([] { VLSocketClient::instance()->Shutdown(); });
         return true;

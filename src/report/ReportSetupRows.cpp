@@ -3,6 +3,7 @@
 #include "ReportDocumentChain.h"
 #include "ReportFormRows.h"
 #include "activities/ContentSettingWidget.h"
+#include "common/AliveGuard.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "session/CurrentUserInfo.h"
@@ -147,8 +148,11 @@ void ReportSetupRows::CompleteReport(VLReport& report, const VLFavoGroup& group)
 void ReportSetupRows::OnSelectFilePushButtonClicked()
 {
     file_button_.setEnabled(false);
-    const QString chosen = FileDialogHelper::GetOpenFileName(
-        form_, QStringLiteral("选择文件"), QDir::homePath(), QStringLiteral("报告文件(*.pdf)"));
+    const AliveGuard guard{this};
+    const QString chosen = FileDialogHelper::GetOpenFileName(form_, QStringLiteral("选择文件"),
+                                                             QStringLiteral("报告文件(*.pdf)"));
+    if (!guard)
+        return;
     if (chosen.isEmpty()) {
         file_button_.setEnabled(true);
         return;

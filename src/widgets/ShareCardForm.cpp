@@ -1,5 +1,6 @@
 #include "widgets/ShareCardForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
@@ -10,6 +11,7 @@
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/download/DownloadPaths.h"
+#include "widgets/download/SavedPicture.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -151,19 +153,22 @@ void ShareCardForm::OnCopyLinkButtonClicked()
 void ShareCardForm::OnDownloadQrcodeButtonClicked()
 {
     const QPixmap qrcode = qrcode_label_->pixmap(Qt::ReturnByValue);
-    const QString folder =
-        FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"), QDir::homePath());
-    if (folder.isEmpty()) {
+    const AliveGuard guard{this};
+    const QString folder = FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"));
+    if (!guard || folder.isEmpty()) {
         return;
     }
-    const QString path = QDir(folder).filePath(BareFileName(QrcodeFileName()));
-    if (!qrcode.save(path, "jpg", 100)) {
-        qCWarning(lcWidgets) << "ShareCardForm: cannot save the QR code as" << path;
-        MessageBoxForm::ShowToast(QStringLiteral("保存二维码失败，请重试"));
+    // A file of the user's own under that name stays; the code takes the
+    // first free name beside it.
+    const QString wanted = QDir(folder).filePath(BareFileName(QrcodeFileName()));
+    const QString path = SavePictureAsJpeg(qrcode, wanted);
+    if (path.isEmpty()) {
+        qCWarning(lcWidgets) << "ShareCardForm: cannot save the QR code as" << wanted;
+        MessageBoxForm::PostToast(QStringLiteral("保存二维码失败，请重试"));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    MessageBoxForm::ShowToast(QStringLiteral("二维码已保存，正在尝试打开"));
+    MessageBoxForm::PostToast(QStringLiteral("二维码已保存，正在尝试打开"));
 }
 
 void ShareCardForm::paintEvent(QPaintEvent*)

@@ -150,7 +150,7 @@ void ComposerTest::ImagePostHeadsTheFeedAndResends()
     QVERIFY(form_->publish_button()->isEnabled());
     QVERIFY(!form_->editor()->image_button()->isVisible());
     QCOMPARE(form_->height(), 266 + 605);
-    QCOMPARE(FileDialogHelper::Requests().last().caption, QStringLiteral("选择图片"));
+    QCOMPARE(FileDialogHelper::Requests().last().title, QStringLiteral("选择图片"));
     QCOMPARE(FileDialogHelper::Requests().last().filter, QStringLiteral("图片文件(*.png *.jpg *.jpeg)"));
 
     // The second image fails its first upload.

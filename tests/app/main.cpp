@@ -1,5 +1,6 @@
 #include "AccessHelpersTest.h"
 #include "ConstantsTest.h"
+#include "DocumentSettingsTest.h"
 #include "HeapTrimTest.h"
 #include "ResourceBundleTest.h"
 #include "ScaleFactorsTest.h"
@@ -9,5 +10,5 @@
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, ServerSettingsTest, ConstantsTest, ResourceBundleTest, ScaleFactorsTest,
-             AccessHelpersTest, ShellProcessTest, HeapTrimTest)
+VL_TEST_MAIN(QApplication, ServerSettingsTest, DocumentSettingsTest, ConstantsTest, ResourceBundleTest,
+             ScaleFactorsTest, AccessHelpersTest, ShellProcessTest, HeapTrimTest)

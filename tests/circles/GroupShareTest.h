@@ -26,6 +26,7 @@ private slots:
     void SavesTheQrcode_data();
     void SavesTheQrcode();
     void FailedSaveSaysSo();
+    void KeepsTheUsersOwnFile();
     void CancelledFolderSavesNothing();
     void CloseButtonHidesTheCard();
 

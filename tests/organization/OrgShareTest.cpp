@@ -126,7 +126,7 @@ void OrgShareTest::SavesTheQrcode()
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), QSize(144, 144));
     QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("二维码已保存，正在尝试打开")});
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("二维码已保存，正在尝试打开")});
     // The saved picture is the code alone: the logo over its middle is not in it.
     const QImage saved(path);
     const QImage code =
@@ -147,7 +147,7 @@ void OrgShareTest::FailedSave()
     FileDialogHelper::SetNextResult(QDir::tempPath() + QStringLiteral("/no/such/folder"));
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(Button(&form, "download_qrcode_button_"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("保存二维码失败，请重试")});
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("保存二维码失败，请重试")});
 }
 
 void OrgShareTest::CancelledFolderDoesNothing()
@@ -157,6 +157,6 @@ void OrgShareTest::CancelledFolderDoesNothing()
     FileDialogHelper::SetNextResult(QString());
     QTest::mouseClick(Button(&form, "download_qrcode_button_"), Qt::LeftButton);
     QCOMPARE(FileDialogHelper::Requests().size(), 1);
-    QCOMPARE(FileDialogHelper::Requests().first().caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(FileDialogHelper::Requests().first().title, QStringLiteral("选择下载位置"));
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
 }
