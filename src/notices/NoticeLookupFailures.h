@@ -17,7 +17,8 @@ public:
 };
 
 // A row's look-up brought nothing it can show. The message is posted, so the
-// reply slot that reports it runs no event loop.
+// reply slot that reports it runs no event loop, and held back until an open
+// pop-up (the notice list) has closed, which the toast would close.
 void ReportFailure();
 
 }  // namespace notice_lookup
