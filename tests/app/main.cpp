@@ -6,9 +6,10 @@
 #include "ScaleFactorsTest.h"
 #include "ServerSettingsTest.h"
 #include "ShellProcessTest.h"
+#include "StartupTrustTest.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ServerSettingsTest, DocumentSettingsTest, ConstantsTest, ResourceBundleTest,
-             ScaleFactorsTest, AccessHelpersTest, ShellProcessTest, HeapTrimTest)
+             ScaleFactorsTest, AccessHelpersTest, ShellProcessTest, HeapTrimTest, StartupTrustTest)
