@@ -61,6 +61,11 @@ void Qiniu_Set_Zone_Host(Qiniu_Zone zone, const char* upload_host);
    others are trusted all the same). Process-wide. */
 int Qiniu_Set_Trusted_CAs(const char* system_bundle, const char* extra_file);
 
+/* A call that moves no byte for `seconds` fails (Qiniu_Code_Transport); a
+   connection that is not made within 30 s fails too. 0 or less: the default,
+   60 s. Process-wide. */
+void Qiniu_Set_Stall_Timeout(long seconds);
+
 /* Chooses the zone of the calling thread's following uploads. The choice is
    kept per thread, so uploads running at the same time on different threads
    keep the zone each of them chose. `use_https` 0 asks for plain HTTP, which

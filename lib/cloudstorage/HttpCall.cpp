@@ -8,8 +8,6 @@ namespace {
 // Answers are small JSON objects; a host that sends more is cut off here.
 const size_t kMaxAnswer = 1 << 20;
 const long kConnectTimeoutSeconds = 30;
-// A transfer that moves less than a byte a second for a minute has stalled.
-const long kStallSeconds = 60;
 
 size_t CollectAnswer(char* data, size_t size, size_t count, void* user)
 {
@@ -55,7 +53,7 @@ HttpAnswer Post(Qiniu_Client_State* state, const UploadTarget& target, const std
     }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, target.stall_seconds);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectAnswer);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state->answer);

@@ -18,6 +18,7 @@ struct Settings {
     std::mutex mutex;
     std::array<std::string, 3> hosts;
     std::shared_ptr<const std::string> trust;  // null until first needed
+    long stall_seconds = kDefaultStallSeconds;
 };
 
 Settings& settings()
@@ -96,6 +97,7 @@ UploadTarget CurrentTarget()
     }
     target.host = s.hosts[target.zone];
     target.trust = s.trust;
+    target.stall_seconds = s.stall_seconds;
     return target;
 }
 
@@ -116,6 +118,13 @@ extern "C" void Qiniu_Set_Zone_Host(Qiniu_Zone zone, const char* upload_host)
     auto& s = settings();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.hosts[zone] = cloudstorage::WithoutTrailingSlash(upload_host ? upload_host : "");
+}
+
+extern "C" void Qiniu_Set_Stall_Timeout(long seconds)
+{
+    auto& s = settings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.stall_seconds = seconds > 0 ? seconds : cloudstorage::kDefaultStallSeconds;
 }
 
 extern "C" int Qiniu_Set_Trusted_CAs(const char* system_bundle, const char* extra_file)

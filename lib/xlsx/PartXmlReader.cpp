@@ -1,11 +1,24 @@
 #include "PartXmlReader.h"
 
+#include "MarkupScan.h"
+#include "PartEncoding.h"
 #include "ReadLimits.h"
 
 namespace QXlsx::detail {
 
-PartXmlReader::PartXmlReader(const QByteArray& bytes, const QString& partName) : xml_(bytes), part_(partName)
+PartXmlReader::PartXmlReader(const QByteArray& bytes, const QString& partName) : part_(partName)
 {
+    // The parser sees only a part that the scan found within the bounds.
+    QString text;
+    QString error;
+    if (!DecodeUnlessUtf8(bytes, text, error) || !ScanMarkup(text.isNull() ? bytes : text.toUtf8(), error)) {
+        Fail(error);
+        return;
+    }
+    if (text.isNull())
+        xml_.addData(bytes);
+    else
+        xml_.addData(text);  // read as decoded, whatever its declaration names
 }
 
 void PartXmlReader::Fail(const QString& message)

@@ -8,9 +8,11 @@ namespace QXlsx::detail {
 
 // A pull parser over one XML part of a package that walks elements by depth
 // and refuses what no spreadsheet part contains: a DTD (so no entity can
-// expand), nesting deeper than kMaxXmlDepth, and text that is not validly
-// encoded. Names are compared by their local part, so transitional and
-// strict namespaces read alike.
+// expand), nesting deeper than kMaxXmlDepth, start tags beyond the bounds of
+// ScanMarkup (checked before the parser sees the part), an encoding other
+// than UTF-8 or UTF-16, and text that is not validly encoded. Names are
+// compared by their local part, so transitional and strict namespaces read
+// alike.
 class PartXmlReader {
 public:
     PartXmlReader(const QByteArray& bytes, const QString& partName);

@@ -568,7 +568,7 @@ void LoginForm::OnUserRegisterRequestFinished()
     institution_.clear();
     password_ = first_password_line_edit_->text();
     qCDebug(lcLogin) << "LoginForm::OnUserRegisterRequestFinished";
-    GetCsrftoken();
+    RequestCsrftoken(LoginRoad::Account);
 }
 
 void LoginForm::ResetRegisterPages()

@@ -1,15 +1,21 @@
 #include "ImageBrowserWidget.h"
 
 #include "ImageBrowserSizing.h"
+#include "activities/ActivityImageUploadWorkManager.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/ResourcePaths.h"
 #include "network/ReplyRelease.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/download/SavedPicture.h"
+#include "widgets/image/ImageDecoding.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -17,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QtConcurrent>
 
 namespace {
 
@@ -119,6 +126,15 @@ QString ImageBrowserWidget::CurrentImageKey() const
     return images_.at(current_image_index_).url_qc;
 }
 
+QString ImageBrowserWidget::CurrentKey() const
+{
+    if (activity_id_ != 0)
+        return CurrentImageKey();
+    if (current_image_index_ < 0 || current_image_index_ >= image_path_list_.size())
+        return QString();
+    return image_path_list_.at(current_image_index_);
+}
+
 void ImageBrowserWidget::ShowCurrentImage()
 {
     // An index from outside the list shows its nearest end.
@@ -132,14 +148,19 @@ void ImageBrowserWidget::ShowCurrentImage()
     }
 
     if (activity_id_ == 0) {
-        ShowPixmap(QPixmap(image_path_list_.at(current_image_index_)));
+        ClearImage();
+        const QString path = image_path_list_.at(current_image_index_);
+        DecodeAndShow(path, QByteArray(), path);
         return;
     }
-    // Images of an activity whose upload is still under way come from the
-    // upload's own copies, once activities can be posted.
     const QString key = CurrentImageKey();
+    // An activity just posted, whose images still upload, shows the user's
+    // own pictures.
+    ActivityImageUploadWorkManager* uploads = ActivityImageUploadWorkManager::instance();
     QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap)) {
+    if (uploads->ContainsWork(activity_id_))
+        pixmap = uploads->GetLocalImage(key);
+    if (!pixmap.isNull() || QPixmapCache::find(key, &pixmap)) {
         ShowPixmap(pixmap);
         return;
     }
@@ -174,13 +195,42 @@ void ImageBrowserWidget::OnDownloadImageRequestFinished()
     const ReplyRelease reply = TakeReply(sender());
     if (!reply || reply->error() != QNetworkReply::NoError)
         return;
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(reply->readAll()))
-        return;
     const QString key = reply->property(kImageKeyProperty).toString();
-    QPixmapCache::insert(key, pixmap);
+    if (!key.isEmpty())
+        DecodeAndShow(key, reply->readAll(), QString());
+}
+
+void ImageBrowserWidget::DecodeAndShow(const QString& key, const QByteArray& data, const QString& local_path)
+{
+    // A small file can describe a huge picture: the header is read first and
+    // a picture beyond the loader's bounds is refused, never decoded here.
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    const bool remote = local_path.isEmpty();
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key, remote] {
+        watcher->deleteLater();
+        OnDecoded(key, remote, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([data, local_path] {
+        QByteArray bytes = data;
+        if (!local_path.isEmpty()) {
+            QFile file(local_path);
+            if (!file.open(QIODevice::ReadOnly))
+                return QImage();
+            bytes = file.readAll();
+        }
+        return DecodeShapedImage(bytes, ImageShaping());
+    }));
+}
+
+void ImageBrowserWidget::OnDecoded(const QString& key, bool remote, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    if (remote)
+        QPixmapCache::insert(key, pixmap);
     // The user may have moved on, or closed the browser, meanwhile.
-    if (!key.isEmpty() && key == CurrentImageKey())
+    if (key == CurrentKey())
         ShowPixmap(pixmap);
 }
 
@@ -215,14 +265,15 @@ void ImageBrowserWidget::OnSaveButtonClicked()
     QPixmap pixmap;
     if (key.isEmpty() || !QPixmapCache::find(key, &pixmap))
         return;
-    const QString folder =
-        FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"), QDir::homePath());
-    if (folder.isEmpty())
+    const AliveGuard guard{this};
+    const QString folder = FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"));
+    if (!guard || folder.isEmpty())
         return;
-    const QString path = SavedImagePath(folder, key);
-    const bool saved = pixmap.save(path, "jpg", 100);
+    // A file of the user's own under that name stays; the picture takes the
+    // first free name beside it.
+    const bool saved = !SavePictureAsJpeg(pixmap, SavedImagePath(folder, key)).isEmpty();
     if (!saved)
         qCWarning(lcMedia) << "ImageBrowserWidget: could not save the image in the chosen folder";
-    MessageBoxForm::ShowToast(saved ? QStringLiteral("保存成功")
+    MessageBoxForm::PostToast(saved ? QStringLiteral("保存成功")
                                     : QStringLiteral("保存失败，请检查网络后重试"));
 }

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QWidget>
 
+class QByteArray;
+class QImage;
 class QLabel;
 class QPixmap;
 class QPushButton;
@@ -16,7 +18,10 @@ class QScrollArea;
 // cache) or local image files (those picked for a new activity). Previous
 // and next buttons, a close button, and for an activity's images a save
 // button that writes the shown image as a JPEG file into a chosen folder.
-// The overlay host keeps one for the main window's lifetime.
+// Images are decoded on the thread pool, bounded as the image loader bounds
+// them; those of an activity whose images still upload come from the
+// upload's own copies. The overlay host keeps one for the main window's
+// lifetime.
 class ImageBrowserWidget : public QWidget {
     Q_OBJECT
 
@@ -47,6 +52,14 @@ private:
     int ImageCount() const;
     void ShowCurrentImage();
     void ShowPixmap(const QPixmap& pixmap);
+    // Decodes the bytes (or the local file's) off the GUI thread and shows
+    // the picture when the browser still shows `key` then; a remote image
+    // also goes into the pixmap cache.
+    void DecodeAndShow(const QString& key, const QByteArray& data, const QString& local_path);
+    void OnDecoded(const QString& key, bool remote, const QImage& image);
+    // What the shown image is known by: the address of an activity's image,
+    // the path of a local one.
+    QString CurrentKey() const;
     void ClearImage();
     // The address of the shown activity image; empty in local mode or when
     // nothing is shown.

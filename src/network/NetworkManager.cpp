@@ -6,6 +6,7 @@
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
+#include "common/constants/AppSettings.h"
 #include "model/VLUserInfo.h"
 
 #include <QJsonDocument>
@@ -56,6 +57,9 @@ bool NetworkManager::IsApiOrigin(const QUrl& url) const
 QNetworkRequest NetworkManager::CreateRequest(QUrl url) const
 {
     QNetworkRequest request(url);
+    // A server that stops answering fails the request instead of leaving its
+    // form waiting for the whole session.
+    request.setTransferTimeout(RequestIdleBoundMs());
     request.setRawHeader("Access-Control-Allow-Origin", "true");
     request.setRawHeader("Client-Type", "HUV");
     request.setRawHeader("Device-Type", "iOS");

@@ -2,6 +2,7 @@
 
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
+#include "network/RequestTicket.h"
 
 #include <QMap>
 #include <QPointer>
@@ -26,7 +27,9 @@ class SearchBar;
 // current members, and "确认导入" sends them in one request naming the
 // organisation and its main circle. Until the current members are known the
 // form takes no number and no sheet, so nobody is chosen against a list that
-// a late answer would replace. Every showing starts afresh.
+// a late answer would replace. A sheet is read on the thread pool; while it
+// reads, the form takes no number and no other sheet, and its sheet button
+// says so. Every showing starts afresh, dropping a read still running.
 class ImportMemberForm : public QWidget {
     Q_OBJECT
 
@@ -66,8 +69,11 @@ private:
     void BuildLeftHalf();
     void BuildRightHalf();
     void GetOrgMemberList();
-    // The number box and the sheet button wait for the current members.
-    void SetEntryEnabled(bool enabled);
+    // The number box and the sheet button wait for the current members and
+    // for a sheet being read.
+    void UpdateEntry();
+    void ReadSheet(const QString& path);
+    void ShowSheetMembers(const QVector<VLOrgMember>& people);
     void ShowListedState(bool listed);
     void ClearImportList();
     void AddImportRow(const QString& phone);
@@ -102,4 +108,6 @@ private:
     VLOrganization organization_;
     QPointer<QNetworkReply> member_list_reply_;
     QPointer<QNetworkReply> import_reply_;
+    LatestRequest sheet_read_;
+    bool reading_sheet_ = false;
 };

@@ -14,7 +14,8 @@ const QString kTemplateFileName = QStringLiteral("机构成员批量导入模板
 
 // The people of the sheet's current worksheet in sheet order: rows whose
 // number has 11 characters, the first row of a number winning over later
-// ones. A file that is no readable .xlsx gives nobody.
+// ones. A file that is no readable .xlsx gives nobody. It touches nothing
+// but the file, so it runs on any thread.
 QVector<VLOrgMember> ReadMembers(const QString& path);
 
 // Writes the template (header, 张三 and 李四) to `path`. False when it

@@ -1,5 +1,6 @@
 #include "organization/OrgPortraitUpload.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
@@ -21,10 +22,10 @@ OrgPortraitUpload::OrgPortraitUpload(QObject* parent) : QObject(parent) {}
 
 bool OrgPortraitUpload::Choose(QWidget* dialog_parent, QLabel* icon_label)
 {
-    const QString path =
-        FileDialogHelper::GetOpenFileName(dialog_parent, QStringLiteral("选择文件"), QDir::homePath(),
-                                          QStringLiteral("图片文件(*.png *.jpg *.jpeg)"));
-    if (path.isEmpty()) {
+    const AliveGuard guard{this, icon_label};
+    const QString path = FileDialogHelper::GetOpenFileName(dialog_parent, QStringLiteral("选择文件"),
+                                                           QStringLiteral("图片文件(*.png *.jpg *.jpeg)"));
+    if (!guard || path.isEmpty()) {
         return false;
     }
     Reset();
@@ -99,6 +100,7 @@ void OrgPortraitUpload::StartUpload()
 void OrgPortraitUpload::Fail(const QString& toast)
 {
     state_ = State::Failed;
-    MessageBoxForm::ShowToast(toast);
     emit Finished(false);
+    // Told once the caller is done: the form goes on after Choose.
+    MessageBoxForm::PostToast(toast);
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct ReportChainRun;
@@ -25,9 +26,12 @@ struct ReportChainRun;
 //   4. post the report activity with the status the form gives.
 //
 // Each file chosen starts a run of its own: a cancelled run stops at its next
-// check, and what it still does goes to its own state, never to the run that
-// follows. Files are written whole or not at all, so a cancelled or crashed
-// run leaves no half-written page for the next run to reuse.
+// check (within a page too), and what it still does goes to its own state,
+// never to the run that follows. Files are written whole or not at all, so a
+// cancelled or crashed run leaves no half-written page for the next run to
+// reuse. A document with more pages than DocumentSettings allows, or a page
+// past the memory or time a document may take, is refused before any ticket
+// is asked for, and takes away what its run wrote in the page folder.
 class ReportDocumentChain : public QObject {
     Q_OBJECT
 
@@ -51,7 +55,13 @@ public:
 
     // Posts the report with its document and page count and the given status
     // (1 live now, 0 pre-posted); Posted carries it completed from the reply.
+    // The post belongs to the run: once the run is cancelled its answer is
+    // dropped.
     void Post(VLReport report, int status);
+    // While held, a post's answer waits (the form asks whether to cancel);
+    // releasing lets it through unless its run was cancelled meanwhile.
+    void HoldPostAnswer();
+    void ReleasePostAnswer();
 
     // The page folder of a document: the temporary folder, "vledu", the checksum.
     static QString PageFolderOf(const QString& checksum);
@@ -77,4 +87,6 @@ private:
     bool IsCurrent(const std::shared_ptr<Run>& run) const;
 
     std::shared_ptr<Run> run_;
+    bool post_answer_held_ = false;
+    std::function<void()> held_post_answer_;
 };

@@ -3,6 +3,7 @@
 #include "ReportDocumentChain.h"
 #include "ReportFormRows.h"
 #include "activities/ContentSettingWidget.h"
+#include "common/AliveGuard.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "session/CurrentUserInfo.h"
@@ -43,6 +44,7 @@ ReportSetupRows::ReportSetupRows(QWidget* form) : form_(form), chain_(new Report
     BuildOptionsRow();
     connect(chain_, &ReportDocumentChain::DocumentReady, this, &ReportSetupRows::OnDocumentReady);
     connect(chain_, &ReportDocumentChain::Failed, this, &ReportSetupRows::OnChainFailed);
+    connect(chain_, &ReportDocumentChain::PostFailed, this, [this]() { SetLocked(false); });
 }
 
 ReportSetupRows::~ReportSetupRows()
@@ -106,14 +108,29 @@ void ReportSetupRows::BuildOptionsRow()
     }
 }
 
-bool ReportSetupRows::IsUntouched() const
+bool ReportSetupRows::IsUntouched(const VLReport& report) const
 {
-    return content_setting_widget_->text_edit()->toPlainText().isEmpty() && file_path_.isEmpty();
+    return content_setting_widget_->text_edit()->toPlainText().isEmpty() && file_path_.isEmpty() &&
+           !report.at_all && report.at_list.isEmpty();
+}
+
+bool ReportSetupRows::ConfirmDiscard(const QString& question)
+{
+    chain_->HoldPostAnswer();
+    const AliveGuard guard{this};
+    const bool confirmed = MessageBoxForm::Ask(question);
+    if (!guard)
+        return false;
+    if (confirmed)
+        chain_->Cancel();
+    chain_->ReleasePostAnswer();
+    return confirmed;
 }
 
 void ReportSetupRows::Reset()
 {
     chain_->Cancel();
+    SetLocked(false);
     file_path_.clear();
     RemoveFileCard();
     content_setting_widget_->ClearContent();
@@ -144,11 +161,30 @@ void ReportSetupRows::CompleteReport(VLReport& report, const VLFavoGroup& group)
     report.allowBullet = bullet_toggle_.isChecked();
 }
 
+void ReportSetupRows::Post(VLReport& report, const VLFavoGroup& group, int status)
+{
+    CompleteReport(report, group);
+    SetLocked(true);
+    chain_->Post(report, status);
+}
+
+void ReportSetupRows::SetLocked(bool locked)
+{
+    if (file_process_form_)
+        file_process_form_->setEnabled(!locked);
+    content_setting_widget_->setEnabled(!locked);
+    bullet_toggle_.setEnabled(!locked);
+    tip_toggle_.setEnabled(!locked);
+}
+
 void ReportSetupRows::OnSelectFilePushButtonClicked()
 {
     file_button_.setEnabled(false);
-    const QString chosen = FileDialogHelper::GetOpenFileName(
-        form_, QStringLiteral("选择文件"), QDir::homePath(), QStringLiteral("报告文件(*.pdf)"));
+    const AliveGuard guard{this};
+    const QString chosen = FileDialogHelper::GetOpenFileName(form_, QStringLiteral("选择文件"),
+                                                             QStringLiteral("报告文件(*.pdf)"));
+    if (!guard)
+        return;
     if (chosen.isEmpty()) {
         file_button_.setEnabled(true);
         return;
@@ -156,9 +192,9 @@ void ReportSetupRows::OnSelectFilePushButtonClicked()
     file_path_ = chosen;
     QFile file(file_path_);
     if (!file.exists()) {
-        MessageBoxForm::ShowToast(kTextFileMissing);
+        MessageBoxForm::PostToast(kTextFileMissing);
     } else if (!file.open(QIODevice::ReadOnly)) {
-        MessageBoxForm::ShowToast(kTextFileUnreadable);
+        MessageBoxForm::PostToast(kTextFileUnreadable);
     } else {
         file.close();
         StartFileProcess();
@@ -203,7 +239,7 @@ void ReportSetupRows::OnChainFailed(const QString& text)
         file_process_form_->finished_ = true;
         file_process_form_->OnUploadSucceed();
     }
-    MessageBoxForm::ShowToast(text);
+    MessageBoxForm::PostToast(text);
 }
 
 void ReportSetupRows::RemoveFileCard()

@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
+#include "common/constants/AppSettings.h"
 
 #include <QFile>
 
@@ -17,6 +18,8 @@ void ConfigureUploadHosts()
     static QString configured_host;
     static QString configured_ca;
     static bool configured = false;
+    // Whole seconds, at least one: the library counts in seconds.
+    Qiniu_Set_Stall_Timeout((RequestIdleBoundMs() + 999) / 1000);
     const ServerSettings& settings = ServerSettings::instance();
     std::lock_guard<std::mutex> lock(mutex);
     if (configured && configured_host == settings.UploadHost() &&

@@ -1,5 +1,6 @@
 #include "widgets/MessageBoxForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
 #include "widgets/StyledBackground.h"
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,8 +24,13 @@ constexpr int kToastMs = 2000;
 // Kept small: only the latest boxes matter to a test.
 constexpr int kMaxShownRecords = 256;
 
+struct SeamAnswer {
+    int answer = 0;
+    MessageBoxForm::WhileOpen while_open;
+};
+
 struct Seam {
-    QQueue<int> answers;
+    QQueue<SeamAnswer> answers;
     QList<MessageBoxForm::Shown> shown;
 };
 
@@ -114,6 +121,11 @@ bool MessageBoxForm::Ask(const QString& text)
 {
     MessageBoxForm box(text, 0);
     return box.exec() == 1;
+}
+
+bool MessageBoxForm::Ask(const QString& text, const AliveGuard& acted_on)
+{
+    return Ask(text) && acted_on.Alive();
 }
 
 void MessageBoxForm::ShowToast(const QString& text)
@@ -265,9 +277,13 @@ int MessageBoxForm::exec()
     }
 
     if (!seam.answers.isEmpty()) {
-        const int answer = seam.answers.dequeue();
-        setResult(answer);
-        return answer;
+        // Answered from inside the box's own loop, as a user would.
+        const SeamAnswer next = seam.answers.dequeue();
+        QTimer::singleShot(0, this, [this, next] {
+            if (next.while_open)
+                next.while_open();
+            done(next.answer);
+        });
     }
     return QDialog::exec();
 }
@@ -291,9 +307,9 @@ void MessageBoxForm::paintEvent(QPaintEvent*)
     PaintStyledBackground(this);
 }
 
-void MessageBoxForm::SetNextAnswer(int answer)
+void MessageBoxForm::SetNextAnswer(int answer, WhileOpen while_open)
 {
-    GetSeam().answers.enqueue(answer);
+    GetSeam().answers.enqueue({answer, std::move(while_open)});
 }
 
 QList<MessageBoxForm::Shown> MessageBoxForm::ShownBoxes()
@@ -305,4 +321,6 @@ void MessageBoxForm::ResetSeam()
 {
     GetSeam().answers.clear();
     GetSeam().shown.clear();
+    // A toast an earlier case posted and never showed is not this case's.
+    GetPostedToasts().texts.clear();
 }

@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
+class AliveGuard;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -46,12 +49,20 @@ public:
     //
     // A question (type 0): true when the user confirmed.
     static bool Ask(const QString& text);
-    // A toast (type 1), closed by itself after 2000 ms.
+    // A question about objects the caller goes on to use: true only when the
+    // user confirmed and each of them outlived the question, in whose event
+    // loop replies, deferred deletes and timers ran.
+    //
+    //     if (!MessageBoxForm::Ask(QStringLiteral("删除视频？"), {this, video}))
+    //         return;
+    static bool Ask(const QString& text, const AliveGuard& acted_on);
+    // A toast (type 1), closed by itself after 2000 ms. It runs an event loop
+    // too: a slot uses nothing of its own after it unless guarded.
     static void ShowToast(const QString& text);
     // The same toast once control is back in the event loop, for a slot that
-    // must not run an event loop inside itself (one whose object may be
-    // deleted meanwhile). Toasts posted while one is up follow it one at a
-    // time, each shown once.
+    // reports an outcome and must not run an event loop inside itself (its
+    // object may be deleted meanwhile). Toasts posted while one is up follow
+    // it one at a time, each shown once.
     static void PostToast(const QString& text);
 
     int exec() override;
@@ -60,10 +71,15 @@ public:
     QLabel* text_label() const { return text_label_; }
     QLabel* detail_label() const { return detail_label_; }
 
-    // Test seam: the next exec() returns `answer` at once, without a window.
-    // Answers queue up in order; without one, exec() runs the real dialog.
-    static void SetNextAnswer(int answer);
+    // Test seam: the next exec() shows the box for real and, once its event
+    // loop runs, calls `while_open` inside that loop (where a test delivers a
+    // reply, a deletion or a timer while the question is open) and then
+    // answers `answer`. Answers queue up in order; without one, exec() waits
+    // for the user (a toast for its 2000 ms).
+    using WhileOpen = std::function<void()>;
+    static void SetNextAnswer(int answer, WhileOpen while_open = {});
     static QList<Shown> ShownBoxes();
+    // Forgets the answers, the records and the toasts posted but not shown.
     static void ResetSeam();
 
 public slots:

@@ -2,12 +2,14 @@
 
 #include "CirclesTestSupport.h"
 #include "TestEnvironment.h"
+#include "WidgetHelpers.h"
 #include "circles/GroupShareForm.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/download/DownloadTarget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -120,6 +122,24 @@ void GroupShareTest::CopiesTheLink()
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("复制成功"));
 }
 
+void GroupShareTest::ButtonsUnderThePointer()
+{
+    const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(301));
+    QVERIFY(form);
+    // "复制链接" fills a deeper blue.
+    QVERIFY(
+        form->copy_button()->styleSheet().endsWith(QLatin1String("QPushButton::hover{background:#1556C7;}")));
+    QCOMPARE(vltest::PictureUnderPointer(form->copy_button()).pixelColor(20, 10), QColor(0x15, 0x56, 0xC7));
+    // "下载二维码" darkens its frame; its text keeps its colour.
+    QVERIFY(form->download_button()->styleSheet().endsWith(
+        QLatin1String("QPushButton::hover{border: 1px solid #526C98;}")));
+    const QImage download = vltest::PictureUnderPointer(form->download_button());
+    QCOMPARE(download.pixelColor(0, 36), QColor(0x52, 0x6C, 0x98));
+    const QRect inside = download.rect().adjusted(4, 4, -4, -4);
+    QVERIFY(vltest::CountPixels(download, QColor(0x73, 0x8D, 0xBA), inside) > 0);
+    QCOMPARE(vltest::CountPixels(download, QColor(0x52, 0x6C, 0x98), inside), 0);
+}
+
 void GroupShareTest::SavesTheQrcode_data()
 {
     QTest::addColumn<QString>("name");
@@ -151,7 +171,7 @@ void GroupShareTest::SavesTheQrcode()
     }
     QCOMPARE(FileDialogHelper::Requests().size(), 2);
     QCOMPARE(FileDialogHelper::Requests().at(0).kind, FileDialogHelper::Kind::Folder);
-    QCOMPARE(FileDialogHelper::Requests().at(0).caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(FileDialogHelper::Requests().at(0).title, QStringLiteral("选择下载位置"));
     QCOMPARE(FileDialogHelper::Requests().at(0).directory, QDir::homePath());
     // One file, right in the chosen folder, saved over by the second save.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({file}));
@@ -163,7 +183,7 @@ void GroupShareTest::SavesTheQrcode()
     QCOMPARE(reader.size(), QSize(144, 144));
     QCOMPARE(Decode(path), ExpectedLink(305));
     QCOMPARE(opened_, QList<QUrl>({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
-    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 2);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 2);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(1).text, QStringLiteral("二维码已保存，正在尝试打开"));
 }
 
@@ -180,9 +200,31 @@ void GroupShareTest::FailedSaveSaysSo()
     FileDialogHelper::SetNextResult(blocked);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("download_qrcode_button_")),
                       Qt::LeftButton);
-    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("保存二维码失败，请重试"));
     QVERIFY(opened_.isEmpty());
+}
+
+void GroupShareTest::KeepsTheUsersOwnFile()
+{
+    const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(305));
+    QVERIFY(form);
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("%1.jpg").arg(circlestest::DemoDetail(305).name));
+    QFile file(own);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the user's own picture");
+    file.close();
+    FileDialogHelper::SetNextResult(dir.path());
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("download_qrcode_button_")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own picture"));
+    // The code went beside it, under the first free name, and that one opens.
+    const QString saved = DownloadTarget::NumberedPath(own, 1);
+    QCOMPARE(Decode(saved), ExpectedLink(305));
+    QCOMPARE(opened_, QList<QUrl>({QUrl::fromLocalFile(saved)}));
 }
 
 void GroupShareTest::CancelledFolderSavesNothing()

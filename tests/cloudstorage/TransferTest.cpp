@@ -402,3 +402,19 @@ void TransferTest::LockedFileIsNotRead()
     QCOMPARE(outcome.code, expected_code);
     QCOMPARE(UploadRequests(platform_).isEmpty(), expected_code != 200);
 }
+
+void TransferTest::SilentHostEndsTheCall()
+{
+    // A host that takes the upload and never answers: the call fails once
+    // nothing moved for the stall time, instead of holding its thread.
+    Qiniu_Set_Stall_Timeout(1);
+    const QString key = QStringLiteral("files/silent.bin");
+    const QList<vltest::ReceivedRequest> before = UploadRequests(platform_);
+    platform_.SetHangingReply(QStringLiteral("POST"), QStringLiteral("/upload/"));
+    platform_.SetHangingReply(QStringLiteral("POST"), QStringLiteral("/upload"));
+    const UploadOutcome outcome =
+        PutBuffer(vltest::FakePlatform::MakeUploadToken(kBucket, key), key, QByteArray("bytes"));
+    Qiniu_Set_Stall_Timeout(0);
+    QCOMPARE(outcome.code, static_cast<int>(Qiniu_Code_Transport));
+    QCOMPARE(UploadRequests(platform_).size(), before.size() + 1);
+}

@@ -31,6 +31,7 @@ private slots:
     void SendsNothingInTheClear();
     void LockedFileIsNotRead_data();
     void LockedFileIsNotRead();
+    void SilentHostEndsTheCall();
 
 private:
     void SetAllZoneHosts(const QString& host);

@@ -3,6 +3,8 @@
 #include "ClientPlatform.h"
 #include "MediaFixtures.h"
 #include "ScreenPictures.h"
+#include "activities/ActivityImageUploadWork.h"
+#include "activities/ActivityImageUploadWorkManager.h"
 #include "media/ImageBrowserSizing.h"
 #include "media/ImageBrowserWidget.h"
 #include "widgets/FileDialogHelper.h"
@@ -20,6 +22,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 constexpr int kWait = 20000;
@@ -39,6 +44,32 @@ QByteArray Png(const QSize& size, const QColor& left, const QColor& right)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A black-and-white PNG of the given size: a few kilobytes of file for a
+// picture that would take hundreds of megabytes once decoded.
+QByteArray HugeBlankPng(int side)
+{
+    const auto chunk = [](const char* type, const QByteArray& data) -> QByteArray {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        const QByteArray typed = QByteArray(type, 4) + data;
+        out += typed;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+            crc.data());
+        return out + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(side), header.data());
+    qToBigEndian<quint32>(quint32(side), header.data() + 4);
+    header[8] = 1;  // one bit a pixel, grey
+    const QByteArray rows(side * (1 + (side + 7) / 8), '\0');
+    // qCompress gives a zlib stream behind a four-byte length.
+    const QByteArray stream = qCompress(rows, 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", stream) +
+           chunk("IEND", QByteArray());
 }
 
 VLImage Image(const QString& url)
@@ -158,8 +189,8 @@ void ImageBrowserWidgetTest::ImagesAreScaledIntoTheirLabel()
     ImageBrowserWidget browser;
     browser.show();
     browser.BrowseLocalImages({file}, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Label(browser)->pixmap(Qt::ReturnByValue).size(), shown, kWait);
     QCOMPARE(Label(browser)->size(), label);
-    QCOMPARE(Label(browser)->pixmap(Qt::ReturnByValue).size(), shown);
     QScrollArea* area = Area(browser);
     QCOMPARE(area->size(), QSize(640, 640));
     QTRY_COMPARE(area->verticalScrollBar()->isVisible(), scroll_bar == QLatin1String("vertical"));
@@ -257,7 +288,7 @@ void ImageBrowserWidgetTest::SavingWritesIntoTheChosenFolder()
     const QList<FileDialogHelper::Request> asked = FileDialogHelper::Requests();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().kind, FileDialogHelper::Kind::Folder);
-    QCOMPARE(asked.first().caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(asked.first().title, QStringLiteral("选择下载位置"));
     QCOMPARE(asked.first().directory, QDir::homePath());
     // Inside the folder, named after the address's last part.
     const QString saved = QDir(folder).filePath(QStringLiteral("abc.png.jpg"));
@@ -268,7 +299,7 @@ void ImageBrowserWidgetTest::SavingWritesIntoTheChosenFolder()
     const QImage image = reader.read();
     QCOMPARE(image.size(), QSize(800, 600));
     QVERIFY(qAbs(image.pixelColor(200, 300).red() - 255) < 8);
-    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().first().type, 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().first().text, kSaved);
 }
@@ -299,7 +330,7 @@ void ImageBrowserWidgetTest::SaveFailuresAndCancels()
     FileDialogHelper::SetNextResult(folder_->filePath(QStringLiteral("gone/deeper")));
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(Button(browser, "save_button_"), Qt::LeftButton);
-    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().first().text, kSaveFailed);
     QVERIFY(!QFile::exists(folder_->filePath(QStringLiteral("gone"))));
 }
@@ -343,7 +374,7 @@ void ImageBrowserWidgetTest::DownloadAfterCloseTouchesNothing()
         mediatest::WriteTestImage(QStringLiteral("local.png"), QSize(64, 64), Qt::blue, Qt::blue);
     browser.BrowseLocalImages({file}, 0);
     QTRY_VERIFY_WITH_TIMEOUT(QPixmapCache::find(slow_url, nullptr), kWait);
-    QCOMPARE(ShownLeftColour(browser), QColor(Qt::blue));
+    QTRY_COMPARE(ShownLeftColour(browser), QColor(Qt::blue));
     QTest::mouseClick(Button(browser, "close_button_"), Qt::LeftButton);
     QVERIFY(!HasShown(browser));
     QCOMPARE(closed.count(), 2);
@@ -365,4 +396,105 @@ void ImageBrowserWidgetTest::Screenshot()
     QTRY_VERIFY_WITH_TIMEOUT(HasShown(*browser), kWait);
     QVERIFY(
         !vltest::SaveScreenshot(&page, QStringLiteral("media"), QStringLiteral("image-browser")).isEmpty());
+}
+
+void ImageBrowserWidgetTest::OversizedPicturesAreNeverDecoded_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("an activity's image") << true;
+    QTest::newRow("a local file") << false;
+}
+
+void ImageBrowserWidgetTest::OversizedPicturesAreNeverDecoded()
+{
+    QFETCH(bool, remote);
+    // 9000 pixels a side: 10 KB of file, 324 MB as a picture on screen.
+    const QByteArray huge = HugeBlankPng(9000);
+    QVERIFY(huge.size() < 100000);
+    QByteArray header_bytes = huge;
+    QBuffer header(&header_bytes);
+    QCOMPARE(QImageReader(&header).size(), QSize(9000, 9000));
+    const QString small = PutImage(QStringLiteral("after-huge.png"), QSize(64, 64), Qt::red, Qt::red);
+    ImageBrowserWidget browser;
+    browser.show();
+    QString key;
+    if (remote) {
+        platform_->PutFile(QStringLiteral("browser/huge.png"), huge, QStringLiteral("image/png"));
+        key = platform_->FileUrl(QStringLiteral("browser/huge.png"));
+        browser.BrowseActivityImages(9001, {Image(key), Image(small)}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(QStringLiteral("/files/browser/huge.png")).size(), 1,
+                                  kWait);
+    } else {
+        key = folder_->filePath(QStringLiteral("huge.png"));
+        QFile file(key);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(huge);
+        file.close();
+        const QString other =
+            mediatest::WriteTestImage(QStringLiteral("after-huge.png"), QSize(64, 64), Qt::red, Qt::red);
+        browser.BrowseLocalImages({key, other}, 0);
+    }
+    // Refused from its header: never shown, never cached; the next one is.
+    QVERIFY(!QTest::qWaitFor([&] { return HasShown(browser); }, 1500));
+    QVERIFY(!QPixmapCache::find(key, nullptr));
+    QTest::mouseClick(Button(browser, "next_button_"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownLeftColour(browser), QColor(Qt::red), kWait);
+}
+
+void ImageBrowserWidgetTest::SavingKeepsTheUsersOwnFile()
+{
+    const QString url = PutImage(QStringLiteral("mine.png"), QSize(80, 60), Qt::red, Qt::blue);
+    ImageBrowserWidget browser;
+    browser.show();
+    browser.BrowseActivityImages(9001, {Image(url)}, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(HasShown(browser), kWait);
+
+    const QString folder = folder_->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile own(QDir(folder).filePath(QStringLiteral("mine.png.jpg")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("the user's own file");
+    own.close();
+    for (int i = 0; i < 2; ++i) {
+        FileDialogHelper::SetNextResult(folder);
+        MessageBoxForm::SetNextAnswer(1);
+        QTest::mouseClick(Button(browser, "save_button_"), Qt::LeftButton);
+        QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), i + 1);
+        QCOMPARE(MessageBoxForm::ShownBoxes().last().text, kSaved);
+    }
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("the user's own file"));
+    // The first free name beside it, each time.
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             (QStringList{QStringLiteral("mine.png (1).jpg"), QStringLiteral("mine.png (2).jpg"),
+                          QStringLiteral("mine.png.jpg")}));
+    QCOMPARE(QImageReader(QDir(folder).filePath(QStringLiteral("mine.png (1).jpg"))).size(), QSize(80, 60));
+}
+
+void ImageBrowserWidgetTest::ImagesStillUploadingShowAtOnce()
+{
+    // A just-posted activity whose images upload: the browser shows the
+    // user's own pictures from the upload, without asking the storage.
+    VLActivity activity;
+    activity.id = 99007;
+    VLImage image;
+    image.sequence = 0;
+    image.url_qc = platform_->FileUrl(QStringLiteral("browser/uploading.png"));
+    activity.images.append(image);
+    const QString bucket = QStringLiteral("demo");
+    const QString key = QStringLiteral("image/uploading");
+    QVector<QiniuUploadParameter> tickets{QiniuUploadParameter(
+        bucket, QStringLiteral("127.0.0.1/files"), key, vltest::FakePlatform::MakeUploadToken(bucket, key))};
+    ActivityImageUploadWorkManager* uploads = ActivityImageUploadWorkManager::instance();
+    uploads->AddWork(
+        new ActivityImageUploadWork(activity, tickets, {Png(QSize(300, 200), Qt::green, Qt::red)}));
+    QVERIFY(uploads->ContainsWork(activity.id));
+
+    ImageBrowserWidget browser;
+    browser.show();
+    browser.BrowseActivityImages(activity.id, activity.images, 0);
+    QCOMPARE(ShownLeftColour(browser), QColor(Qt::green));
+    QCOMPARE(Label(browser)->pixmap(Qt::ReturnByValue).size(), QSize(638, 425));
+    QVERIFY(!QTest::qWaitFor(
+        [&] { return !platform_->Requests(QStringLiteral("/files/browser/uploading.png")).isEmpty(); }, 500));
 }

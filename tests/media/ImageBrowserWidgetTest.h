@@ -23,6 +23,10 @@ private slots:
     void SaveFailuresAndCancels();
     void LateDownloadOnlyFillsTheCache();
     void DownloadAfterCloseTouchesNothing();
+    void OversizedPicturesAreNeverDecoded_data();
+    void OversizedPicturesAreNeverDecoded();
+    void SavingKeepsTheUsersOwnFile();
+    void ImagesStillUploadingShowAtOnce();
     void Screenshot();
 
 private:

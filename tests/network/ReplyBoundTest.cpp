@@ -18,6 +18,7 @@ namespace {
 
 const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
 const QString kBoundKey = QStringLiteral("network/login_bound_ms");
+const QString kIdleBoundKey = QStringLiteral("network/idle_bound_ms");
 
 // How a bounded reply ended, as its slot saw it.
 struct Ending {
@@ -60,33 +61,39 @@ void ReplyBoundTest::init()
 {
     platform_->Reset();
     AppSettings().remove(kBoundKey);
+    AppSettings().remove(kIdleBoundKey);
 }
 
 void ReplyBoundTest::cleanupTestCase()
 {
     AppSettings().remove(kBoundKey);
+    AppSettings().remove(kIdleBoundKey);
     platform_.reset();
 }
 
 void ReplyBoundTest::BoundIsASetting_data()
 {
     QTest::addColumn<QVariant>("setting");
-    QTest::addColumn<int>("bound");
-    QTest::newRow("absent") << QVariant() << 20000;
-    QTest::newRow("set") << QVariant(QStringLiteral("1500")) << 1500;
-    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 20000;
-    QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << 20000;
-    QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 20000;
+    QTest::addColumn<int>("login_bound");
+    QTest::addColumn<int>("idle_bound");
+    QTest::newRow("absent") << QVariant() << 20000 << 30000;
+    QTest::newRow("set") << QVariant(QStringLiteral("1500")) << 1500 << 1500;
+    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 20000 << 30000;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << 20000 << 30000;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 20000 << 30000;
 }
 
 void ReplyBoundTest::BoundIsASetting()
 {
     QFETCH(QVariant, setting);
-    QFETCH(int, bound);
+    QFETCH(int, login_bound);
+    QFETCH(int, idle_bound);
     if (setting.isValid()) {
         AppSettings().setValue(kBoundKey, setting);
+        AppSettings().setValue(kIdleBoundKey, setting);
     }
-    QCOMPARE(LoginRoadBoundMs(), bound);
+    QCOMPARE(LoginRoadBoundMs(), login_bound);
+    QCOMPARE(RequestIdleBoundMs(), idle_bound);
 }
 
 void ReplyBoundTest::SilentReplyEndsAtTheBound_data()
@@ -126,4 +133,24 @@ void ReplyBoundTest::ReplyInTimeIsLeftAlone()
     // A released reply takes its bound along.
     answered->deleteLater();
     QTRY_VERIFY(!answered);
+}
+
+void ReplyBoundTest::IdleRequestFails_data()
+{
+    QTest::addColumn<int>("stall_after");
+    QTest::newRow("no answer at all") << -1;
+    QTest::newRow("a body that stops") << 4;
+}
+
+void ReplyBoundTest::IdleRequestFails()
+{
+    QFETCH(int, stall_after);
+    AppSettings().setValue(kIdleBoundKey, 300);
+    platform_->SetHangingReply(QStringLiteral("GET"), kOrgListPath, stall_after, "[{\"id\":1}]");
+    QPointer<QNetworkReply> reply = NetworkManager::instance()->GetMyOrgList();
+    // No bound of its own: the request's idle bound ends it.
+    QVERIFY(nettest::WaitFinished(reply));
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QCOMPARE(platform_->Requests(kOrgListPath).size(), 1);
+    reply->deleteLater();
 }

@@ -8,7 +8,8 @@
 
 // The bound on a request of the login road: a reply that does not end in time
 // fails as cancelled and says so; one that ends in time is left alone. The
-// bound itself is a setting with 20 s as its default.
+// bound itself is a setting with 20 s as its default. Every other request
+// ends once it has moved nothing for the idle bound, a setting too.
 class ReplyBoundTest : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,8 @@ private slots:
     void SilentReplyEndsAtTheBound_data();
     void SilentReplyEndsAtTheBound();
     void ReplyInTimeIsLeftAlone();
+    void IdleRequestFails_data();
+    void IdleRequestFails();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

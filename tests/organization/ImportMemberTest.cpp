@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace orgtest;
@@ -101,11 +103,41 @@ QJsonArray BatchOf(const vltest::ReceivedRequest& request)
         .array();
 }
 
-// Imports the sheet at `path` through the form's file picker.
-void ImportSheet(ImportMemberForm* form, const QString& path)
+// Picks the sheet at `path` through the form's file picker; it is then read
+// on the thread pool.
+void PickSheet(ImportMemberForm* form, const QString& path)
 {
     FileDialogHelper::SetNextResult(path);
     QTest::mouseClick(Button(form, "batch_import_button_"), Qt::LeftButton);
+}
+
+bool ReadsASheet(const ImportMemberForm& form)
+{
+    return Button(&form, "batch_import_button_")->text() == QStringLiteral("加载中");
+}
+
+// Picks the sheet and waits until it is read and shown.
+void ImportSheet(ImportMemberForm* form, const QString& path)
+{
+    PickSheet(form, path);
+    QVERIFY(QTest::qWaitFor([&]() { return !ReadsASheet(*form); }, 30000));
+}
+
+// A sheet of one person followed by 150 000 rows whose numbers the import
+// skips: some 17 MB of worksheet to read.
+QString LongSheet(const QString& name, const QString& phone)
+{
+    const QString path = NewFolder(QStringLiteral("long-") + phone) + QStringLiteral("/long.xlsx");
+    return RunPython(QStringLiteral("long_sheet.py"), {path, QStringLiteral("150000"), name, phone})
+               ? path
+               : QString();
+}
+
+// Every read of the thread pool has ended and its answer has been delivered.
+void FinishSheetReads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
@@ -172,7 +204,8 @@ void ImportMemberTest::CurrentMemberCannotBeChosen()
     QVERIFY(!Child<QCheckBox>(&form, "select_all_member_button_")->isEnabled());
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(ImportRow(form, 0), Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("该用户已在机构中")});
+    // Shown once the list is done with the click.
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("该用户已在机构中")});
     QVERIFY(ChosenRows(form).isEmpty());
     QVERIFY(!Button(&form, "import_member_button_")->isEnabled());
 }
@@ -324,6 +357,72 @@ void ImportMemberTest::UnreadableFiles()
     ImportSheet(&form, path);
     QCOMPARE(ShownTexts(), QStringList{kEmptySheetText});
     QVERIFY(ImportRows(form).isEmpty());
+}
+
+void ImportMemberTest::ReadsALongSheetWhileTheFormResponds()
+{
+    const QString path = LongSheet(QStringLiteral("张三"), QStringLiteral("13900002001"));
+    QVERIFY(!path.isEmpty());
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    // Turns of the event loop taken before the sheet's person is listed.
+    int turns_while_reading = 0;
+    QTimer turns;
+    connect(&turns, &QTimer::timeout, [&]() { turns_while_reading += ImportRows(form).isEmpty() ? 1 : 0; });
+    turns.start(0);
+    PickSheet(&form, path);
+
+    // While it reads, the sheet button says so, and no number or other
+    // sheet is taken: a click on the button asks for no file.
+    QPushButton* pick = Button(&form, "batch_import_button_");
+    QVERIFY(ReadsASheet(form));
+    QVERIFY(!pick->isEnabled());
+    QVERIFY(!NumberBox(form)->isEnabled());
+    FileDialogHelper::SetNextResult(path);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    QCOMPARE(FileDialogHelper::Requests().size(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(ImportRows(form), QStringList{QStringLiteral("张三 13900002001 ✓")}, 30000);
+    QVERIFY(turns_while_reading > 0);
+    QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("张三")});
+    QCOMPARE(pick->text(), QStringLiteral("选择文件导入"));
+    QVERIFY(pick->isEnabled());
+    QVERIFY(NumberBox(form)->isEnabled());
+}
+
+void ImportMemberTest::ReadOutlivedByItsFormChangesNothing()
+{
+    const QString long_path = LongSheet(QStringLiteral("张三"), QStringLiteral("13900002001"));
+    const QString short_path = NewFolder(QStringLiteral("short")) + QStringLiteral("/members.xlsx");
+    QVERIFY(!long_path.isEmpty());
+    QVERIFY(RunPython(QStringLiteral("fill_sheet.py"),
+                      {short_path, QStringLiteral("李四"), QStringLiteral("13900002002")}));
+
+    // Closed and shown again while the long sheet reads: its late answer is
+    // dropped, and the form reads the next pick.
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    PickSheet(&form, long_path);
+    QVERIFY(ReadsASheet(form));
+    form.hide();
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    QVERIFY(!ReadsASheet(form));
+    FinishSheetReads();
+    QVERIFY(ImportRows(form).isEmpty());
+    QVERIFY(ChosenRows(form).isEmpty());
+    QVERIFY(Child<QWidget>(&form, "batch_import_widget_")->isVisible());
+    ImportSheet(&form, short_path);
+    QCOMPARE(ImportRows(form), QStringList{QStringLiteral("李四 13900002002 ✓")});
+    QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("李四")});
+
+    // Deleted while a sheet reads: the read ends unheard (the sanitizers'
+    // build watches that nothing of the form is touched).
+    auto* closed = new ImportMemberForm;
+    QVERIFY(Open(closed, platform_.get(), kQinghe));
+    PickSheet(closed, long_path);
+    QVERIFY(ReadsASheet(*closed));
+    delete closed;
+    FinishSheetReads();
 }
 
 void ImportMemberTest::OrdinaryMemberIsRefused()

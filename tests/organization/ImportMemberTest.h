@@ -8,7 +8,8 @@
 
 // The member import against the demo platform: a typed number and its
 // look-up, current members greyed out, choosing and the batch request, the
-// sheet and its template, bad files, a refused import and a late member list.
+// sheet and its template, bad files, a long sheet read while the form goes
+// on, a refused import and a late member list.
 class ImportMemberTest : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,8 @@ private slots:
     void SheetRows();
     void UnreadableFiles_data();
     void UnreadableFiles();
+    void ReadsALongSheetWhileTheFormResponds();
+    void ReadOutlivedByItsFormChangesNothing();
     void OrdinaryMemberIsRefused();
     void WaitsForTheMemberList();
     void NothingChosenSendsNothing();

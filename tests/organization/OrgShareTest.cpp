@@ -95,6 +95,25 @@ void OrgShareTest::CopiesTheLink()
     QCOMPARE(ShownTexts(), QStringList{QStringLiteral("复制成功")});
 }
 
+void OrgShareTest::ButtonsUnderThePointer()
+{
+    OrganizationShareForm form;
+    ShowFor(&form, QStringLiteral("abc123"));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // "复制链接" fills a deeper grey blue.
+    QVERIFY(
+        form.copy_button()->styleSheet().endsWith(QLatin1String("QPushButton::hover{background:#526C98;}")));
+    QCOMPARE(vltest::PictureUnderPointer(form.copy_button()).pixelColor(20, 10), QColor(0x52, 0x6C, 0x98));
+    // "下载二维码" darkens its frame and its text alike.
+    QVERIFY(form.download_button()->styleSheet().endsWith(
+        QLatin1String("QPushButton::hover{border: 1px solid #526C98;color: #526C98;}")));
+    const QImage download = vltest::PictureUnderPointer(form.download_button());
+    QCOMPARE(download.pixelColor(0, 36), QColor(0x52, 0x6C, 0x98));
+    const QRect inside = download.rect().adjusted(4, 4, -4, -4);
+    QVERIFY(vltest::CountPixels(download, QColor(0x52, 0x6C, 0x98), inside) > 0);
+    QCOMPARE(vltest::CountPixels(download, QColor(0x73, 0x8D, 0xBA), inside), 0);
+}
+
 void OrgShareTest::SavesTheQrcode_data()
 {
     QTest::addColumn<QString>("url_name");
@@ -126,7 +145,7 @@ void OrgShareTest::SavesTheQrcode()
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), QSize(144, 144));
     QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("二维码已保存，正在尝试打开")});
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("二维码已保存，正在尝试打开")});
     // The saved picture is the code alone: the logo over its middle is not in it.
     const QImage saved(path);
     const QImage code =
@@ -147,7 +166,7 @@ void OrgShareTest::FailedSave()
     FileDialogHelper::SetNextResult(QDir::tempPath() + QStringLiteral("/no/such/folder"));
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(Button(&form, "download_qrcode_button_"), Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("保存二维码失败，请重试")});
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("保存二维码失败，请重试")});
 }
 
 void OrgShareTest::CancelledFolderDoesNothing()
@@ -157,6 +176,6 @@ void OrgShareTest::CancelledFolderDoesNothing()
     FileDialogHelper::SetNextResult(QString());
     QTest::mouseClick(Button(&form, "download_qrcode_button_"), Qt::LeftButton);
     QCOMPARE(FileDialogHelper::Requests().size(), 1);
-    QCOMPARE(FileDialogHelper::Requests().first().caption, QStringLiteral("选择下载位置"));
+    QCOMPARE(FileDialogHelper::Requests().first().title, QStringLiteral("选择下载位置"));
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
 }

@@ -8,4 +8,7 @@ class FileDialogHelperTest : public QObject {
 private slots:
     void cleanup();
     void NextResultsAnswerInOrder();
+    void DialogsAreSetUpAsEveryFormNeeds();
+    void AnswersFromInsideTheOpenDialog();
+    void ParentGoneWhileOpenAnswersNothing();
 };

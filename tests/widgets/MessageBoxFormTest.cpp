@@ -1,6 +1,7 @@
 #include "MessageBoxFormTest.h"
 
 #include "WidgetHelpers.h"
+#include "common/AliveGuard.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -253,6 +255,72 @@ void MessageBoxFormTest::QuestionAndToastHelpers()
     QCOMPARE(shown.at(1).type, 0);
     QCOMPARE(shown.at(2).type, 1);
     QCOMPARE(shown.at(2).text, QStringLiteral("注册失败，请重新尝试"));
+}
+
+void MessageBoxFormTest::SeamAnswersFromInsideTheOpenBox_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("question confirmed") << 0 << 1;
+    QTest::newRow("question cancelled") << 0 << 0;
+    QTest::newRow("toast") << 1 << 1;
+    QTest::newRow("acknowledgement") << 2 << 1;
+}
+
+void MessageBoxFormTest::SeamAnswersFromInsideTheOpenBox()
+{
+    QFETCH(int, type);
+    QFETCH(int, answer);
+
+    // A timer due before the answer fires while the box is open, as a reply
+    // would; the hook sees the box shown and modal.
+    bool timer_fired = false;
+    QTimer::singleShot(0, [&timer_fired] { timer_fired = true; });
+    bool seen_open = false;
+    bool fired_before_answer = false;
+    MessageBoxForm form(QStringLiteral("删除视频？"), type);
+    MessageBoxForm::SetNextAnswer(answer, [&] {
+        seen_open = form.isVisible() && QApplication::activeModalWidget() == &form;
+        QTRY_VERIFY(timer_fired);
+        fired_before_answer = timer_fired;
+    });
+    QCOMPARE(form.exec(), answer);
+    QVERIFY(seen_open);
+    QVERIFY(fired_before_answer);
+    QVERIFY(!form.isVisible());
+}
+
+void MessageBoxFormTest::GuardedQuestionNeedsWhatItActsOn_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted_while_open");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed, still there") << 1 << false << true;
+    QTest::newRow("confirmed, deleted meanwhile") << 1 << true << false;
+    QTest::newRow("cancelled") << 0 << false << false;
+}
+
+void MessageBoxFormTest::GuardedQuestionNeedsWhatItActsOn()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted_while_open);
+    QFETCH(bool, confirmed);
+
+    QObject form;
+    auto* row = new QObject(&form);
+    MessageBoxForm::SetNextAnswer(answer, [row, deleted_while_open] {
+        if (deleted_while_open)
+            delete row;
+    });
+    QCOMPARE(MessageBoxForm::Ask(QStringLiteral("确认移除该成员？"), {&form, row}), confirmed);
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+
+    // A null pointer stands for something already gone.
+    QObject* none = nullptr;
+    MessageBoxForm::SetNextAnswer(1);
+    QVERIFY(!MessageBoxForm::Ask(QStringLiteral("删除视频？"), {&form, none}));
+    QVERIFY(!AliveGuard{none});
+    QVERIFY(AliveGuard{&form});
 }
 
 void MessageBoxFormTest::ShowsTextAsPlainText()

@@ -17,5 +17,9 @@ private slots:
     void LaysItselfOverCurrentWindow();
     void SeamAnswersAndRecords();
     void QuestionAndToastHelpers();
+    void SeamAnswersFromInsideTheOpenBox_data();
+    void SeamAnswersFromInsideTheOpenBox();
+    void GuardedQuestionNeedsWhatItActsOn_data();
+    void GuardedQuestionNeedsWhatItActsOn();
     void ShowsTextAsPlainText();
 };

@@ -45,6 +45,10 @@ void DamagedSheetTest::GivesNoCellsAndSaysWhy_data()
     row("entity_expansion.xlsx", "document type declaration");
     row("too_many_cells.xlsx", "more than 1048576 cells");
     row("too_many_shared_strings.xlsx", "more than 1048576 shared strings");
+    // Start tags that would keep the XML parser busy for minutes.
+    row("many_attributes.xlsx", "a start tag at byte 0 carries more than 64 attributes");
+    row("many_namespaces.xlsx", "more than 64 namespace declarations in scope");
+    row("ebcdic_many_attributes.xlsx", "declares the encoding \"IBM037\"");
     // Cells that cannot be.
     row("shared_index_out_of_range.xlsx", "names shared string 0 of 0");
     row("shared_index_past_end.xlsx", "names shared string 99 of 8");

@@ -3,6 +3,7 @@
 #include "SheetFixtures.h"
 #include "xlsx/Document.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,22 @@ void SheetReadTest::ReadsCellValues_data()
     row(implied, "C7", qlonglong(13812345678), S("13812345678"));
 
     row(QStringLiteral("far_corner.xlsx"), "XFD1048576", S("末格"), S("末格"));
+
+    // A worksheet element at the bounds of attributes and namespaces, many
+    // declarations one after the other, a sheet in UTF-16.
+    row(QStringLiteral("most_attributes.xlsx"), "A2", S("张三"), S("张三"));
+    row(QStringLiteral("sibling_declarations.xlsx"), "A2", S("张三"), S("张三"));
+    row(QStringLiteral("utf16_sheet.xlsx"), "A2", S("张三"), S("张三"));
+    row(QStringLiteral("utf16_sheet.xlsx"), "B3", qlonglong(13912345678), S("13912345678"));
+
+    // The inline sheet as LibreOffice writes it back: shared strings, its
+    // formula's result stored.
+    const QString libreoffice = QStringLiteral("libreoffice.xlsx");
+    row(libreoffice, "A1", S("姓名"), S("姓名"));
+    row(libreoffice, "A2", S("张三"), S("张三"));
+    row(libreoffice, "B2", S("13812345678"), S("13812345678"));
+    row(libreoffice, "B3", qlonglong(13912345678), S("13912345678"));
+    row(libreoffice, "A8", qlonglong(3), S("3"));
 }
 
 void SheetReadTest::ReadsCellValues()
@@ -86,6 +103,8 @@ void SheetReadTest::ReadsCellValues()
     QFETCH(QVariant, value);
     QFETCH(QString, text);
 
+    if (!QFileInfo::exists(SheetFixtures::Path(file)))
+        QSKIP("made only where its writer (LibreOffice) is installed");
     const QXlsx::Document document(SheetFixtures::Path(file));
     QCOMPARE(document.errorString(), QString());
     const QXlsx::CellReference reference(cell);

@@ -2,11 +2,14 @@
 """Writes the sheets the xlsx tests read into the folder given as argument.
 
 Sound sheets come from real writers: openpyxl (inline strings, numbers,
-booleans, formulas, several sheets) and XlsxWriter (shared strings, rich
-text). Each damaged sheet starts as a sound one with one fault put in.
+booleans, formulas, several sheets), XlsxWriter (shared strings, rich text)
+and, where it is installed, LibreOffice (openpyxl's sheet written again).
+Each damaged sheet starts as a sound one with one fault put in.
 """
 import os
+import shutil
 import struct
+import subprocess
 import sys
 import zipfile
 
@@ -223,3 +226,62 @@ def over_the_bounds():
 
 
 over_the_bounds()
+
+
+def worksheet_start_tag_with(name, attributes, encode=None):
+    """members_inline.xlsx with `attributes` added to the worksheet element;
+    `encode` gives the part's bytes from its text."""
+    part = open_part("members_inline.xlsx", SHEET).decode("utf-8")
+    part = part.replace("<worksheet ", "<worksheet " + attributes + " ", 1)
+    rewrite("members_inline.xlsx", name, {SHEET: encode(part) if encode else part.encode("utf-8")})
+
+
+def over_the_markup_bounds():
+    # The XML parser's work grows with the square of one element's attributes.
+    many = " ".join('a%d="1"' % i for i in range(200000))
+    worksheet_start_tag_with("many_attributes.xlsx", many)
+    # An encoding the parser decodes but a byte scan would not see tags in.
+    worksheet_start_tag_with(
+        "ebcdic_many_attributes.xlsx", many,
+        lambda text: b'<?xml version="1.0" encoding="IBM037"?>' + text.encode("cp037", "replace"))
+    # Each start tag within the bound, but 71 declarations in scope of <sheetData>.
+    part = open_part("members_inline.xlsx", SHEET).decode("utf-8")
+    part = part.replace("<worksheet ", "<worksheet " + " ".join('xmlns:w%d="urn:w%d"' % (i, i) for i in range(40))
+                        + " ", 1)
+    part = part.replace("<sheetData>", "<sheetData " + " ".join('xmlns:s%d="urn:s%d"' % (i, i) for i in range(30))
+                        + ">", 1)
+    rewrite("members_inline.xlsx", "many_namespaces.xlsx", {SHEET: part.encode("utf-8")})
+
+
+def within_the_markup_bounds():
+    # The worksheet element at both bounds: its own declaration and 63 more.
+    worksheet_start_tag_with("most_attributes.xlsx",
+                             " ".join('xmlns:n%d="urn:n%d"' % (i, i) for i in range(63)))
+    # Declarations go out of scope with their elements: Excel gives each
+    # of a sheet's extensions its own.
+    part = open_part("members_inline.xlsx", SHEET).decode("utf-8")
+    extensions = "".join('<ext uri="{%d}" xmlns:x14="urn:x14"><x14:id xmlns:xm="urn:xm">%d</x14:id></ext>'
+                         '<x14:mark xmlns:x14="urn:x14"/>' % (i, i) for i in range(200))
+    part = part.replace("</worksheet>", "<extLst>" + extensions + "</extLst></worksheet>", 1)
+    rewrite("members_inline.xlsx", "sibling_declarations.xlsx", {SHEET: part.encode("utf-8")})
+    # A package's parts may be UTF-16.
+    worksheet_start_tag_with("utf16_sheet.xlsx", "",
+                             lambda text: ('<?xml version="1.0" encoding="UTF-16"?>' + text).encode("utf-16"))
+
+
+def written_by_libreoffice():
+    # LibreOffice's own writer, where it is installed.
+    soffice = shutil.which("soffice")
+    if not soffice:
+        return
+    converted = os.path.join(out, "libreoffice")
+    subprocess.run([soffice, "-env:UserInstallation=file://" + os.path.join(out, "libreoffice-profile"),
+                    "--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", converted,
+                    path("members_inline.xlsx")], check=True, stdout=subprocess.DEVNULL, timeout=120)
+    os.replace(os.path.join(converted, "members_inline.xlsx"), path("libreoffice.xlsx"))
+    os.rmdir(converted)
+
+
+over_the_markup_bounds()
+within_the_markup_bounds()
+written_by_libreoffice()

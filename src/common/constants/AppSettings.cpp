@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kInstallationPasswordLength = 29;
 constexpr int kLoginRoadBoundMs = 20000;
+constexpr int kRequestIdleBoundMs = 30000;
 
 // The password that this installation made for itself, once resolved on the
 // GUI thread; the database thread reads it from here.
@@ -99,12 +100,26 @@ QString DatabasePassword(bool* unavailable)
     return password;
 }
 
-int LoginRoadBoundMs()
+namespace {
+
+int PositiveSetting(const QString& key, int fallback)
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
     bool ok = false;
-    const int bound = settings.value(QStringLiteral("network/login_bound_ms")).toInt(&ok);
-    return ok && bound > 0 ? bound : kLoginRoadBoundMs;
+    const int value = settings.value(key).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+int LoginRoadBoundMs()
+{
+    return PositiveSetting(QStringLiteral("network/login_bound_ms"), kLoginRoadBoundMs);
+}
+
+int RequestIdleBoundMs()
+{
+    return PositiveSetting(QStringLiteral("network/idle_bound_ms"), kRequestIdleBoundMs);
 }
 
 QString AppDownloadPageUrl()

@@ -28,6 +28,13 @@ QString DatabasePassword(bool* unavailable = nullptr);
 // positive whole number.
 int LoginRoadBoundMs();
 
+// How long any request to the platform or its storage may go without moving
+// a byte before it is aborted (the API client's requests, image and file
+// downloads, uploads): the setting "network/idle_bound_ms", 30000 when it is
+// absent or not a positive whole number. An aborted request fails like any
+// other, so the form that sent it shows its failure text.
+int RequestIdleBoundMs();
+
 // Absolute URL of the mobile-app download page on the web application's host.
 QString AppDownloadPageUrl();
 

@@ -1,6 +1,7 @@
 #include "widgets/download/VLFileDownloader.h"
 
 #include "common/Logging.h"
+#include "common/constants/AppSettings.h"
 #include "network/RefusedReply.h"
 #include "network/RemoteFileUrl.h"
 #include "network/ReplyRelease.h"
@@ -59,7 +60,9 @@ QNetworkReply* VLFileDownloader::Start(const QString& url, const QString& downlo
         });
         return refused;
     }
-    QNetworkReply* reply = network_access_manager_->get(QNetworkRequest(address));
+    QNetworkRequest request(address);
+    request.setTransferTimeout(RequestIdleBoundMs());
+    QNetworkReply* reply = network_access_manager_->get(request);
 
     // The body goes to a temporary file beside the target as it arrives.
     auto target = std::make_shared<DownloadTarget>(download_path);

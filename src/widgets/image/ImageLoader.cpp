@@ -1,5 +1,6 @@
 #include "widgets/image/ImageLoader.h"
 
+#include "common/constants/AppSettings.h"
 #include "network/RefusedReply.h"
 #include "network/RemoteFileUrl.h"
 #include "widgets/image/ImageDiskCache.h"
@@ -49,6 +50,7 @@ QNetworkReply* ImageLoader::GetImage(const QString& url, const QSize& size)
     if (!IsRemoteFileUrl(address))
         return new RefusedReply(address, network_access_manager_);
     QNetworkRequest request(address);
+    request.setTransferTimeout(RequestIdleBoundMs());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     return network_access_manager_->get(request);
 }
