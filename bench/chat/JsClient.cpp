@@ -34,9 +34,9 @@ bool JsClient::Disconnect()
     return WaitForLine(QStringLiteral("disconnected"), 30000, nullptr);
 }
 
-void JsClient::Expect(int count)
+void JsClient::Expect(int count, qint64 first_id)
 {
-    Send("expect " + QByteArray::number(count));
+    Send("expect " + QByteArray::number(count) + ' ' + QByteArray::number(first_id));
 }
 
 bool JsClient::WaitForArrivals(int count, int bound_ms, std::vector<qint64>* arrival_ns)

@@ -16,8 +16,8 @@ public:
     bool Start(const QString& origin, const QString& ca_file);
     bool Connect();
     bool Disconnect();
-    // The next `count` envelopes are one stream.
-    void Expect(int count);
+    // The next `count` envelopes are one stream, with ids from `first_id` on.
+    void Expect(int count, qint64 first_id);
     // Arrival times (monotonic clock, ns) of that stream by sequence number;
     // false unless all arrived within `bound_ms`.
     bool WaitForArrivals(int count, int bound_ms, std::vector<qint64>* arrival_ns);

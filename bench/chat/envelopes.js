@@ -1,7 +1,9 @@
 'use strict';
 // The envelopes of the chat benchmark and what both clients read from them.
-// Envelope `seq` carries one circle activity that mentions the user, one
-// comment and one like, by other users, with ids FIRST_ID + seq.
+// Envelope `seq` of a stream carries one circle activity that mentions the
+// user, one comment and one like, by other users, with ids firstId + seq.
+// Every stream of a run has ids of its own (from FIRST_ID on), as a server's
+// new items have: the client passes over items it has handled already.
 const FIRST_ID = 1000000;
 const USER = 4711;
 
@@ -9,8 +11,8 @@ function circle(author, activityId) {
   return { activityAuthor: { id: author, nickname: '作者' }, groupId: 7, groupName: '圈子', activityId };
 }
 
-function envelopeObject(seq, nowMs) {
-  const id = FIRST_ID + seq;
+function envelopeObject(seq, nowMs, firstId) {
+  const id = firstId + seq;
   return {
     type: 'S2C',
     version: '0.1',
@@ -37,13 +39,14 @@ function number(value) {
   return value !== null && typeof value === 'object' ? value.toNumber() : Number(value || 0);
 }
 
-// The sequence number an acknowledgement answers; -1 for anything else.
-function acknowledgedSeq(message) {
+// The sequence number an acknowledgement answers in the stream of
+// `firstId`; -1 for anything else.
+function acknowledgedSeq(message, firstId) {
   const block = (message.zepMsgContent || [])[0];
   const ack = block && (block.msgSysAckList || [])[0];
   const item = ack && (ack.msgContentList || [])[0];
   if (!item || !item.activity) return -1;
-  return number(item.activity.activityId) - FIRST_ID;
+  return number(item.activity.activityId) - firstId;
 }
 
 module.exports = { FIRST_ID, USER, envelopeObject, acknowledgedSeq, number };

@@ -6,8 +6,9 @@
 // per-circle counts and the notices. One process serves the whole run, as
 // ours does, told what to do by lines on its stdin:
 //   connect       joins "/chat"; prints {"connected":true}
-//   expect COUNT  the next COUNT envelopes are one stream; prints
-//                 {"arrivals":[[seq,"ns"],...]} after the last (monotonic clock)
+//   expect COUNT FIRST_ID  the next COUNT envelopes are one stream, with ids
+//                 from FIRST_ID on; prints {"arrivals":[[seq,"ns"],...]} after
+//                 the last (monotonic clock)
 //   disconnect    leaves; prints {"disconnected":true}
 // It ends with its stdin, so that the last acknowledgements are not cut off.
 //   node js_client.js ORIGIN CA_FILE
@@ -19,7 +20,7 @@ const fakeplatform = path.resolve(__dirname, '..', '..', 'tests', 'fakeplatform'
 const requireFromPlatform = createRequire(path.join(fakeplatform, 'package.json'));
 const { io } = requireFromPlatform('socket.io-client');
 const { protoType } = require(path.join(fakeplatform, 'lib', 'proto'));
-const { FIRST_ID, USER, number } = require('./envelopes');
+const { USER, number } = require('./envelopes');
 
 const [origin, caFile] = process.argv.slice(2);
 const ca = fs.readFileSync(caFile);
@@ -30,6 +31,7 @@ const LIKE = 230;
 
 let socket = null;
 let count = 0;
+let firstId = 0;
 let arrivals = [];
 
 function onEnvelope(bytes) {
@@ -79,7 +81,7 @@ function onEnvelope(bytes) {
   }
   socket.emit('kqComProto', Buffer.from(ZEPMSG.encode(ZEPMSG.fromObject(reply)).finish()));
   if (counts.length === 0 || notices.length === 0) return;
-  arrivals.push([notices[0].activity - FIRST_ID, process.hrtime.bigint().toString()]);
+  arrivals.push([notices[0].activity - firstId, process.hrtime.bigint().toString()]);
   if (arrivals.length === count) console.log(JSON.stringify({ arrivals }));
 }
 
@@ -109,12 +111,13 @@ process.stdin.on('data', (chunk) => {
   pending += chunk.toString('utf8');
   let end;
   while ((end = pending.indexOf('\n')) >= 0) {
-    const [command, argument] = pending.slice(0, end).trim().split(' ');
+    const [command, ...argumentsOf] = pending.slice(0, end).trim().split(' ');
     pending = pending.slice(end + 1);
     if (command === 'connect') {
       connect();
     } else if (command === 'expect') {
-      count = Number(argument);
+      count = Number(argumentsOf[0]);
+      firstId = Number(argumentsOf[1]);
       arrivals = [];
     } else if (command === 'disconnect') {
       disconnect();

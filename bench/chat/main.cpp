@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr int kFirstId = 1000000;  // envelopes.js
+constexpr qint64 kFirstId = 1000000;  // envelopes.js
 constexpr int kPacedCount = 2000;
 constexpr int kPacedIntervalMs = 2;
 constexpr int kWarmUpCount = 2000;
@@ -88,15 +88,27 @@ bool WaitUntil(const std::function<bool()>& done, int bound_ms)
     return true;
 }
 
+// The first item id of the next stream of `count` envelopes: every stream
+// brings items of its own, which the clients have not handled before.
+qint64 NextFirstId(int count)
+{
+    static qint64 next = kFirstId;
+    const qint64 first = next;
+    next += count;
+    return first;
+}
+
 // Arrivals of our client's results on the GUI thread.
 struct GuiArrivals {
     std::vector<qint64> notices_ns;
+    qint64 first_id = kFirstId;
     int counts = 0;
     int arrived = 0;
 
-    void Reset(int count)
+    void Reset(int count, qint64 first)
     {
         notices_ns.assign(static_cast<size_t>(count), 0);
+        first_id = first;
         counts = 0;
         arrived = 0;
     }
@@ -104,8 +116,9 @@ struct GuiArrivals {
 
 bool RunOurs(const StreamServer& server, GuiArrivals* gui, int count, int interval_ms, StreamFigures* figures)
 {
-    gui->Reset(count);
-    if (!server.Stream(count, interval_ms))
+    const qint64 first_id = NextFirstId(count);
+    gui->Reset(count, first_id);
+    if (!server.Stream(count, interval_ms, first_id))
         return false;
     if (!WaitUntil([&] { return gui->arrived == count; }, kBoundMs)) {
         std::fprintf(console, "ours: %d of %d envelopes arrived\n", gui->arrived, count);
@@ -122,9 +135,11 @@ bool RunOurs(const StreamServer& server, GuiArrivals* gui, int count, int interv
 bool RunJavaScript(const StreamServer& server, JsClient* client, int count, int interval_ms,
                    StreamFigures* figures)
 {
-    client->Expect(count);
+    const qint64 first_id = NextFirstId(count);
+    client->Expect(count, first_id);
     std::vector<qint64> arrival_ns, emit_ns, ack_ns;
-    if (!server.Stream(count, interval_ms) || !client->WaitForArrivals(count, kBoundMs, &arrival_ns) ||
+    if (!server.Stream(count, interval_ms, first_id) ||
+        !client->WaitForArrivals(count, kBoundMs, &arrival_ns) ||
         !server.WaitForAcks(count, kBoundMs, &emit_ns, &ack_ns)) {
         std::fprintf(console, "socket.io-client: not every envelope arrived and was acknowledged\n");
         return false;
@@ -215,7 +230,8 @@ int main(int argc, char** argv)
                      [&gui](const QVector<VLGroupMessagePair>&) { ++gui.counts; });
     QObject::connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, &app,
                      [&gui](const QVector<VLNoticeMessage>& notices) {
-                         const int seq = notices.isEmpty() ? -1 : notices.first().activity_id - kFirstId;
+                         const qint64 seq =
+                             notices.isEmpty() ? -1 : notices.first().activity_id - gui.first_id;
                          if (seq < 0 || seq >= static_cast<int>(gui.notices_ns.size()) ||
                              gui.notices_ns[static_cast<size_t>(seq)] != 0)
                              return;
