@@ -4,13 +4,21 @@
 #include "activities/ActivityCommentForm.h"
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/ActivityControlForm.h"
+#include "activities/ActivityDocumentDisplayForm.h"
 #include "activities/ActivityItemWidget.h"
+#include "activities/ActivityVideoMeetingWidget.h"
+#include "activities/ActivityVoicePlayerForm.h"
+#include "activities/ActivityVoiceReportWidget.h"
 #include "activities/CommentInputWidget.h"
 #include "activities/PostActivityFailureWidget.h"
 #include "widgets/list/ListForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -25,6 +33,30 @@ bool Settle(QWidget* widget)
     const bool done = activitytest::WaitForReplies(widget) && activitytest::WaitForImages(widget);
     QTest::qWait(200);
     return done;
+}
+
+// Lays the pointer on the widget as the window system would: the widget and
+// its parents are under the mouse, and it gets the enter and a move.
+void PointAt(QWidget* widget)
+{
+    for (QWidget* under = widget; under; under = under->parentWidget())
+        under->setAttribute(Qt::WA_UnderMouse, true);
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre.toPoint());
+    QEnterEvent enter(centre, centre, global);
+    QApplication::sendEvent(widget, &enter);
+    QMouseEvent move(QEvent::MouseMove, centre, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    widget->update();
+}
+
+// The window as tall as its cards, so the list needs no scroll bar.
+void FitToCards(FeedWindow& window)
+{
+    int height = 0;
+    for (ListFormItemWidget* card : window.list()->item_widget_list_)
+        height += card->height();
+    window.window()->resize(window.window()->width(), height + 2);
 }
 
 }  // namespace
@@ -86,6 +118,64 @@ void ScreenshotTest::CardWithItsComments()
     window.window()->resize(window.window()->width(), card->height() + 2);
     QVERIFY(Settle(window.window()));
     QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("card_with_comments")).isEmpty());
+}
+
+void ScreenshotTest::ButtonsUnderThePointer()
+{
+    // Cards with every kind of button that answers the pointer, each under
+    // it at once (role 1: every card has its menu button).
+    {
+        FeedWindow window(3000);
+        ActivityItemWidget* documents = window.Add(activitytest::FetchActivity(9105), 1);
+        ActivityItemWidget* voice = window.Add(activitytest::FetchActivity(9106), 1);
+        ActivityItemWidget* report = window.Add(activitytest::FetchActivity(9108), 1);
+        ActivityItemWidget* meeting = window.Add(activitytest::FetchActivity(9109), 1);
+        QVERIFY(Settle(window.window()));
+        FitToCards(window);
+        QVERIFY(Settle(window.window()));
+        PointAt(documents->drop_down_button());
+        voice->drop_down_button()->setDown(true);
+        PointAt(documents->control_form()->like_button());
+        PointAt(voice->control_form()->like_button());
+        PointAt(report->control_form()->comment_button());
+        PointAt(documents->document_widgets().first()->download_button());
+        PointAt(voice->voice_player()->play_button());
+        PointAt(report->report_widget());
+        PointAt(meeting->meeting_widget());
+        QVERIFY(Settle(window.window()));
+        QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("buttons_under_pointer"))
+                     .isEmpty());
+    }
+    // The comment panel: the send and @ buttons, and the rows' actions.
+    FeedWindow window(1600);
+    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(9101));
+    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
+    ActivityCommentForm* panel = card->comment_form();
+    QVERIFY(panel);
+    QTRY_COMPARE(panel->comment_rows().size(), 10);
+    QVERIFY(Settle(window.window()));
+    panel->comment_box()->setPlainText(QString::fromUtf8("收到"));
+    // Only the rows pointed at below show their actions, wherever the test
+    // pointer last was when the rows came.
+    for (ActivityCommentItemWidget* row : panel->comment_rows()) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+    }
+    PointAt(panel->input_area()->send_button());
+    PointAt(panel->input_area()->mention_button());
+    bool mine = false;
+    bool others = false;
+    for (ActivityCommentItemWidget* row : panel->comment_rows()) {
+        if (row->is_mine() ? !mine : !others) {
+            PointAt(row);
+            (row->is_mine() ? mine : others) = true;
+        }
+    }
+    QVERIFY(mine && others);
+    window.window()->resize(window.window()->width(), card->height() + 2);
+    QVERIFY(Settle(window.window()));
+    QVERIFY(
+        !activitytest::SaveScreenshot(window.window(), QStringLiteral("comments_under_pointer")).isEmpty());
 }
 
 void ScreenshotTest::FailureBanner()

@@ -3,8 +3,9 @@
 #include <QObject>
 
 // Pictures of the cards to look at: a feed with every kind of card, a card
-// with its comment panel open, and the post failure banner. The program runs
-// at scale 1 and again at 1.5 (QT_SCALE_FACTOR).
+// with its comment panel open, the buttons of both under the pointer, and the
+// post failure banner. The program runs at scale 1 and again at 1.5
+// (QT_SCALE_FACTOR).
 class ScreenshotTest : public QObject {
     Q_OBJECT
 
@@ -12,5 +13,6 @@ private slots:
     void initTestCase();
     void FeedOfEveryKind();
     void CardWithItsComments();
+    void ButtonsUnderThePointer();
     void FailureBanner();
 };
