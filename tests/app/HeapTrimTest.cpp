@@ -2,9 +2,11 @@
 
 #include "ProcessMemory.h"
 #include "common/HeapTrim.h"
+#include "widgets/TrimHeapWhenDrawn.h"
 
 #include <QTest>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
@@ -107,4 +109,35 @@ void HeapTrimTest::LeavesSmallOrReusedFreeMemoryAlone()
     }
     QVERIFY(trim.Check());
     QThreadPool::globalInstance()->waitForDone();
+}
+
+void HeapTrimTest::TrimNowIsEveryTrimmersLastTrim()
+{
+    VL_SKIP_WITHOUT_GLIBC_HEAP();
+    HeapTrim trim;
+    Blocks blocks(64 * 1024 * 1024);
+    const double held = AnonymousMb();
+    blocks.Free();
+    HeapTrim::TrimNow();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY2(AnonymousMb() < held - 48,
+             qPrintable(QStringLiteral("%1 MB of %2 MB held").arg(AnonymousMb()).arg(held)));
+    // The minute's look finds it given back already.
+    QVERIFY(!trim.Check());
+}
+
+void HeapTrimTest::TrimsOnceTheWindowIsDrawn()
+{
+    VL_SKIP_WITHOUT_GLIBC_HEAP();
+    QWidget window;
+    window.resize(300, 200);
+    Blocks blocks(64 * 1024 * 1024);
+    const double held = AnonymousMb();
+    blocks.Free();
+    TrimHeapWhenDrawn({&window});
+    // Not before it is drawn.
+    QVERIFY(!QTest::qWaitFor([held] { return AnonymousMb() < held - 48; }, 300));
+    window.show();
+    QTRY_VERIFY2(AnonymousMb() < held - 48,
+                 qPrintable(QStringLiteral("%1 MB of %2 MB held").arg(AnonymousMb()).arg(held)));
 }
