@@ -1,12 +1,15 @@
 // The chat connection's handling of a received event, as
 // VLSocketClient::OnChatSocketEvent does it short of sending and emitting:
 // the envelope read and logged (masked text), the acknowledgement built and
-// serialised, the circle counts and the notices extracted. The log text read
-// from the wire bytes must be the text of the parsed envelope.
+// serialised, the items not handled before taken (in a set that lives as long
+// as the run, so it fills and forgets), the circle counts and the notices
+// extracted from them. The log text read from the wire bytes must be the
+// text of the parsed envelope.
 #include "ReceivedEvent.h"
 #include "realtime/EnvelopeLog.h"
 #include "realtime/rules/ChatEnvelopes.h"
 #include "realtime/rules/ChatNoticeExtraction.h"
+#include "realtime/rules/HandledChatItems.h"
 #include "realtime/rules/MessageLogText.h"
 
 #include <cstdint>
@@ -25,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     std::string bytes;
     BuildChatAcknowledgement(received, 1700000000000).SerializeToString(&bytes);
-    ExtractCircleCounts(received, 1001);
-    ExtractNoticeMessages(received);
+    static HandledChatItems handled(64);
+    const comproto::ZEPMSG fresh = handled.TakeNew(received);
+    ExtractCircleCounts(fresh, 1001);
+    ExtractNoticeMessages(fresh);
     return 0;
 }

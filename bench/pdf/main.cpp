@@ -4,7 +4,11 @@
 //   bench_pdf [runs]
 // Each figure is the median of the runs (default 5) after one warm-up run;
 // every run opens the document afresh, as mutool does.
+//
+//   bench_pdf hostile [case...]
+// reads documents made to take a reader's memory and time (HostileCases.h).
 
+#include "HostileCases.h"
 #include "media/PageImageFile.h"
 #include "media/PdfEntity.h"
 
@@ -175,6 +179,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.value(1) == QLatin1String("hostile"))
+        return hostile_bench::RunAll(app.applicationFilePath(), arguments.mid(2));
+    if (arguments.value(1) == QLatin1String("case"))
+        return hostile_bench::RunCase(arguments.value(2), arguments.value(3));
     const int runs = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
     if (QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty()) {
         std::fprintf(stderr, "mutool not found (Debian package mupdf-tools)\n");

@@ -87,12 +87,22 @@ struct DriverFigures {
     double last_page_ms = 0;
 };
 
-// One notice in its own transaction, bound as single-element lists and run as
-// a batch, as DatabaseManager::StoreNoticeMessage does.
+// One notice in its own transaction, looked up first (a notice is stored
+// once per user), then bound as single-element lists and run as a batch, as
+// DatabaseManager::StoreNoticeMessage does.
 bool StoreOne(QSqlDatabase& database, const VLNoticeMessage& notice)
 {
     if (!database.transaction())
         return Fail("begin", database.lastError());
+    QSqlQuery find(database);
+    if (!find.prepare(FindNoticeStatement()))
+        return Fail("prepare the look-up", find.lastError());
+    BindNoticeKey(find, notice, kUserId);
+    if (!find.exec())
+        return Fail("look up", find.lastError());
+    if (find.next())
+        return Fail("look up", QSqlError(QStringLiteral("the notice is stored already")));
+    find.finish();
     QSqlQuery query(database);
     if (!query.prepare(InsertNoticeStatement()))
         return Fail("prepare", query.lastError());
@@ -164,7 +174,7 @@ bool MeasureDriver(const QString& driver, const QString& path, const QString& pa
         QSqlQuery schema(database);
         if (!schema.exec(CreateNoticeTableStatement(kNoticeMessageTable)) ||
             !schema.exec(CreateGroupTableStatement(kGroupMessageTable)) ||
-            !schema.exec(CreateNoticePageIndexStatement()))
+            !schema.exec(CreateNoticePageIndexStatement()) || !schema.exec(CreateNoticeOnceIndexStatement()))
             return Fail("create", schema.lastError());
 
         bool stored = true;

@@ -43,24 +43,11 @@ QUrl EngineUrl(const std::string& uri, const std::map<std::string, std::string>&
     return url;
 }
 
-// The TLS configuration of a connection. Extra CAs are added to the system
-// ones explicitly: setting any CA list turns off Qt's on-demand loading of the
-// system store.
+// The TLS configuration of a connection. Qt's default one keeps the lookup of
+// the system store on: setting a CA list on a configuration turns it off.
 QSslConfiguration TlsConfiguration(const ClientState::Options& options)
 {
     QSslConfiguration config = options.has_ssl ? options.ssl : QSslConfiguration::defaultConfiguration();
-    if (!options.extra_cas.isEmpty()) {
-        QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
-        for (const QSslCertificate& cert : config.caCertificates()) {
-            if (!cas.contains(cert))
-                cas.append(cert);
-        }
-        for (const QSslCertificate& cert : options.extra_cas) {
-            if (!cas.contains(cert))
-                cas.append(cert);
-        }
-        config.setCaCertificates(cas);
-    }
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     return config;
 }
@@ -143,11 +130,6 @@ void client::SetSslConfiguration(const QSslConfiguration& configuration)
         o.has_ssl = true;
         o.ssl = configuration;
     });
-}
-
-void client::SetExtraCaCertificates(const QList<QSslCertificate>& certificates)
-{
-    state_->UpdateOptions([&](ClientState::Options& o) { o.extra_cas = certificates; });
 }
 
 void client::Connect(const std::string& uri, const std::map<std::string, std::string>& query,

@@ -3,8 +3,6 @@
 #include "Message.h"
 #include "Socket.h"
 
-#include <QList>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 
 #include <functional>
@@ -55,10 +53,10 @@ public:
     // Settings taken by the next Connect.
     void SetReconnectDelay(unsigned first_ms, unsigned max_ms);  // default 5000, 25000
     void SetConnectTimeout(unsigned ms);                         // default 20000
-    // TLS: Qt's default configuration unless set; the extra CAs are trusted on
-    // top of it. The server's certificate and host name are always verified.
+    // TLS: Qt's default configuration unless set, so CAs a program adds to
+    // that one are trusted beside the system store. The server's certificate
+    // and host name are always verified.
     void SetSslConfiguration(const QSslConfiguration& configuration);
-    void SetExtraCaCertificates(const QList<QSslCertificate>& certificates);
 
     // Connects to `uri` (http(s) or ws(s); its path is the Socket.IO path,
     // "/socket.io/" when empty) with extra query parameters and handshake

@@ -3,9 +3,7 @@
 #include "Client.h"
 #include "Socket.h"
 
-#include <QList>
 #include <QRecursiveMutex>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
 
@@ -62,7 +60,6 @@ public:
         unsigned connect_timeout_ms = 20000;
         bool has_ssl = false;
         QSslConfiguration ssl;
-        QList<QSslCertificate> extra_cas;
     };
     template <typename Change>
     void UpdateOptions(Change change)

@@ -3,6 +3,7 @@
 #include "activities/ActivityAddresses.h"
 #include "activities/ActivityTextLabel.h"
 #include "activities/CommentInputWidget.h"
+#include "common/AliveGuard.h"
 #include "common/DisplayTime.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
@@ -21,7 +22,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -248,8 +248,7 @@ void ActivityCommentItemWidget::SetAtMemberInfoList(QList<VLAtMemberInfo> at_mem
 void ActivityCommentItemWidget::OnDeleteCommentButtonClicked()
 {
     // A page that comes in meanwhile replaces the row.
-    const QPointer<ActivityCommentItemWidget> self(this);
-    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？")) || !self)
+    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？"), {this}))
         return;
     ConnectOwnedReply(NetworkManager::instance()->DeleteComment(comment_.id), this,
                       &ActivityCommentItemWidget::OnDeleteCommentRequestFinished);

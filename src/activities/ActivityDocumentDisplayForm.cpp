@@ -1,6 +1,7 @@
 #include "activities/ActivityDocumentDisplayForm.h"
 
 #include "activities/ElidedText.h"
+#include "common/AliveGuard.h"
 #include "common/constants/ResourcePaths.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/PaintedLooks.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -72,8 +72,7 @@ void ActivityDocumentDisplayForm::OnDocumentDownloadPushButtonClicked()
     const QString path = DocumentsDownloadPath(file_.name);
     if (QFileInfo::exists(path)) {
         // The card's feed may be reloaded while the question shows.
-        const QPointer<ActivityDocumentDisplayForm> self(this);
-        if (!MessageBoxForm::Ask(QStringLiteral("文件已存在，是否覆盖？")) || !self)
+        if (!MessageBoxForm::Ask(QStringLiteral("文件已存在，是否覆盖？"), {this}))
             return;
     }
 

@@ -55,7 +55,7 @@ QByteArray ActivityImageUploadWork::ImageData(int sequence) const
 void ActivityImageUploadWork::Start()
 {
     // A run at a time: the next one starts after this one has reported.
-    if (running_)
+    if (running_ || stopped_)
         return;
     running_ = true;
     const ImageUploadTask task{UploadTaskRelay::Create(), activity_.images, upload_parameters_, image_data_};
@@ -63,8 +63,16 @@ void ActivityImageUploadWork::Start()
     QThreadPool::globalInstance()->start([task]() { RunImageUploadTask(task); });
 }
 
+void ActivityImageUploadWork::Stop()
+{
+    stopped_ = true;
+    running_ = false;
+}
+
 void ActivityImageUploadWork::OnUploadTaskEnded(int stored_count)
 {
+    if (stopped_)
+        return;
     if (stored_count == activity_.images.size()) {
         emit AllUploadsSucceed();
         return;
@@ -77,13 +85,18 @@ void ActivityImageUploadWork::OnUploadTaskEnded(int stored_count)
 
 void ActivityImageUploadWork::OnAllUploadsSucceed()
 {
-    QNetworkReply* reply = NetworkManager::instance()->MarkPublished(activity_.id);
-    connect(reply, &QNetworkReply::finished, this, &ActivityImageUploadWork::OnMarkPublishedRequestFinished);
+    if (stopped_)
+        return;
+    // The request goes with a work that is dropped before its answer.
+    ConnectOwnedReply(NetworkManager::instance()->MarkPublished(activity_.id), this,
+                      &ActivityImageUploadWork::OnMarkPublishedRequestFinished);
 }
 
 void ActivityImageUploadWork::OnMarkPublishedRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
+    if (stopped_)
+        return;
     const bool success = reply && reply->error() == QNetworkReply::NoError;
     running_ = false;
     emit Finished(activity_, success);

@@ -24,6 +24,9 @@ public:
     // Runs the uploads once on the global thread pool and returns at once.
     void Start();
     bool IsRunning() const { return running_; }
+    // Ends the work for good (its post was given up): a run still going
+    // reports nothing and marks nothing published.
+    void Stop();
 
     const VLActivity& activity() const { return activity_; }
     // The bytes of the image at that sequence; empty when there is none.
@@ -45,4 +48,5 @@ private:
     QVector<QiniuUploadParameter> upload_parameters_;
     QVector<QByteArray> image_data_;
     bool running_ = false;
+    bool stopped_ = false;
 };

@@ -72,6 +72,16 @@ void ActivityImageUploadWorkManager::RetryWork(int activity_id)
         work->Start();
 }
 
+void ActivityImageUploadWorkManager::RemoveWork(int activity_id)
+{
+    ActivityImageUploadWork* work = works_.value(activity_id);
+    if (!work)
+        return;
+    // Stopped first: a report of its run already on its way changes nothing.
+    work->Stop();
+    DropWork(activity_id);
+}
+
 bool ActivityImageUploadWorkManager::ContainsWork(int activity_id) const
 {
     return works_.contains(activity_id);

@@ -33,6 +33,10 @@ public:
     // Starts the registered work of the activity again; nothing without one
     // or while it still runs.
     void RetryWork(int activity_id);
+    // Ends the work of a post that was given up (its activity deleted): a
+    // run still going marks nothing published, and the work and its
+    // pictures go.
+    void RemoveWork(int activity_id);
     bool ContainsWork(int activity_id) const;
     // The picture under the key; a null pixmap when there is none.
     QPixmap GetLocalImage(const QString& key) const;

@@ -4,6 +4,7 @@
 #include "activities/ActivityControlForm.h"
 #include "activities/ActivityItemWidget.h"
 #include "activities/ActivityTextLabel.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "network/NetworkManager.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -113,8 +113,7 @@ void ActivityItemWidget::OnDropDownButtonClicked()
 void ActivityItemWidget::OnDeleteActivityActionTriggered()
 {
     // The feed may be reloaded while the question shows.
-    const QPointer<ActivityItemWidget> self(this);
-    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？")) || !self)
+    if (!MessageBoxForm::Ask(QStringLiteral("确定删除？"), {this}))
         return;
     ConnectOwnedReply(NetworkManager::instance()->DeleteActivity(activity_.id), this,
                       &ActivityItemWidget::OnDeleteActivityRequestFinished);

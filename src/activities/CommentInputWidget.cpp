@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -131,11 +130,8 @@ void CommentInputWidget::OnPostCommentFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
-        // The panel may close while the toast shows.
-        const QPointer<CommentInputWidget> self(this);
-        MessageBoxForm::ShowToast(QStringLiteral("发布失败，请检查网络后重试！"));
-        if (self)
-            SetLocked(false);
+        SetLocked(false);
+        MessageBoxForm::PostToast(QStringLiteral("发布失败，请检查网络后重试！"));
         return;
     }
     emit CommentPosted();

@@ -45,6 +45,7 @@ void PostActivityFileUploadWidget::AddFiles(const QStringList& file_paths)
     for (int i = present; i < file_paths_.size(); ++i) {
         auto* card = new FileProcessForm(1);
         card->SetFileInfo(file_paths_.at(i));
+        card->SetLocked(locked_);
         connect(card, &FileProcessForm::CancelFileProcess, this,
                 &PostActivityFileUploadWidget::OnCancelFileProcess);
         connect(card, &FileProcessForm::UploadSucceed, this,
@@ -137,7 +138,7 @@ void PostActivityFileUploadWidget::OnCancelFileProcess()
     } else {
         // Its running upload deletes it when it ends and reports nothing.
         card->setParent(nullptr);
-        card->cancelled_ = true;
+        card->Cancel();
         card->hide();
     }
     cards_.remove(index);
@@ -163,9 +164,17 @@ void PostActivityFileUploadWidget::CancelUnfinishedUploads()
             continue;
         layout_->removeWidget(card);
         card->setParent(nullptr);
-        card->cancelled_ = true;
+        card->Cancel();
         card->hide();
     }
+}
+
+void PostActivityFileUploadWidget::SetLocked(bool locked)
+{
+    locked_ = locked;
+    add_button_->setEnabled(!locked);
+    for (FileProcessForm* card : qAsConst(cards_))
+        card->SetLocked(locked);
 }
 
 void PostActivityFileUploadWidget::paintEvent(QPaintEvent*)

@@ -29,6 +29,8 @@ public:
     void AddFiles(const QStringList& file_paths);
     // Lets every unfinished upload end quietly, before the list goes.
     void CancelUnfinishedUploads();
+    // Locks the add button and the cards' links while a post carries the files.
+    void SetLocked(bool locked);
 
     QPushButton* add_button() const { return add_button_; }
     const QStringList& file_paths() const { return file_paths_; }
@@ -59,4 +61,5 @@ private:
     QVector<FileProcessForm*> cards_;
     // One per card, in card order; stored once its uptoken is set.
     QVector<VLFile> records_;
+    bool locked_ = false;
 };

@@ -6,6 +6,7 @@
 #include "activities/PostActivityFileUploadWidget.h"
 #include "activities/PostActivityImageUploadWidget.h"
 #include "activities/PostActivityVideoUploadWidget.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -189,37 +190,72 @@ void PostActivityForm::OnConfirmPostActivityPushButtonClicked()
     activity_.words = editor_->text_edit()->toPlainText();
     NetworkManager* network = NetworkManager::instance();
     if (!file_paths_.isEmpty()) {
-        ConnectOwnedReply(network->PostFileActivity(activity_), this,
-                          &PostActivityForm::OnPostActivityFinished);
+        SendPost(network->PostFileActivity(activity_), &PostActivityForm::OnPostActivityFinished);
     } else if (!video_path_.isEmpty()) {
         // The preview may learn the length after the upload has ended.
         if (video_widget_ && video_widget_->video().time_len > 0)
             activity_.video.time_len = video_widget_->video().time_len;
-        ConnectOwnedReply(network->PostVideoActivity(activity_), this,
-                          &PostActivityForm::OnPostActivityFinished);
+        SendPost(network->PostVideoActivity(activity_), &PostActivityForm::OnPostActivityFinished);
     } else if (!image_paths_.isEmpty()) {
         activity_.images = image_grid_->CollectImages();
         // An image could not be read: the grid said so, nothing goes out.
         if (activity_.images.isEmpty())
             return;
-        ConnectOwnedReply(network->PostImageActivity(activity_), this,
-                          &PostActivityForm::OnPostImageActivityRequestFinished);
+        // The answer's tickets are for these bytes, whatever the grid shows then.
+        posted_image_data_ = image_grid_->image_data();
+        SendPost(network->PostImageActivity(activity_),
+                 &PostActivityForm::OnPostImageActivityRequestFinished);
     } else {
-        ConnectOwnedReply(network->PostDefaultActivity(activity_), this,
-                          &PostActivityForm::OnPostActivityFinished);
+        SendPost(network->PostDefaultActivity(activity_), &PostActivityForm::OnPostActivityFinished);
     }
+}
+
+template <typename Slot>
+void PostActivityForm::SendPost(QNetworkReply* reply, Slot slot)
+{
+    SetRequestTicket(reply, post_request_.Issue());
+    ConnectOwnedReply(reply, this, slot);
+    SetPosting(true);
+}
+
+bool PostActivityForm::TakePostAnswer(const QNetworkReply* reply)
+{
+    if (!reply || !post_request_.Answers(RequestTicketOf(reply)))
+        return false;
+    SetPosting(false);
+    return true;
+}
+
+void PostActivityForm::SetPosting(bool posting)
+{
+    posting_ = posting;
+    for (QPushButton* kind : {editor_->file_button(), editor_->video_button(), editor_->image_button()})
+        kind->setEnabled(!posting);
+    if (image_grid_)
+        image_grid_->SetLocked(posting);
+    if (file_list_)
+        file_list_->SetLocked(posting);
+    if (video_widget_)
+        video_widget_->delete_button()->setEnabled(!posting);
+}
+
+void PostActivityForm::EndPost()
+{
+    post_request_.Forget();
+    posted_image_data_.clear();
+    SetPosting(false);
 }
 
 void PostActivityForm::ShowPostFailed()
 {
-    MessageBoxForm::ShowToast(kTextPostFailed);
     publish_button_->setEnabled(true);
+    MessageBoxForm::PostToast(kTextPostFailed);
 }
 
 void PostActivityForm::OnPostActivityFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (!reply)
+    if (!TakePostAnswer(reply.get()))
         return;
     if (reply->error() != QNetworkReply::NoError) {
         ShowPostFailed();
@@ -233,7 +269,7 @@ void PostActivityForm::OnPostActivityFinished()
 void PostActivityForm::OnPostImageActivityRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (!reply)
+    if (!TakePostAnswer(reply.get()))
         return;
     if (reply->error() != QNetworkReply::NoError) {
         ShowPostFailed();
@@ -241,7 +277,7 @@ void PostActivityForm::OnPostImageActivityRequestFinished()
     }
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     const QJsonArray metas = object.value(QStringLiteral("images_meta")).toArray();
-    const QVector<QByteArray> image_data = image_grid_->image_data();
+    const QVector<QByteArray> image_data = posted_image_data_;
     // Every picked image needs its own ticket; a reply that does not give
     // exactly that fails the post here instead of uploading the wrong bytes.
     if (metas.size() != image_data.size()) {
@@ -282,6 +318,7 @@ void PostActivityForm::OnPostImageActivityRequestFinished()
 
 void PostActivityForm::ResetContent()
 {
+    EndPost();
     editor_->ClearContent();
     if (!file_paths_.isEmpty()) {
         file_paths_.clear();
@@ -296,15 +333,26 @@ void PostActivityForm::ResetContent()
     publish_button_->setEnabled(false);
 }
 
+bool PostActivityForm::IsEmpty() const
+{
+    return !HasText() && !HasAttachment() && !activity_.at_all && activity_.at_list.isEmpty();
+}
+
 void PostActivityForm::OnCancelPostActivityPushButtonClicked()
 {
-    const bool empty = !HasText() && !HasAttachment() && !activity_.at_all && activity_.at_list.isEmpty();
-    if (!empty && !MessageBoxForm::Ask(QStringLiteral("取消发布？（已编辑的内容将不会保存）")))
+    if (IsEmpty()) {
+        emit CancelPostActivity();
         return;
-    if (!empty) {
-        ResetContent();
-        activity_ = VLActivity();
     }
+    if (!MessageBoxForm::Ask(QStringLiteral("取消发布？（已编辑的内容将不会保存）"), {this}))
+        return;
+    // A post that went through while the question was open emptied the
+    // composer and closed it: nothing is left to cancel.
+    if (IsEmpty())
+        return;
+    // A post still on its way ends here; its answer is dropped.
+    ResetContent();
+    activity_ = VLActivity();
     emit CancelPostActivity();
 }
 

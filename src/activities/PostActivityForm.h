@@ -2,6 +2,7 @@
 
 #include "model/VLActivity.h"
 #include "model/VLFavo.h"
+#include "network/RequestTicket.h"
 #include "widgets/AtMemberInfoListTaker.h"
 
 #include <QStringList>
@@ -13,6 +14,7 @@ class PostActivityFileUploadWidget;
 class PostActivityImageUploadWidget;
 class PostActivityVideoUploadWidget;
 class QLabel;
+class QNetworkReply;
 class QPushButton;
 
 // The pane in which the user posts a new activity to the current circle:
@@ -22,6 +24,12 @@ class QPushButton;
 // up after the post was accepted, in the background, while the new activity
 // already heads the circle's feed. Built once by the overlay host and
 // reused for every post; it keeps nothing of a post it let go.
+//
+// While a post is on its way, what it carries is locked (the attachment
+// kinds, the attachments' add and delete buttons) until its answer came.
+// Cancelling meanwhile ends the post's run: the platform may still take the
+// post, but its answer changes nothing here (no preview, no uploads, no
+// message).
 class PostActivityForm : public QWidget, public AtMemberInfoListTaker {
     Q_OBJECT
 
@@ -78,6 +86,8 @@ protected:
 private:
     bool HasAttachment() const;
     bool HasText() const;
+    // Nothing to post: no text, no attachment, no mention.
+    bool IsEmpty() const;
     // The editor's three attachment buttons.
     void SetAttachmentButtonsVisible(bool visible);
     // Puts the attachment widget in the placeholder's place.
@@ -90,6 +100,16 @@ private:
     void RemoveImageUploadWidget();
     void RemoveVideoUploadWidget();
     void ResetContent();
+    // Sends the post and ties its answer to this run.
+    template <typename Slot>
+    void SendPost(QNetworkReply* reply, Slot slot);
+    // Whether the reply answers the post in flight (then no longer on its
+    // way); false for the answer of a run that ended.
+    bool TakePostAnswer(const QNetworkReply* reply);
+    // Locks or unlocks what the post in flight carries.
+    void SetPosting(bool posting);
+    // Ends the post's run: an answer still coming is dropped.
+    void EndPost();
     // Ends a post request that failed: the content stays for another try.
     void ShowPostFailed();
 
@@ -109,4 +129,8 @@ private:
     QStringList file_paths_;
     QString video_path_;
     QStringList image_paths_;
+    // The post in flight, and the image bytes it went with.
+    LatestRequest post_request_;
+    bool posting_ = false;
+    QVector<QByteArray> posted_image_data_;
 };

@@ -5,10 +5,9 @@
 #include "activities/PostActivityForm.h"
 #include "activities/PostActivityImageUploadWidget.h"
 #include "activities/PostActivityVideoUploadWidget.h"
+#include "common/AliveGuard.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
-
-#include "common/AliveGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +30,18 @@ QStringList PickFiles(QWidget* parent)
 {
     return FileDialogHelper::GetOpenFileNames(parent, QStringLiteral("选择文档"),
                                               QStringLiteral("所有文件(*.*)"));
+}
+
+// More files for the attachment the form holds in `attachment`, picked with
+// `pick`; nothing when the form or that attachment went, or another took its
+// place, while the dialog was open.
+template <typename Attachment>
+QStringList PickMore(QWidget* form, Attachment* const& attachment, QStringList (*pick)(QWidget*))
+{
+    Attachment* const asked_for = attachment;
+    const AliveGuard guard{form, asked_for};
+    const QStringList picked = pick(form);
+    return guard && attachment == asked_for ? picked : QStringList();
 }
 
 }  // namespace
@@ -56,8 +67,9 @@ bool PostActivityForm::HasOversizedFile(const QStringList& paths)
 
 void PostActivityForm::OnSelectImageButtonClicked()
 {
+    const AliveGuard guard{this};
     const QStringList paths = PickImages(this);
-    if (paths.isEmpty())
+    if (!guard || paths.isEmpty())
         return;
     if (paths.size() > PostActivityImageUploadWidget::kMaxImages) {
         MessageBoxForm::ShowToast(kTextTooManyImages);
@@ -78,7 +90,10 @@ void PostActivityForm::OnSelectImageButtonClicked()
 
 void PostActivityForm::OnAddUploadImages()
 {
-    const QStringList fresh = FilterNewPaths(PickImages(this), image_paths_);
+    const QStringList picked = PickMore(this, image_grid_, PickImages);
+    if (picked.isEmpty())
+        return;
+    const QStringList fresh = FilterNewPaths(picked, image_paths_);
     if (fresh.isEmpty())
         return;
     if (fresh.size() + image_paths_.size() > PostActivityImageUploadWidget::kMaxImages) {
@@ -102,8 +117,9 @@ void PostActivityForm::UpdateImagePathList()
 
 void PostActivityForm::OnSelectDocumentButtonClicked()
 {
+    const AliveGuard guard{this};
     const QStringList paths = PickFiles(this);
-    if (paths.isEmpty())
+    if (!guard || paths.isEmpty())
         return;
     if (paths.size() > PostActivityFileUploadWidget::kMaxFiles) {
         MessageBoxForm::ShowToast(kTextTooManyFiles);
@@ -129,7 +145,10 @@ void PostActivityForm::OnSelectDocumentButtonClicked()
 
 void PostActivityForm::OnAddUploadFilePushButtonClicked()
 {
-    const QStringList fresh = FilterNewPaths(PickFiles(this), file_paths_);
+    const QStringList picked = PickMore(this, file_list_, PickFiles);
+    if (picked.isEmpty())
+        return;
+    const QStringList fresh = FilterNewPaths(picked, file_paths_);
     if (fresh.isEmpty())
         return;
     if (fresh.size() + file_paths_.size() > PostActivityFileUploadWidget::kMaxFiles) {
@@ -191,7 +210,12 @@ void PostActivityForm::OnVideoUploadSucceed(VLMultimedia video)
 
 void PostActivityForm::OnDeleteVideoPushButtonClicked()
 {
-    if (MessageBoxForm::Ask(QStringLiteral("删除视频？")))
+    const PostActivityVideoUploadWidget* video = video_widget_;
+    if (!video)
+        return;
+    // The video may be gone when the question returns (a post that ended
+    // meanwhile resets the composer): only the one asked about goes.
+    if (MessageBoxForm::Ask(QStringLiteral("删除视频？"), {this, video}) && video_widget_ == video)
         RemoveVideoUploadWidget();
 }
 

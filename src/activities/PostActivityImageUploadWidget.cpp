@@ -57,6 +57,14 @@ void PostActivityImageUploadWidget::AppendImagePaths(const QStringList& image_pa
     InsertImageItems(image_paths);
 }
 
+void PostActivityImageUploadWidget::SetLocked(bool locked)
+{
+    locked_ = locked;
+    add_button_->setEnabled(!locked);
+    for (ImageUploadItemWidget* item : qAsConst(items_))
+        item->delete_button()->setEnabled(!locked);
+}
+
 void PostActivityImageUploadWidget::InsertImageItems(const QStringList& image_paths)
 {
     if (image_paths.isEmpty())
@@ -69,6 +77,7 @@ void PostActivityImageUploadWidget::InsertImageItems(const QStringList& image_pa
                 &PostActivityImageUploadWidget::OnDisplayImage);
         connect(item, &ImageUploadItemWidget::DeleteImage, this,
                 &PostActivityImageUploadWidget::OnDeleteImage);
+        item->delete_button()->setEnabled(!locked_);
         items_.append(item);
         layout_->addWidget(item, i / kColumns, i % kColumns, Qt::AlignCenter);
     }
@@ -132,7 +141,7 @@ QVector<VLImage> PostActivityImageUploadWidget::CollectImages()
     for (int i = 0; i < image_paths_.size(); ++i) {
         QFile file(image_paths_.at(i));
         if (!file.open(QIODevice::ReadOnly)) {
-            MessageBoxForm::ShowToast(QStringLiteral("无法读取选中的图片，请重新选择"));
+            MessageBoxForm::PostToast(QStringLiteral("无法读取选中的图片，请重新选择"));
             return QVector<VLImage>();
         }
         const QByteArray bytes = file.readAll();

@@ -25,6 +25,8 @@ public:
     explicit PostActivityImageUploadWidget(const QStringList& image_paths, QWidget* parent = nullptr);
 
     void AppendImagePaths(const QStringList& image_paths);
+    // Locks the add tile and the delete buttons while a post carries the images.
+    void SetLocked(bool locked);
     // One record per image (sequence, MD5 hex, "WxH"), or none when a file
     // cannot be read (after telling the user).
     QVector<VLImage> CollectImages();
@@ -53,4 +55,5 @@ private:
     QList<ImageUploadItemWidget*> items_;
     QStringList image_paths_;
     QVector<QByteArray> image_data_;
+    bool locked_ = false;
 };

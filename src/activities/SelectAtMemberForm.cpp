@@ -40,7 +40,7 @@ void SelectAtMemberForm::ShowSelectAtMemberWidget(QWidget* widget, int group_id,
     selected_ids_ = QSet<int>(at_member_id_list.cbegin(), at_member_id_list.cend());
     if (QNetworkReply* reply = NetworkManager::instance()->GetActivityAtList(group_id)) {
         SetRequestTicket(reply, at_list_request_.Issue());
-        connect(reply, &QNetworkReply::finished, this, &SelectAtMemberForm::OnGetActivityAtList);
+        ConnectOwnedReply(reply, this, &SelectAtMemberForm::OnGetActivityAtList);
     }
 }
 
@@ -100,16 +100,11 @@ QList<VLAtMemberInfo> SelectAtMemberForm::GetSelectedAtMemberInfoList() const
 void SelectAtMemberForm::OnConfirmSelectMemberButtonClicked()
 {
     ClearSearchText();
-    // Without member records (a failed or empty list) nobody is mentioned,
-    // least of all everybody.
-    QList<VLAtMemberInfo> infos;
-    QList<int> ids;
-    bool at_all = false;
-    if (!at_members_.isEmpty()) {
-        infos = GetSelectedAtMemberInfoList();
-        ids = selected_ids_.values();
-        at_all = selected_ids_.size() == at_members_.size();
-    }
+    const QList<VLAtMemberInfo> infos = GetSelectedAtMemberInfoList();
+    // Without member records (a failed or empty list) the ids handed in stay
+    // as they were, and nobody becomes everybody.
+    const QList<int> ids = selected_ids_.values();
+    const bool at_all = !at_members_.isEmpty() && selected_ids_.size() == at_members_.size();
     QWidget* asking = asking_widget_;
     Close();
     emit SignalForwarder::instance()->ConfirmSelectAtMemberIdList(asking, infos, ids, at_all);

@@ -10,10 +10,8 @@
 #include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
 #include "report/prepost/PrepostReportManager.h"
-#include "session/CurrentUserInfo.h"
 #include "session/SecretStore.h"
 
-#include <QDateTime>
 #include <QSettings>
 #include <QTranslator>
 
@@ -23,8 +21,8 @@ int main(int argc, char** argv)
     InstallCrashHandler();
 
     SetProcessEnvironment();
-    // The CA list is parsed while the application object, the translation and
-    // the fonts are set up; installing it below waits for what remains.
+    // The extra CAs of the settings are read (and the TLS library set up)
+    // while the application object, the translation and the fonts are.
     const TrustedCertificatesLoad ca_load(ServerSettings::instance().CaCertificatesFile());
 
     QSettings scale_settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName,
@@ -44,16 +42,10 @@ int main(int argc, char** argv)
     QTranslator translator;
     ConfigureApplication(app, translator);
 
-    // An automatic login sends its request at once, so the CA list must be
-    // in place before. The login window maps while the list is still being
-    // read: it is installed first thing in the event loop, ahead of the
-    // window's first requests, which the window queues (queued calls run in
-    // the order they were made).
-    const auto install_ca_certificates = [] { ServerSettings::instance().InstallCaCertificates(); };
-    if (IsSessionValidForAutoLogin(GetCurrentUserInfo(), QDateTime::currentDateTime()))
-        install_ca_certificates();
-    else
-        QMetaObject::invokeMethod(&app, install_ca_certificates, Qt::QueuedConnection);
+    // In place before the first request: an automatic login sends it at once.
+    // The system store is not read, so this waits for the settings' small
+    // file at most.
+    ServerSettings::instance().InstallCaCertificates();
 
     // The local message store: its manager moves itself to its own thread
     // (resolving the database password on the GUI thread) and opens the

@@ -268,6 +268,7 @@ void CreateGroupForm::OnCreateGroupPushButtonClicked()
         create_button_->setEnabled(true);
         return;
     }
+    SetRequestTicket(reply, creation_.Issue());
     connect(reply, &QNetworkReply::finished, this, &CreateGroupForm::OnCreateGroupRequestFinished);
 }
 
@@ -277,9 +278,20 @@ void CreateGroupForm::OnCreateGroupRequestFinished()
     if (!reply) {
         return;
     }
+    if (!creation_.Answers(RequestTicketOf(reply.get()))) {
+        // The form was closed meanwhile and may be filled in again: its
+        // fields are the new creation's.
+        if (reply->error() != QNetworkReply::NoError) {
+            MessageBoxForm::PostToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
+        } else if (!isVisible()) {
+            emit CreateGroupSuccess(
+                QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("id")).toInt(0));
+        }
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
         create_button_->setEnabled(!name_edit_.text().isEmpty());
+        MessageBoxForm::ShowToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
         return;
     }
     ClearFields();
@@ -299,6 +311,7 @@ void CreateGroupForm::ClearFields()
 
 void CreateGroupForm::closeEvent(QCloseEvent* event)
 {
+    creation_.Forget();
     ClearFields();
     qCDebug(lcCircles)
         << "CreateGroupForm::closeEvent  SignalForwarder::instance().AfterHideCreateGroupForm()";

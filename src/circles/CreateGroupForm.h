@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VLOrganization.h"
+#include "network/RequestTicket.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,9 @@
 // The form in which the user creates a circle, of an organisation or of
 // none: a name of at most 20 characters, an introduction of at most 100,
 // whether the circle is public and whether joining needs review. Success and
-// closing both empty the fields, so each creation starts afresh.
+// closing both empty the fields, so each creation starts afresh. A creation
+// answered after its form was closed leaves the fields alone: it announces
+// the new circle only while the form stays closed, and a failure is told.
 class CreateGroupForm : public QWidget {
     Q_OBJECT
 
@@ -62,4 +65,6 @@ private:
     QPushButton* create_button_ = nullptr;
     bool is_org_group_ = false;
     VLOrganization organization_;
+    // The creation the form shows; closing the form leaves it behind.
+    LatestRequest creation_;
 };

@@ -28,3 +28,8 @@ void RetryPostImageUpload(int activity_id)
 {
     ActivityImageUploadWorkManager::instance()->RetryWork(activity_id);
 }
+
+void EndPostImageUpload(int activity_id)
+{
+    ActivityImageUploadWorkManager::instance()->RemoveWork(activity_id);
+}

@@ -29,3 +29,5 @@ FeedWidgets DefaultFeedWidgets();
 
 // Asks the background upload of a post's images to start again.
 void RetryPostImageUpload(int activity_id);
+// Ends the background upload of a post that was given up.
+void EndPostImageUpload(int activity_id);

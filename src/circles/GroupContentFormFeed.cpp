@@ -113,9 +113,23 @@ void GroupContentForm::AddActivityItem(const VLActivity& activity)
     const bool is_own_activity = activity.author.id == GetCurrentUserInfo().id;
     ListFormItemWidget* card =
         feed_widgets_.new_activity_card(activity, role_, is_own_activity, activity_list_->list_form_widget_);
-    if (card) {
-        activity_list_->AddItemWidget(card, 0, Qt::AlignTop);
+    if (!card) {
+        return;
     }
+    // A post whose images still upload that is deleted is given up: it
+    // leaves the pending posts (so no reload shows it again) and its upload
+    // ends. Connected before the list's own hook, whose deletion may reload
+    // the feed.
+    const int id = activity.id;
+    connect(card, &ListFormItemWidget::DeletCurrentItem, this, [this, id]() {
+        if (!pending_posts_.Contains(id)) {
+            return;
+        }
+        RemoveFailureBanner(id);
+        pending_posts_.Remove(id);
+        EndPostImageUpload(id);
+    });
+    activity_list_->AddItemWidget(card, 0, Qt::AlignTop);
 }
 
 void GroupContentForm::OnScrollBarValueChanged(int current_value)

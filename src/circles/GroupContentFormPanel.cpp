@@ -2,6 +2,7 @@
 // unfollowing, the search popup, sharing and finished downloads.
 #include "circles/GroupContentForm.h"
 #include "circles/SearchResultsPopupWidget.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
@@ -86,15 +87,18 @@ void GroupContentForm::OnGetGroupDetailInfoRequestFinishied()
         emit CurrentGroupInfoUpdated(favo_, detail);
         return;
     }
-    // The user left the circle elsewhere, or its owner deleted it.
+    // The user left the circle elsewhere, or its owner deleted it. The toast
+    // runs a loop in which another circle may come on screen: the entry that
+    // is gone is the one read now.
+    const VLFavo gone = favo_;
     if (detail.owner.id == GetCurrentUserInfo().id) {
-        MessageBoxForm::ShowToast(favo_.entity.name + QStringLiteral(" 已被您删除"));
-        qCDebug(lcCircles).noquote() << "This group was deleted!" << favo_.entity.name;
+        MessageBoxForm::ShowToast(gone.entity.name + QStringLiteral(" 已被您删除"));
+        qCDebug(lcCircles).noquote() << "This group was deleted!" << gone.entity.name;
     } else {
-        MessageBoxForm::ShowToast(QStringLiteral("您已取消关注 ") + favo_.entity.name);
-        qCDebug(lcCircles).noquote() << "You already quit this group!" << favo_.entity.name;
+        MessageBoxForm::ShowToast(QStringLiteral("您已取消关注 ") + gone.entity.name);
+        qCDebug(lcCircles).noquote() << "You already quit this group!" << gone.entity.name;
     }
-    emit SignalForwarder::instance()->QuitGroupSuccess(favo_.id);
+    emit SignalForwarder::instance()->QuitGroupSuccess(gone.id);
 }
 
 void GroupContentForm::DisplayGroupDetail(const VLFavoGroupDetail& detail)
@@ -143,14 +147,18 @@ void GroupContentForm::OnQuitGroupActionTriggered()
         MessageBoxForm::ShowToast(QStringLiteral("不能取消关注自己创建的圈！"));
         return;
     }
-    if (!MessageBoxForm::Ask(QStringLiteral("取消关注？(成功后你将退出该圈)"))) {
+    // While the question is open an earlier unfollow's answer may drop this
+    // circle and put another one on screen: the question was about this one.
+    const int favo_id = favo_.id;
+    if (!MessageBoxForm::Ask(QStringLiteral("取消关注？(成功后你将退出该圈)"), {this}) ||
+        favo_.id != favo_id) {
         return;
     }
-    QNetworkReply* reply = NetworkManager::instance()->QuitGroup(favo_.id);
+    QNetworkReply* reply = NetworkManager::instance()->QuitGroup(favo_id);
     if (!reply) {
         return;
     }
-    reply->setProperty(kFavoIdProperty, favo_.id);
+    reply->setProperty(kFavoIdProperty, favo_id);
     connect(reply, &QNetworkReply::finished, this, &GroupContentForm::OnQuitGroupRequestFinished);
 }
 

@@ -1,5 +1,6 @@
 #include "circles/GroupMemberItemWidget.h"
 
+#include "common/AliveGuard.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "network/NetworkManager.h"
@@ -68,12 +69,14 @@ GroupMemberItemWidget::~GroupMemberItemWidget() = default;
 
 void GroupMemberItemWidget::OnRemoveMemberButtonClicked()
 {
-    if (!MessageBoxForm::Ask(QStringLiteral("移除\"") + entry_.alias + QStringLiteral("\"？"))) {
+    // While the question is open the list may load again and drop this row.
+    const int membership_id = entry_.id;
+    if (!MessageBoxForm::Ask(QStringLiteral("移除\"") + entry_.alias + QStringLiteral("\"？"), {this})) {
         return;
     }
-    QNetworkReply* reply = NetworkManager::instance()->RemoveGroupMember({entry_.id});
+    QNetworkReply* reply = NetworkManager::instance()->RemoveGroupMember({membership_id});
     if (reply) {
-        connect(reply, &QNetworkReply::finished, this, &GroupMemberItemWidget::OnRemoveMemberFinished);
+        ConnectOwnedReply(reply, this, &GroupMemberItemWidget::OnRemoveMemberFinished);
     }
 }
 

@@ -12,7 +12,11 @@
 #include <QLabel>
 
 GroupShareForm::GroupShareForm(QWidget* parent)
-    : ShareCardForm(QStringLiteral("GroupShareForm"), kTextShareGroup, parent)
+    // Its looks: the object name, then the copy and the download button under
+    // the pointer.
+    : ShareCardForm({QStringLiteral("GroupShareForm"), QStringLiteral("background:#1556C7;"),
+                     QStringLiteral("border: 1px solid #526C98;")},
+                    kTextShareGroup, parent)
 {
     connect(this, &ShareCardForm::CloseClicked, SignalForwarder::instance(),
             &SignalForwarder::HideGroupShareForm);

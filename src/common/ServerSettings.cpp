@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSettings>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 
 namespace {
 
@@ -81,13 +80,9 @@ bool ServerSettings::InstallCaCertificates() const
 {
     if (ca_certificates_.isEmpty())
         return true;
-    const TrustedCertificates trusted = LoadTrustedCertificates(ca_certificates_);
-    if (trusted.from_file.isEmpty())
+    const QList<QSslCertificate> cas = LoadTrustedCertificates(ca_certificates_);
+    if (cas.isEmpty())
         return false;
-    // Setting any CA list switches off Qt's on-demand loading of the system
-    // roots, so the list starts from them explicitly.
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates(JoinedWithTrusted(config.caCertificates(), trusted));
-    QSslConfiguration::setDefaultConfiguration(config);
+    TrustCaCertificates(cas);
     return true;
 }

@@ -23,8 +23,8 @@ public:
     QString CaCertificatesFile() const { return ca_certificates_; }
 
     // Adds the CAs of "server/ca_certificates" to Qt's default TLS
-    // configuration; verification stays on. Returns false when the file names
-    // certificates that cannot be read.
+    // configuration, beside the system store; verification stays on. Returns
+    // false when the file holds no certificate that can be read.
     bool InstallCaCertificates() const;
 
     // Re-reads the settings; for tests that point the settings at a server

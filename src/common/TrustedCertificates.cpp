@@ -1,13 +1,21 @@
+// QSslSocket's static adders are Qt 5.15's only way to add CAs to the default
+// TLS configuration and keep its on-demand lookup of the system store: every
+// QSslConfiguration setter of CAs turns that lookup off, and the system CAs
+// would then have to be parsed into the list (some 290 certificates, 150 to
+// 250 ms here). They are deprecated for that setter, so this file alone lets
+// Qt declare them.
+#undef QT_DISABLE_DEPRECATED_BEFORE
+#define QT_DISABLE_DEPRECATED_BEFORE 0x050E00
+
 #include "TrustedCertificates.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSet>
 #include <QSslConfiguration>
+#include <QSslSocket>
 
 #include <future>
 #include <mutex>
-#include <utility>
 
 namespace {
 
@@ -19,30 +27,10 @@ QString FileKey(const QString& file)
            QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
-QList<QSslCertificate> Joined(QList<QSslCertificate> cas, const QList<QSslCertificate>& more)
-{
-    QSet<QSslCertificate> seen(cas.cbegin(), cas.cend());
-    for (const QSslCertificate& cert : more) {
-        if (!seen.contains(cert)) {
-            seen.insert(cert);
-            cas.append(cert);
-        }
-    }
-    return cas;
-}
-
-TrustedCertificates Read(const QString& file)
-{
-    TrustedCertificates trusted;
-    trusted.from_file = QSslCertificate::fromPath(file, QSsl::Pem);
-    trusted.all = Joined(QSslConfiguration::systemCaCertificates(), trusted.from_file);
-    return trusted;
-}
-
 struct Cache {
     std::mutex mutex;
     QString key;
-    std::shared_future<TrustedCertificates> load;
+    std::shared_future<QList<QSslCertificate>> load;
 };
 
 Cache& TheCache()
@@ -51,14 +39,16 @@ Cache& TheCache()
     return cache;
 }
 
-std::shared_future<TrustedCertificates> LoadFor(const QString& file)
+std::shared_future<QList<QSslCertificate>> LoadFor(const QString& file)
 {
     Cache& cache = TheCache();
     const QString key = FileKey(file);
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (!cache.load.valid() || cache.key != key) {
         cache.key = key;
-        cache.load = std::async(std::launch::async, [file] { return Read(file); }).share();
+        cache.load = std::async(std::launch::async, [file] {
+                         return QSslCertificate::fromPath(file, QSsl::Pem);
+                     }).share();
     }
     return cache.load;
 }
@@ -76,14 +66,25 @@ TrustedCertificatesLoad::~TrustedCertificatesLoad()
     LoadTrustedCertificates(file_);
 }
 
-TrustedCertificates LoadTrustedCertificates(const QString& file)
+QList<QSslCertificate> LoadTrustedCertificates(const QString& file)
 {
     if (file.isEmpty())
         return {};
     return LoadFor(file).get();
 }
 
-QList<QSslCertificate> JoinedWithTrusted(QList<QSslCertificate> cas, const TrustedCertificates& trusted)
+void TrustCaCertificates(const QList<QSslCertificate>& cas)
 {
-    return Joined(std::move(cas), trusted.all);
+    const QList<QSslCertificate> held = QSslConfiguration::defaultConfiguration().caCertificates();
+    QList<QSslCertificate> added;
+    for (const QSslCertificate& ca : cas) {
+        if (!held.contains(ca) && !added.contains(ca))
+            added.append(ca);
+    }
+    if (added.isEmpty())
+        return;
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSslSocket::addDefaultCaCertificates(added);
+    QT_WARNING_POP
 }

@@ -4,20 +4,18 @@
 #include <QSslCertificate>
 #include <QString>
 
-// The CAs that the client trusts when "server/ca_certificates" names a file:
-// the system store followed by the file's. Parsing the system store is the
-// dearest step of start-up, so it is done once for the whole process, on a
-// worker thread, and the API client and both Socket.IO clients share the
-// result. A file that changed on disk is read again.
-struct TrustedCertificates {
-    QList<QSslCertificate> all;        // system CAs, then the file's new ones
-    QList<QSslCertificate> from_file;  // empty: the file holds no readable one
-};
+// The CAs that the client trusts: the system store and the extra CAs of the
+// PEM file that "server/ca_certificates" names. The system store is never
+// parsed: Qt's TLS backend lets OpenSSL look an issuer up by its hash in the
+// system's certificate folders during each handshake, as long as no CA list
+// is set on a configuration. The file's CAs are added to what is checked
+// beside that lookup (TrustCaCertificates).
 
-// Starts reading `file` and the system store in the background, so that
-// start-up can go on meanwhile, and waits for that reading when it goes out
-// of scope: a program that returns before it needed the list (a second
-// instance) does not leave the worker running into Qt's exit.
+// Starts reading `file` in the background, the first use of the TLS library
+// (which loads and sets up OpenSSL), so that start-up can go on meanwhile,
+// and waits for that reading when it goes out of scope: a program that
+// returns before it needed the list (a second instance) does not leave the
+// worker running into Qt's exit.
 class TrustedCertificatesLoad {
 public:
     explicit TrustedCertificatesLoad(const QString& file);
@@ -29,9 +27,13 @@ private:
     QString file_;
 };
 
-// The list for `file`: waits for a load still running, starts one when none
-// was.
-TrustedCertificates LoadTrustedCertificates(const QString& file);
+// The CAs of `file`, read once for the whole process (empty: none could be
+// read); waits for a load still running, starts one when none was. A file
+// that changed on disk is read again.
+QList<QSslCertificate> LoadTrustedCertificates(const QString& file);
 
-// `cas` followed by the trusted ones it lacks.
-QList<QSslCertificate> JoinedWithTrusted(QList<QSslCertificate> cas, const TrustedCertificates& trusted);
+// Adds `cas` to Qt's default TLS configuration, which the API client, both
+// Socket.IO clients and certificate checks of the web views use, and keeps
+// the lookup of the system store on. Certificates it already holds are not
+// added twice.
+void TrustCaCertificates(const QList<QSslCertificate>& cas);

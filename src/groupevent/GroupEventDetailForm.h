@@ -3,6 +3,7 @@
 #include "model/GroupEventSubmission.h"
 #include "model/VLGroupEvent.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -37,6 +38,9 @@ public:
     void SetGroupEvent(const VLGroupEvent& event);
 
     int group_id() const { return group_id_; }
+    // What keeps a save's reply and tells its outcome when a reload has
+    // replaced this page before the answer came; the page itself when none.
+    void SetSaveReplyOwner(QObject* owner) { save_reply_owner_ = owner; }
     void set_group_id(int group_id) { group_id_ = group_id; }
     bool is_modified() const { return modified_; }
     bool is_abbr_accepted() const { return abbr_accepted_; }
@@ -85,12 +89,14 @@ private:
     void ShowFault(const GroupEventSubmission& submission);
     void MarkLineEditFaulty(QLineEdit* edit);
     void MarkTimesFaulty();
-    void OnCreateOrUpdateGroupEventRequestFinished(QNetworkReply* reply);
+    static void OnCreateOrUpdateGroupEventRequestFinished(QNetworkReply* reply,
+                                                          const QPointer<GroupEventDetailForm>& page);
 
     bool abbr_accepted_ = false;
     bool modified_ = false;
     QString saved_abbr_;
     int group_id_ = -1;
+    QPointer<QObject> save_reply_owner_;
 
     QLabel* title_label_ = nullptr;
     QPushButton* close_button_ = nullptr;

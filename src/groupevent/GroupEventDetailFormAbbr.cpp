@@ -111,8 +111,7 @@ void GroupEventDetailForm::OnAbbrChanged(const QString& text)
 void GroupEventDetailForm::CheckAbbrWithServer(const QString& abbr)
 {
     QNetworkReply* reply = NetworkManager::instance()->CheckGroupEventAbbrUsed(abbr);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, abbr]() { OnCheckAbbrUsedRequestFinished(reply, abbr); });
+    ConnectOwnedReply(reply, this, [this, reply, abbr]() { OnCheckAbbrUsedRequestFinished(reply, abbr); });
 }
 
 void GroupEventDetailForm::OnCheckAbbrUsedRequestFinished(QNetworkReply* finished, const QString& abbr)
@@ -123,18 +122,15 @@ void GroupEventDetailForm::OnCheckAbbrUsedRequestFinished(QNetworkReply* finishe
         qCDebug(lcGroupEvent) << "abbreviation check for an older text dropped";
         return;
     }
-    bool used = true;
-    if (reply->error() != QNetworkReply::NoError)
-        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
-    else
-        used = ReadEventAbbrUsed(reply->readAll());
-    // The toast waited in its own loop: the text may have changed meanwhile.
-    if (abbr != abbr_edit_->text())
-        return;
-    if (used)
+    // A failed check counts as taken.
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    if (failed || ReadEventAbbrUsed(reply->readAll()))
         ShowAbbrError(QStringLiteral("该URL已被使用"));
     else
         AcceptAbbr();
+    // Last: the toast runs a loop in which a reload may replace this page.
+    if (failed)
+        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
 }
 
 void GroupEventDetailForm::ShowAbbrError(const QString& text)

@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -81,8 +82,12 @@ void GroupEventDetailForm::OnSubmit()
     qCDebug(lcGroupEvent).noquote() << "group event post"
                                     << QJsonDocument(submission.event).toJson(QJsonDocument::Compact);
     QNetworkReply* reply = NetworkManager::instance()->CreateOrUpdateGroupEvent(submission.event, group_id_);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply]() { OnCreateOrUpdateGroupEventRequestFinished(reply); });
+    // A reload may replace this page before the answer comes; the owner is
+    // told the outcome all the same.
+    QObject* owner = save_reply_owner_ ? save_reply_owner_.data() : this;
+    const QPointer<GroupEventDetailForm> page(this);
+    ConnectOwnedReply(reply, owner,
+                      [reply, page]() { OnCreateOrUpdateGroupEventRequestFinished(reply, page); });
 }
 
 void GroupEventDetailForm::ShowFault(const GroupEventSubmission& submission)
@@ -143,7 +148,8 @@ void GroupEventDetailForm::MarkTimesFaulty()
     }
 }
 
-void GroupEventDetailForm::OnCreateOrUpdateGroupEventRequestFinished(QNetworkReply* finished)
+void GroupEventDetailForm::OnCreateOrUpdateGroupEventRequestFinished(
+    QNetworkReply* finished, const QPointer<GroupEventDetailForm>& page)
 {
     const ReplyRelease reply(finished);
     if (reply->error() != QNetworkReply::NoError) {
@@ -152,6 +158,9 @@ void GroupEventDetailForm::OnCreateOrUpdateGroupEventRequestFinished(QNetworkRep
         return;
     }
     qCDebug(lcGroupEvent) << "group event post ok";
-    emit CreateOrUpdateEvent();
+    // A page replaced meanwhile was loaded afresh: only the page that saved is refilled.
+    if (page) {
+        emit page->CreateOrUpdateEvent();
+    }
     MessageBoxForm::ShowToast(QStringLiteral("保存成功"));
 }

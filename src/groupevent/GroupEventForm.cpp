@@ -28,6 +28,8 @@ void GroupEventForm::SetCurrentGroup(const VLFavoGroup& group)
 void GroupEventForm::InitPages()
 {
     detail_form_ = new GroupEventDetailForm();
+    // A save outlives the pages that the next load replaces.
+    detail_form_->SetSaveReplyOwner(this);
     addWidget(detail_form_);
     registered_form_ = new GroupEventRegisteredForm();
     addWidget(registered_form_);
@@ -78,8 +80,8 @@ void GroupEventForm::Request(Load load)
     NetworkManager* network = NetworkManager::instance();
     QNetworkReply* reply = load == Load::kInfoPage ? network->GetGroupEventBasicInfo(current_group_.id)
                                                    : network->GetGroupEvent(current_group_.id);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, load, generation]() { OnLoadRequestFinished(reply, load, generation); });
+    ConnectOwnedReply(reply, this,
+                      [this, reply, load, generation]() { OnLoadRequestFinished(reply, load, generation); });
 }
 
 void GroupEventForm::OnLoadRequestFinished(QNetworkReply* finished, Load load, int generation)

@@ -4,6 +4,7 @@
 #include "GroupEventStyles.h"
 #include "RegistrationEditorWindow.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "model/GroupEventRegistration.h"
 #include "network/NetworkManager.h"
@@ -193,20 +194,23 @@ void GroupEventRegisterInfoItemForm::SubmitRegisterInfo()
     editor_->SetBusy(true);
     const QJsonObject update = BuildRegistrationUpdate(register_info_, editor_->ReadEdit());
     QNetworkReply* reply = NetworkManager::instance()->UpdateGroupEventRegisterInfo(update, group_id_);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply]() { OnUpdateRegisterInfoRequestFinished(reply); });
+    ConnectOwnedReply(reply, this, [this, reply]() { OnUpdateRegisterInfoRequestFinished(reply); });
 }
 
 void GroupEventRegisterInfoItemForm::OnUpdateRegisterInfoRequestFinished(QNetworkReply* finished)
 {
     const ReplyRelease reply(finished);
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
         if (editor_)
             editor_->SetBusy(false);
+        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
         return;
     }
+    // The list may reload during the toast and drop this row.
+    const AliveGuard guard{this};
     MessageBoxForm::ShowToast(QStringLiteral("修改成功！"));
+    if (!guard)
+        return;
     if (editor_)
         editor_->close();
     emit UpdateRegisterInfo();
@@ -225,7 +229,7 @@ void GroupEventRegisterInfoItemForm::DeleteRegistration()
     const QVector<int> ids = {register_info_.value(QLatin1String("id")).toInt()};
     qCDebug(lcGroupEvent) << "delete group event register info" << ids;
     QNetworkReply* reply = NetworkManager::instance()->DeleteGroupEventRegisterInfo(group_id_, ids);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    ConnectOwnedReply(reply, this, [this, reply]() {
         const ReplyRelease release(reply);
         emit UpdateRegisterInfo();
     });

@@ -417,7 +417,7 @@ void GroupEventRegisteredForm::DeleteSelectedRows()
         ids.append(register_info_.at(row).toObject().value(QLatin1String("id")).toInt());
     qCDebug(lcGroupEvent) << "delete group event register info" << ids;
     QNetworkReply* reply = NetworkManager::instance()->DeleteGroupEventRegisterInfo(group_id_, ids);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+    ConnectOwnedReply(reply, this, [this, reply]() {
         const ReplyRelease release(reply);
         onUpdateRegisterInfoList();
     });
@@ -443,8 +443,9 @@ void GroupEventRegisteredForm::onUpdateRegisterInfoList()
     const int generation = ++reload_generation_;
     reload_waiting_ = true;
     QNetworkReply* reply = NetworkManager::instance()->GetGroupEventRegisterInfoList(event_id_, group_id_);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, generation]() { OnGetRegisterInfoListRequestFinished(reply, generation); });
+    ConnectOwnedReply(reply, this, [this, reply, generation]() {
+        OnGetRegisterInfoListRequestFinished(reply, generation);
+    });
 }
 
 void GroupEventRegisteredForm::OnGetRegisterInfoListRequestFinished(QNetworkReply* finished, int generation)

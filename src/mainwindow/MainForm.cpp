@@ -3,6 +3,7 @@
 #include "app/WindowSwitching.h"
 #include "circles/FunctionPushButton.h"
 #include "circles/GroupContentForm.h"
+#include "common/AliveGuard.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
@@ -159,10 +160,12 @@ void MainForm::EndLiveReportAndQuit()
 void MainForm::OnClosePushButtonClicked()
 {
     const bool report_live = IsReportLive();
+    // A log-out that ends while the question is open deletes the window.
+    const AliveGuard guard{this};
     if (!AskToQuit(report_live)) {
         return;
     }
-    if (report_live) {
+    if (report_live && guard) {
         EndLiveReportAndQuit();
     } else {
         QCoreApplication::quit();
@@ -183,14 +186,20 @@ void MainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // A log-out that ends while the question is open deletes the window.
+    const AliveGuard guard{this};
     if (report_live) {
         event->ignore();
-        if (AskToQuit(true)) {
+        if (AskToQuit(true) && guard) {
             EndLiveReportAndQuit();
         }
         return;
     }
-    if (AskToQuit(false)) {
+    const bool confirmed = AskToQuit(false);
+    if (!guard) {
+        return;
+    }
+    if (confirmed) {
         close_confirmed_ = true;
         event->accept();
     } else {

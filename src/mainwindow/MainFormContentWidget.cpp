@@ -465,8 +465,11 @@ void MainFormContentWidget::resizeEvent(QResizeEvent* event)
 void MainFormContentWidget::PlaceMiddleColumnForms()
 {
     // The forms over the middle column leave the circle page's right column.
-    const int x = org_group_list_form_->width() + 2;
-    const int w = width() - org_group_list_form_->width() - GroupContentForm::kPanelWidth - 4;
+    // The list fills the fixed-width panel, whose width holds before the
+    // panel's layout has run (at the window's first size).
+    const int list_width = group_list_widget_->width();
+    const int x = list_width + 2;
+    const int w = width() - list_width - GroupContentForm::kPanelWidth - 4;
     for (QWidget* form :
          {static_cast<QWidget*>(create_group_form_), static_cast<QWidget*>(search_group_result_list_form_),
           static_cast<QWidget*>(check_org_info_form_), static_cast<QWidget*>(import_member_form_)}) {

@@ -1,5 +1,6 @@
 // The main menu on the user's corner of the top bar and the log-out it offers.
 #include "app/WindowSwitching.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -129,7 +130,8 @@ void MainFormTopWidget::OnCreateOrganizationActionTriggered()
 void MainFormTopWidget::OnLogoutActionTriggered()
 {
     HideMainMenu();
-    if (!MessageBoxForm::Ask(QStringLiteral("是否退出登录？"))) {
+    // An earlier log-out that ends while the question is open deletes the window.
+    if (!MessageBoxForm::Ask(QStringLiteral("是否退出登录？"), {this})) {
         return;
     }
     QNetworkReply* reply = NetworkManager::instance()->Logout();

@@ -5,6 +5,7 @@
 #include "common/TrustedCertificates.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -13,11 +14,21 @@
 
 namespace {
 
-// mpv takes one CA file: the system CAs and the extra ones together, the list
-// start-up parsed. Written anew for each player (the setting may have
-// changed), replaced whole, so a player reading it never meets half a file.
-// Empty when it cannot be written.
-QString WriteCaBundle(const QList<QSslCertificate>& cas)
+// The system store's bundle, which mpv's TLS library trusts by default.
+const char kSystemBundle[] = "/etc/ssl/certs/ca-certificates.crt";
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// mpv takes one CA file, which replaces its TLS library's own store: the
+// system bundle as it is on disk (nothing is parsed) and the extra CAs after
+// it. Written anew for each player (the setting may have changed), replaced
+// whole, so a player reading it never meets half a file. Empty when it
+// cannot be written.
+QString WriteCaBundle(const QList<QSslCertificate>& extra_cas)
 {
     static QMutex mutex;
     QMutexLocker lock(&mutex);
@@ -28,7 +39,11 @@ QString WriteCaBundle(const QList<QSslCertificate>& cas)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    for (const QSslCertificate& cert : cas)
+    QByteArray system = ReadFile(QString::fromLatin1(kSystemBundle));
+    if (!system.isEmpty() && !system.endsWith('\n'))
+        system += '\n';
+    file.write(system);
+    for (const QSslCertificate& cert : extra_cas)
         file.write(cert.toPem());
     return file.commit() ? path : QString();
 }
@@ -41,10 +56,10 @@ MpvController::OptionList MediaTlsOptions()
     const QString ca_file = ServerSettings::instance().CaCertificatesFile();
     if (ca_file.isEmpty())
         return options;  // the TLS library's own system store
-    const TrustedCertificates trusted = LoadTrustedCertificates(ca_file);
-    if (trusted.from_file.isEmpty())
+    const QList<QSslCertificate> extra_cas = LoadTrustedCertificates(ca_file);
+    if (extra_cas.isEmpty())
         qCWarning(lcMedia) << "MpvObject: no certificate could be read from the CA setting";
-    const QString bundle = WriteCaBundle(trusted.all);
+    const QString bundle = WriteCaBundle(extra_cas);
     if (bundle.isEmpty())
         qCWarning(lcMedia) << "MpvObject: cannot write the CA bundle; only the system CAs are trusted";
     else

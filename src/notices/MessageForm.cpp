@@ -54,6 +54,8 @@ MessageForm::MessageForm(QWidget* parent) : QWidget(parent)
             &MessageForm::OnNewMessageList);
     connect(DatabaseManager::instance(), &DatabaseManager::LoadAllNoticeMessageSucceedSignal, this,
             &MessageForm::OnLoadAllNoticeMessageSucceed);
+    connect(DatabaseManager::instance(), &DatabaseManager::StoreNewNoticeMessagesSucceedSignal, this,
+            &MessageForm::OnStoreNewNoticeMessagesSucceed);
     // The rows' display values arrive before the first page.
     notice_cache::Prepare();
     hide();
@@ -131,10 +133,15 @@ void MessageForm::OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message
 
 void MessageForm::OnNewMessageList(QVector<VLNoticeMessage> new_message_list)
 {
-    const int user_id = CurrentUserId();
-    for (const VLNoticeMessage& notice : qAsConst(new_message_list))
-        emit DatabaseManager::instance()->StoreNoticeMessageSignal(user_id, notice);
-    emit SignalForwarder::instance()->IncreaseUnreadMessageCount(new_message_list.size());
+    // Counted once the store has answered: a notice it holds already (the
+    // server sent it again after an earlier run) is not new to the user.
+    emit DatabaseManager::instance()->StoreNewNoticeMessagesSignal(CurrentUserId(), new_message_list);
+}
+
+void MessageForm::OnStoreNewNoticeMessagesSucceed(int user_id, QVector<VLNoticeMessage> new_notices)
+{
+    if (user_id == CurrentUserId() && !new_notices.isEmpty())
+        emit SignalForwarder::instance()->IncreaseUnreadMessageCount(new_notices.size());
 }
 
 void MessageForm::OnShowMessageDetail(VLNoticeMessage notice_message)
@@ -177,7 +184,9 @@ void MessageForm::showEvent(QShowEvent* event)
         const QRect frame = main_form->frameGeometry();
         const int top = main_form->y() + frame.height() - kMainFormBorder - height;
         const int right = main_form->x() + main_form->width();
-        auto* animation = new QPropertyAnimation(this, "geometry");
+        // A child of the panel, so a panel destroyed while it slides in
+        // takes the animation with it.
+        auto* animation = new QPropertyAnimation(this, "geometry", this);
         animation->setDuration(300);
         animation->setEasingCurve(QEasingCurve::OutCubic);
         animation->setStartValue(QRect(right - kSlideStartInset, top, 0, height));

@@ -28,6 +28,7 @@ public slots:
     void OnScrollBarValueChanged(int current_value);
     void OnLoadAllNoticeMessageSucceed(QVector<VLNoticeMessage> message_list);
     void OnNewMessageList(QVector<VLNoticeMessage> new_message_list);
+    void OnStoreNewNoticeMessagesSucceed(int user_id, QVector<VLNoticeMessage> new_notices);
     void OnShowMessageDetail(VLNoticeMessage notice_message);
 
 protected:

@@ -1,5 +1,6 @@
 #include "organization/CheckOrgInfoForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -215,7 +216,10 @@ void CheckOrgInfoForm::Fill()
     icon_changed_ = false;
     portrait_->Reset();
     disconnect(portrait_wait_);
+    // A save still running is left behind: its answers change nothing here.
     save_steps_left_ = 0;
+    info_reply_ = nullptr;
+    portrait_reply_ = nullptr;
     saved_name_ = name_line_edit_->text();
     saved_name_abbr_ = name_abbr_text_edit_->toPlainText();
     saved_name_abbr_en_ = name_abbr_en_line_edit_->text();
@@ -300,8 +304,9 @@ void CheckOrgInfoForm::OnConfirmButtonClicked()
                 wait_portrait = true;
                 break;
             default:
-                // Only an icon that reached the storage becomes the organisation's.
-                MessageBoxForm::ShowToast(QStringLiteral("头像上传失败，请重试"));
+                // Only an icon that reached the storage becomes the
+                // organisation's. Told once the slot is done: the save goes on.
+                MessageBoxForm::PostToast(QStringLiteral("头像上传失败，请重试"));
                 break;
         }
     }
@@ -332,6 +337,7 @@ void CheckOrgInfoForm::SendPortrait()
     const QiniuUploadParameter ticket = portrait_->ticket();
     QNetworkReply* reply =
         NetworkManager::instance()->UpdateOrgPortrait(organization_.id, ticket.key, ticket.domain);
+    portrait_reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, &CheckOrgInfoForm::OnUpdateOrgPortrait);
 }
 
@@ -340,13 +346,14 @@ void CheckOrgInfoForm::SendInfo()
     QNetworkReply* reply = NetworkManager::instance()->UpdateOrgInfo(
         organization_.id, name_line_edit_->text(), name_abbr_text_edit_->toPlainText(),
         name_abbr_en_line_edit_->text());
+    info_reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, &CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished);
 }
 
 void CheckOrgInfoForm::OnUpdateOrgPortrait()
 {
     QByteArray body;
-    if (!ReadSaveReply(sender(), &body)) {
+    if (!ReadSaveReply(sender(), &portrait_reply_, &body)) {
         return;
     }
     const QString url = QJsonDocument::fromJson(body).object().value(QLatin1String("url")).toString();
@@ -362,7 +369,7 @@ void CheckOrgInfoForm::OnUpdateOrgPortrait()
 void CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished()
 {
     QByteArray body;
-    if (!ReadSaveReply(sender(), &body)) {
+    if (!ReadSaveReply(sender(), &info_reply_, &body)) {
         return;
     }
     VLOrganization record(QJsonDocument::fromJson(body).object());
@@ -381,15 +388,16 @@ void CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished()
     EndSaveStep(true);
 }
 
-bool CheckOrgInfoForm::ReadSaveReply(QObject* sender, QByteArray* body)
+bool CheckOrgInfoForm::ReadSaveReply(QObject* sender, QPointer<QNetworkReply>* sent, QByteArray* body)
 {
     const ReplyRelease reply = TakeReply(sender);
-    if (!reply) {
+    if (!reply || reply.get() != sent->data()) {
         return false;
     }
+    *sent = nullptr;
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
         EndSaveStep(false);
+        MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
         return false;
     }
     *body = reply->readAll();
@@ -421,7 +429,7 @@ void CheckOrgInfoForm::EndSaveStep(bool succeeded)
 void CheckOrgInfoForm::OnCancelButtonClicked()
 {
     if (save_button_->isEnabled()) {
-        if (!MessageBoxForm::Ask(QStringLiteral("是否取消修改？"))) {
+        if (!MessageBoxForm::Ask(QStringLiteral("是否取消修改？"), {this})) {
             return;
         }
         Fill();

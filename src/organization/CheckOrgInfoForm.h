@@ -3,6 +3,7 @@
 #include "model/VLOrganization.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,7 @@ class OrgPortraitUpload;
 class OrgUrlNameField;
 class QLabel;
 class QLineEdit;
+class QNetworkReply;
 class QPushButton;
 class QTextEdit;
 
@@ -53,9 +55,10 @@ private:
     // One request of the save ended; the last one to end closes the form
     // when none failed.
     void EndSaveStep(bool succeeded);
-    // The body of a save request's reply; false, after the toast and the
-    // end of that step, for a failed one.
-    bool ReadSaveReply(QObject* sender, QByteArray* body);
+    // The body of a save request's reply; false for the reply of a save
+    // the form was filled again since and, after the end of that step and
+    // the toast, for a failed one.
+    bool ReadSaveReply(QObject* sender, QPointer<QNetworkReply>* sent, QByteArray* body);
     void Announce(const VLOrganization& organization);
 
     QLabel* title_label_ = nullptr;
@@ -81,5 +84,7 @@ private:
     int save_steps_left_ = 0;
     bool save_failed_ = false;
     VLOrganization saved_record_;
+    QPointer<QNetworkReply> info_reply_;
+    QPointer<QNetworkReply> portrait_reply_;
     QMetaObject::Connection portrait_wait_;
 };

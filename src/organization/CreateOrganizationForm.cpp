@@ -1,5 +1,6 @@
 #include "organization/CreateOrganizationForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
@@ -281,12 +282,16 @@ void CreateOrganizationForm::OnUpdateOrgPortrait()
 void CreateOrganizationForm::Finish()
 {
     creating_ = false;
-    SwitchCurrentUserOrganization(new_org_member_, new_organization_);
+    // The toast runs a loop: what it announces is read before.
+    const VLOrgMember member = new_org_member_;
+    const VLOrganization organization = new_organization_;
+    SwitchCurrentUserOrganization(member, organization);
+    const AliveGuard guard{this};
     MessageBoxForm::ShowToast(QStringLiteral("创建成功"));
     SignalForwarder* hub = SignalForwarder::instance();
-    emit hub->SwitchCurrentOrganization(new_org_member_, new_organization_);
+    emit hub->SwitchCurrentOrganization(member, organization);
     // Closed meanwhile: the overlay's top page is another form's now.
-    if (isVisible()) {
+    if (guard && isVisible()) {
         emit hub->HideCreateOrganizationForm();
     }
 }
@@ -295,7 +300,7 @@ void CreateOrganizationForm::OnCloseFormButtonClicked()
 {
     qCDebug(lcOrganization) << "CreateOrganizationForm::OnCloseFormButtonClicked";
     if (confirm_button_->isEnabled()) {
-        if (!MessageBoxForm::Ask(QStringLiteral("取消创建机构？"))) {
+        if (!MessageBoxForm::Ask(QStringLiteral("取消创建机构？"), {this})) {
             return;
         }
         Reset();

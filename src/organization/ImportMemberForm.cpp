@@ -1,5 +1,6 @@
 #include "organization/ImportMemberForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/StyleSheets.h"
@@ -412,7 +413,8 @@ ImportMemberItemWidget* ImportMemberForm::ChoosableRow(ListFormItemWidget* targe
 {
     auto* row = qobject_cast<ImportMemberItemWidget*>(target_widget);
     if (row && !row->IsEnabled()) {
-        MessageBoxForm::ShowToast(QStringLiteral("该用户已在机构中"));
+        // The list that asked goes on with the row after this slot.
+        MessageBoxForm::PostToast(QStringLiteral("该用户已在机构中"));
         qCDebug(lcOrganization) << "this item is disabled!";
         return nullptr;
     }
@@ -557,9 +559,9 @@ void ImportMemberForm::OnBatchImportOrgMemberRequestFinished()
     }
     import_reply_ = nullptr;
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("导入成员失败，请重新尝试！"));
         // The chosen people stay, and the user may try again.
         import_member_button_->setEnabled(!selected_member_list_.isEmpty());
+        MessageBoxForm::ShowToast(QStringLiteral("导入成员失败，请重新尝试！"));
         return;
     }
     ShowImportSucceeded();
@@ -570,7 +572,8 @@ void ImportMemberForm::ShowImportSucceeded()
     MessageBoxForm box(QStringLiteral("导入成员成功\n"), 2);
     box.detail_label()->setText(
         QStringLiteral("已注册用户的密码不变；未注册用户已为其自动注册，密码为：用户手机号码最后6位"));
-    if (box.exec() != 1) {
+    const AliveGuard guard{this};
+    if (box.exec() != 1 || !guard) {
         return;
     }
     Reset();

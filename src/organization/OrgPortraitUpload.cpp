@@ -100,6 +100,7 @@ void OrgPortraitUpload::StartUpload()
 void OrgPortraitUpload::Fail(const QString& toast)
 {
     state_ = State::Failed;
-    MessageBoxForm::ShowToast(toast);
     emit Finished(false);
+    // Told once the caller is done: the form goes on after Choose.
+    MessageBoxForm::PostToast(toast);
 }

@@ -89,23 +89,19 @@ void OrgUrlNameField::OnCheckOrgNameAbbrEnUsedRequestFinished()
         return;
     }
     pending_check_ = nullptr;
-    bool taken = true;
-    if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
-    } else {
-        taken = QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("used")).toBool();
-    }
-    // The toast ran its own event loop: the text may have changed meanwhile.
-    if (checked != edit_->text()) {
-        return;
-    }
-    if (taken) {
+    // A failed check counts as taken.
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    if (failed || QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("used")).toBool()) {
         qCDebug(lcOrganization) << "text: " << checked << ", cur: " << own_name_;
         ShowError(QStringLiteral("该URL已被使用"));
         SetState(State::Taken);
-        return;
+    } else {
+        SetState(State::Accepted);
     }
-    SetState(State::Accepted);
+    // Last: the toast runs a loop in which the form may go.
+    if (failed) {
+        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
+    }
 }
 
 void OrgUrlNameField::ShowError(const QString& text)

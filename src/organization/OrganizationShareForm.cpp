@@ -9,7 +9,11 @@
 #include <QLabel>
 
 OrganizationShareForm::OrganizationShareForm(QWidget* parent)
-    : ShareCardForm(QStringLiteral("OrgShareForm"), kTextShareOrg, parent)
+    // Its looks: the object name, then the copy and the download button under
+    // the pointer.
+    : ShareCardForm({QStringLiteral("OrgShareForm"), QStringLiteral("background:#526C98;"),
+                     QStringLiteral("border: 1px solid #526C98;color: #526C98;")},
+                    kTextShareOrg, parent)
 {
     connect(this, &ShareCardForm::CloseClicked, SignalForwarder::instance(),
             &SignalForwarder::HideOrgShareForm);

@@ -1,5 +1,6 @@
 #include "organization/OrganizationViewForm.h"
 
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/UiTexts.h"
@@ -340,15 +341,16 @@ void OrganizationViewForm::OnRemoveMemberButtonClicked()
     if (member_menu_) {
         member_menu_->close();
     }
-    const QString question = QStringLiteral("确定将\"") + selected_member_.name + QStringLiteral("\"从\"") +
+    // The member asked about, whatever the page holds once the question is answered.
+    const VLOrgMember member = selected_member_;
+    const QString question = QStringLiteral("确定将\"") + member.name + QStringLiteral("\"从\"") +
                              organization_.name + QStringLiteral("\"中删除？");
-    if (!MessageBoxForm::Ask(question)) {
+    if (!MessageBoxForm::Ask(question, {this})) {
         return;
     }
-    QNetworkReply* reply =
-        NetworkManager::instance()->RemoveOrgMember(selected_member_.organization, selected_member_.id);
+    QNetworkReply* reply = NetworkManager::instance()->RemoveOrgMember(member.organization, member.id);
     // Another menu may choose another member before the answer comes.
-    reply->setProperty(kMemberIdProperty, selected_member_.id);
+    reply->setProperty(kMemberIdProperty, member.id);
     connect(reply, &QNetworkReply::finished, this, &OrganizationViewForm::OnRemoveOrgMemberRequestFinished);
 }
 

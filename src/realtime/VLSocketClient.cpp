@@ -2,14 +2,11 @@
 
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
-#include "common/TrustedCertificates.h"
 #include "realtime/ConnectionParameters.h"
 #include "realtime/RealtimeConstants.h"
 #include "sio/Client.h"
 
 #include <QCoreApplication>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 namespace {
 
@@ -54,27 +51,18 @@ void VLSocketClient::SetReconnectDelay(unsigned first_ms, unsigned max_ms)
 void VLSocketClient::ConfigureClient(sio::client* client) const
 {
     client->SetReconnectDelay(first_delay_ms_, max_delay_ms_);
-    // The server's certificate and host name are verified; the setting only
-    // adds CAs to trust.
-    // The list is the one start-up loaded, whole: handing it over as the
-    // connection's own CAs spares each client a parse of the system store.
-    const QString ca_file = ServerSettings::instance().CaCertificatesFile();
-    if (!ca_file.isEmpty()) {
-        const TrustedCertificates trusted = LoadTrustedCertificates(ca_file);
-        if (trusted.from_file.isEmpty()) {
-            qCWarning(lcRealtime) << "[socket client] no certificate could be read from the CA setting";
-            client->SetExtraCaCertificates(trusted.from_file);
-        } else {
-            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setCaCertificates(JoinedWithTrusted(config.caCertificates(), trusted));
-            client->SetSslConfiguration(config);
-        }
-    }
+    // The server's certificate and host name are verified against Qt's
+    // default TLS configuration, which the client takes: the system store and
+    // the CAs of the setting, installed at start-up (again here for programs
+    // that connect without it; certificates held already are not added twice).
+    if (!ServerSettings::instance().InstallCaCertificates())
+        qCWarning(lcRealtime) << "[socket client] no certificate could be read from the CA setting";
 }
 
 void VLSocketClient::Connect(int user_id, const std::string& session_id)
 {
     chat_user_id_ = user_id;
+    ++chat_login_;
     static const bool shutdown_registered = [] {
         qAddPostRoutine([] { VLSocketClient::instance()->Shutdown(); });
         return true;

@@ -2,6 +2,7 @@
 
 #include "model/VLBullet.h"
 #include "model/VLSocketClientConnectState.h"
+#include "realtime/rules/HandledChatItems.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -114,6 +115,12 @@ private:
     std::unique_ptr<sio::client> chat_client_;  // declared last: destroyed first
     // The user the chat connection was made for, read on its network thread.
     std::atomic<qint64> chat_user_id_{0};
+    // Counts the Connect calls: the items handled belong to one login.
+    std::atomic<unsigned> chat_login_{0};
+    // Used on the chat network thread alone; emptied there when it sees a
+    // new login.
+    HandledChatItems handled_chat_items_;
+    unsigned handled_login_ = 0;
     unsigned first_delay_ms_ = 5000;
     unsigned max_delay_ms_ = 25000;
 };

@@ -30,9 +30,16 @@ void VLSocketClient::OnChatSocketEvent(const sio::event& event)
     if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
         return;
 
+    // Every envelope is answered in full, also one sent again because the
+    // server lost the first answer; what it holds is handed on only once.
     const comproto::ZEPMSG reply = BuildChatAcknowledgement(received, QDateTime::currentMSecsSinceEpoch());
-    const QVector<VLGroupMessagePair> counts = ExtractCircleCounts(received, chat_user_id_);
-    const QVector<VLNoticeMessage> notices = ExtractNoticeMessages(received);
+    if (handled_login_ != chat_login_) {
+        handled_chat_items_.Clear();
+        handled_login_ = chat_login_;
+    }
+    const comproto::ZEPMSG fresh = handled_chat_items_.TakeNew(received);
+    const QVector<VLGroupMessagePair> counts = ExtractCircleCounts(fresh, chat_user_id_);
+    const QVector<VLNoticeMessage> notices = ExtractNoticeMessages(fresh);
 
     // The acknowledgement leaves before anything of the envelope reaches the
     // user interface. In a burst the answers to the envelopes read together

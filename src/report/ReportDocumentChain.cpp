@@ -15,7 +15,22 @@
 namespace {
 
 const QString kTextConversionFailed = QStringLiteral("文件处理失败，请重新选择");
+const QString kTextTooManyPages = QStringLiteral("报告文件超过%1页，请重新选择");
+const QString kTextTooComplex = QStringLiteral("报告文件过于复杂，无法处理，请重新选择");
 const QString kTextUploadFailed = QStringLiteral("上传文件失败，请重试");
+
+QString ConversionFailureText(const ReportChainRun& run)
+{
+    switch (run.failure) {
+        case ConversionFailure::kTooManyPages:
+            return kTextTooManyPages.arg(run.page_count_bound);
+        case ConversionFailure::kTooComplex:
+            return kTextTooComplex;
+        case ConversionFailure::kUnreadable:
+            break;
+    }
+    return kTextConversionFailed;
+}
 
 }  // namespace
 
@@ -77,7 +92,7 @@ void ReportDocumentChain::OnConversionFinished(const std::shared_ptr<Run>& run)
     if (!IsCurrent(run))
         return;
     if (run->page_pdf_paths.isEmpty()) {
-        emit Failed(kTextConversionFailed);
+        emit Failed(ConversionFailureText(*run));
         return;
     }
     RequestTicket(run, report_tickets::kDocumentExtra);

@@ -25,6 +25,13 @@ signals:
     void UploadsFinished();
 };
 
+// Why a run's conversion made no page list.
+enum class ConversionFailure {
+    kUnreadable,    // not a document, or a page that cannot be made
+    kTooManyPages,  // more pages than a report document may have
+    kTooComplex,    // a page past the memory or time a document may take
+};
+
 // One run of the chain: everything its jobs write. The jobs and the chain
 // share it; a cancelled run is only forgotten by the chain.
 struct ReportChainRun {
@@ -39,6 +46,9 @@ struct ReportChainRun {
     QString folder;
     QStringList page_pdf_paths;
     QImage first_page_image;
+    // Why page_pdf_paths stayed empty; the bound that a kTooManyPages passed.
+    ConversionFailure failure = ConversionFailure::kUnreadable;
+    int page_count_bound = 0;
     QFuture<void> conversion;
     // The GUI thread's, between the two jobs.
     QiniuUploadParameter document_ticket;

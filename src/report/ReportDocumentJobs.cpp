@@ -1,6 +1,7 @@
 // The two jobs of a report document's run, on the thread pool.
 #include "ReportDocumentChainRun.h"
 #include "ReportPageImage.h"
+#include "common/DocumentSettings.h"
 #include "common/Logging.h"
 #include "upload/QiniuUploadHelper.h"
 
@@ -18,10 +19,56 @@ bool EnsurePagePdf(const QImage& image, const QString& path)
         return true;
     // Printed beside it, then moved in place whole.
     const QString part = path + QStringLiteral(".part");
-    if (!PdfEntity::WritePixmapToPdf(image, part))
+    if (!PdfEntity::WritePixmapToPdf(image, part)) {
+        QFile::remove(part);
         return false;
+    }
     QFile::remove(path);
     return QFile::rename(part, path);
+}
+
+// The files a run adds to its page folder, and the folder when the run made
+// it: taken away again when the document is refused, so that a refused
+// document leaves nothing behind. Pages that were there before stay.
+class PageFolderAdditions {
+public:
+    explicit PageFolderAdditions(const QString& folder)
+        : folder_(folder), had_folder_(QFileInfo::exists(folder))
+    {
+        QDir().mkpath(folder_);
+    }
+    // A file the run may write: its own unless it is there already.
+    void Expect(const QString& path)
+    {
+        if (!QFileInfo::exists(path))
+            expected_.append(path);
+    }
+    void Discard() const
+    {
+        for (const QString& path : expected_)
+            QFile::remove(path);
+        if (!had_folder_)
+            QDir().rmdir(folder_);
+    }
+
+private:
+    QString folder_;
+    bool had_folder_;
+    QStringList expected_;
+};
+
+ConversionFailure ConversionFailureOf(PdfEntity::Failure failure)
+{
+    switch (failure) {
+        case PdfEntity::Failure::kTooLarge:
+        case PdfEntity::Failure::kTooSlow:
+            return ConversionFailure::kTooComplex;
+        case PdfEntity::Failure::kNone:
+        case PdfEntity::Failure::kUnreadable:
+        case PdfEntity::Failure::kCancelled:
+            break;
+    }
+    return ConversionFailure::kUnreadable;
 }
 
 // The first page as the JPEG of the activity card: transparent areas white.
@@ -59,26 +106,47 @@ void ConvertReportDocument(const std::shared_ptr<ReportChainRun>& run)
     run->checksum = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 
     auto pdf = std::make_unique<PdfEntity>(run->file_path);
-    if (!pdf->Open()) {
+    if (!pdf->Open(&run->cancelled)) {
+        if (pdf->failure() == PdfEntity::Failure::kCancelled)
+            return;
+        run->failure = ConversionFailureOf(pdf->failure());
+        emit run->relay->ConversionFinished();
+        return;
+    }
+    const int page_count_bound = DocumentSettings::PageCountBound();
+    if (pdf->page_count > page_count_bound) {
+        qCWarning(lcReport) << "the report document has" << pdf->page_count << "pages, more than the"
+                            << page_count_bound << "a report may have";
+        run->failure = ConversionFailure::kTooManyPages;
+        run->page_count_bound = page_count_bound;
         emit run->relay->ConversionFinished();
         return;
     }
     run->page_count = pdf->page_count;
+    // Bounded, the page count leaves room in an int for four steps a page.
     emit run->relay->ProgressMaximum(pdf->page_count * 4);
 
     run->folder = ReportDocumentChain::PageFolderOf(run->checksum);
-    QDir().mkpath(run->folder);
+    PageFolderAdditions additions(run->folder);
     QStringList page_pdf_paths;
     for (int i = 0; i < pdf->page_count; ++i) {
         if (run->cancelled)
             return;
         const QString number = QString::number(i + 1);
-        const QImage image =
-            report_page::PageImage(*pdf, i, run->folder + QLatin1Char('/') + number + QStringLiteral(".png"));
+        const QString png = run->folder + QLatin1Char('/') + number + QStringLiteral(".png");
         const QString page_pdf = run->folder + QLatin1Char('/') + number + QStringLiteral(".pdf");
+        additions.Expect(png);
+        additions.Expect(page_pdf);
+        const QImage image = report_page::PageImage(*pdf, i, png, &run->cancelled);
+        // Stopped within the page: the pages made so far are whole, for the next run.
+        if (image.isNull() && pdf->failure() == PdfEntity::Failure::kCancelled)
+            return;
         if (image.isNull() || !EnsurePagePdf(image, page_pdf)) {
             // A page that cannot be made fails the whole document.
             qCWarning(lcReport) << "page" << i + 1 << "of the report document cannot be made";
+            additions.Discard();
+            run->failure =
+                image.isNull() ? ConversionFailureOf(pdf->failure()) : ConversionFailure::kUnreadable;
             emit run->relay->ConversionFinished();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "QiniuUploadHelper.h"
 #include "UploadTaskRelay.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
@@ -160,6 +161,17 @@ FileProcessForm::~FileProcessForm()
         disconnect(ticket_reply_, nullptr, this, nullptr);
         ticket_reply_->abort();
     }
+}
+
+void FileProcessForm::Cancel()
+{
+    cancelled_ = true;
+    // Nobody waits for the ticket: the request ends now, and its failure
+    // deletes the card, rather than running on, perhaps to the program's
+    // exit, when Qt's HTTP thread can no longer wind it up (its connection,
+    // thread and proxies stayed behind).
+    if (ticket_reply_ && ticket_reply_->isRunning())
+        ticket_reply_->abort();
 }
 
 void FileProcessForm::SetFileInfo(const QString& path)
@@ -325,8 +337,16 @@ void FileProcessForm::OnRetryButtonClicked()
 
 void FileProcessForm::OnCancelButtonClicked()
 {
-    if (MessageBoxForm::Ask(finished_ ? kTextAskDelete : kTextAskCancel))
+    // The card may go while it asks (the composer's list, deleted by a post
+    // that ended meanwhile), or its owner may let it go: neither hears more.
+    if (MessageBoxForm::Ask(finished_ ? kTextAskDelete : kTextAskCancel, {this}) && !cancelled_)
         emit CancelFileProcess();
+}
+
+void FileProcessForm::SetLocked(bool locked)
+{
+    retry_button_->setEnabled(!locked);
+    cancel_button_->setEnabled(!locked);
 }
 
 void FileProcessForm::SetProgressMaximumValue(int value)

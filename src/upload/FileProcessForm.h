@@ -37,10 +37,18 @@ public:
     // Checksums the file and asks for a ticket; an empty record when the file
     // cannot be read (the card then stays as it is).
     VLFile UploadFile(const QString& path);
+    // Locks the retry and cancel links while the owner's request depends on
+    // the file (the composer's post carrying it).
+    void SetLocked(bool locked);
+
+    // Called by the owner on an unfinished card it has detached and hidden:
+    // the card emits nothing more and deletes itself when its upload ends. A
+    // ticket still being asked for is given up at once.
+    void Cancel();
 
     // The card reached an end: stored, failed, or the ticket request failed.
     UploadFlag finished_;
-    // Set by the owner on an unfinished card it has detached and hidden.
+    // Set by Cancel().
     UploadFlag cancelled_;
 
 signals:

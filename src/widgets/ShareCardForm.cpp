@@ -35,11 +35,10 @@ QString Font()
 
 }  // namespace
 
-ShareCardForm::ShareCardForm(const QString& object_name, const QString& title, QWidget* parent)
-    : QWidget(parent)
+ShareCardForm::ShareCardForm(const Looks& looks, const QString& title, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(786, 581);
-    setObjectName(object_name);
+    setObjectName(looks.object_name);
     setStyleSheet(QStringLiteral("background: #FFFFFF; border-radius: 8px;"));
 
     auto* title_widget = new PanelTitleBar(title, this);
@@ -60,8 +59,8 @@ ShareCardForm::ShareCardForm(const QString& object_name, const QString& title, Q
     copy_link_button_->setCursor(Qt::PointingHandCursor);
     copy_link_button_->setStyleSheet(
         QStringLiteral("QPushButton{border:0px;background:#738DBA;font-size: 18px;") + Font() +
-        QStringLiteral(";font-weight: bold;border-radius: 8px;color:#FFFFFF;}"
-                       "QPushButton::hover{background:#526C98;}"));
+        QStringLiteral(";font-weight: bold;border-radius: 8px;color:#FFFFFF;}QPushButton::hover{") +
+        looks.copy_hover + QStringLiteral("}"));
     auto* link_layout = new QHBoxLayout(link_widget);
     link_layout->setContentsMargins(0, 0, 0, 0);
     link_layout->setSpacing(0);
@@ -94,9 +93,8 @@ ShareCardForm::ShareCardForm(const QString& object_name, const QString& title, Q
     download_qrcode_button_->setCursor(Qt::PointingHandCursor);
     download_qrcode_button_->setStyleSheet(
         QStringLiteral("QPushButton{border: 1px solid #738DBA;background:transparent;font-size: 18px;") +
-        Font() +
-        QStringLiteral(";font-weight: bold;border-radius: 8px;color: #738DBA;}"
-                       "QPushButton::hover{border: 1px solid #526C98;color: #526C98;}"));
+        Font() + QStringLiteral(";font-weight: bold;border-radius: 8px;color: #738DBA;}QPushButton::hover{") +
+        looks.download_hover + QStringLiteral("}"));
     auto* qrcode_layout = new QHBoxLayout(qrcode_widget);
     qrcode_layout->setContentsMargins(0, 0, 0, 0);
     qrcode_layout->setSpacing(0);
@@ -152,7 +150,10 @@ void ShareCardForm::OnCopyLinkButtonClicked()
 
 void ShareCardForm::OnDownloadQrcodeButtonClicked()
 {
+    // What is saved is read before the dialog: the card may show another
+    // link by the time it closes.
     const QPixmap qrcode = qrcode_label_->pixmap(Qt::ReturnByValue);
+    const QString file_name = BareFileName(QrcodeFileName());
     const AliveGuard guard{this};
     const QString folder = FileDialogHelper::GetExistingDirectory(this, QStringLiteral("选择下载位置"));
     if (!guard || folder.isEmpty()) {
@@ -160,7 +161,7 @@ void ShareCardForm::OnDownloadQrcodeButtonClicked()
     }
     // A file of the user's own under that name stays; the code takes the
     // first free name beside it.
-    const QString wanted = QDir(folder).filePath(BareFileName(QrcodeFileName()));
+    const QString wanted = QDir(folder).filePath(file_name);
     const QString path = SavePictureAsJpeg(qrcode, wanted);
     if (path.isEmpty()) {
         qCWarning(lcWidgets) << "ShareCardForm: cannot save the QR code as" << wanted;

@@ -10,12 +10,21 @@ class QPushButton;
 // copies it, its 144-pixel QR code with a small picture over the middle, a
 // button that saves the QR code (without the picture) as a JPEG into a
 // folder the user picks, and a hint. The circle and organisation share forms
-// are this card with their own title, link and file name.
+// are this card with their own looks, title, link and file name.
 class ShareCardForm : public QWidget {
     Q_OBJECT
 
 public:
-    ShareCardForm(const QString& object_name, const QString& title, QWidget* parent = nullptr);
+    // How a card looks where the cards differ.
+    struct Looks {
+        QString object_name;
+        // What the copy and the download button's sheets say under the
+        // pointer, e.g. "background:#1556C7;".
+        QString copy_hover;
+        QString download_hover;
+    };
+
+    ShareCardForm(const Looks& looks, const QString& title, QWidget* parent = nullptr);
 
     // The link in the text field and in the QR code.
     void ShowLink(const QString& link);

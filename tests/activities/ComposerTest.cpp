@@ -29,7 +29,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 using namespace composertest;
 
@@ -40,22 +39,6 @@ constexpr int kWaitMs = 30000;
 vltest::FakePlatform* platform()
 {
     return activitytest::Prepare();
-}
-
-VLFavoGroup KindsCircle()
-{
-    VLFavoGroup group;
-    group.id = activitytest::kKindsCircle;
-    group.name = QStringLiteral("高一年级组");
-    return group;
-}
-
-QStringList ToastTexts()
-{
-    QStringList texts;
-    for (const MessageBoxForm::Shown& shown : MessageBoxForm::ShownBoxes())
-        texts << shown.text;
-    return texts;
 }
 
 QJsonArray Sequences(const QJsonArray& entries)
@@ -78,21 +61,9 @@ void ComposerTest::initTestCase()
 
 void ComposerTest::init()
 {
-    platform()->ClearReplies();
-    platform()->ClearRequests();
-    platform()->Control(QStringLiteral("DELETE"), QStringLiteral("/upload/errors"));
-    MessageBoxForm::ResetSeam();
-    FileDialogHelper::Reset();
-    window_ = std::make_unique<QWidget>();
-    window_->setObjectName(QStringLiteral("composer_window_"));
-    window_->setStyleSheet(QStringLiteral("#composer_window_{background: #7F7F7F;}"));
-    auto* layout = new QVBoxLayout(window_.get());
-    form_ = new PostActivityForm;
-    layout->addWidget(form_, 0, Qt::AlignCenter);
-    form_->SetFavoGroup(KindsCircle());
-    window_->resize(900, 1000);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    ResetPlatformAndSeams(*platform());
+    window_ = ShowComposer(&form_);
+    QVERIFY(window_);
 }
 
 void ComposerTest::cleanup()
@@ -240,7 +211,7 @@ void ComposerTest::RefusesTooMuch()
     QPushButton* button =
         kind == QLatin1String("image") ? form_->editor()->image_button() : form_->editor()->file_button();
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(ToastTexts(), QStringList{toast});
+    QCOMPARE(ShownTexts(), QStringList{toast});
     QVERIFY(!form_->image_grid());
     QVERIFY(!form_->file_list());
     QVERIFY(button->isVisible());
@@ -376,7 +347,7 @@ void ComposerTest::DeletedUploadingVideoSaysNothing()
     QSignalSpy stored(video.data(), &PostActivityVideoUploadWidget::UploadSucceed);
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(video->delete_button(), Qt::LeftButton);
-    QCOMPARE(ToastTexts(), QStringList{QStringLiteral("删除视频？")});
+    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("删除视频？")});
     QVERIFY(!form_->video_widget());
     QVERIFY(!video->isVisible());
     QVERIFY(form_->editor()->video_button()->isVisible());
@@ -403,7 +374,7 @@ void ComposerTest::MismatchedTicketsFailThePost()
     QSignalSpy previews(SignalForwarder::instance(), &SignalForwarder::PostPreviewActivity);
     MessageBoxForm::SetNextAnswer(0);
     QTest::mouseClick(form_->publish_button(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(ToastTexts(), QStringList{QStringLiteral("发布失败，请检查网络后重试!")},
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(), QStringList{QStringLiteral("发布失败，请检查网络后重试!")},
                               kWaitMs);
     QCOMPARE(previews.size(), 0);
     QVERIFY(!ActivityImageUploadWorkManager::instance()->ContainsWork(990001));
@@ -445,7 +416,7 @@ void ComposerTest::CancellingAsksWhenThereIsContent()
         QCOMPARE(cancelled.size(), 1);
         return;
     }
-    QCOMPARE(ToastTexts(), QStringList{QStringLiteral("取消发布？（已编辑的内容将不会保存）")});
+    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("取消发布？（已编辑的内容将不会保存）")});
     QCOMPARE(cancelled.size(), answer);
     const bool kept = answer == 0;
     QCOMPARE(!form_->editor()->text_edit()->toPlainText().isEmpty(),
@@ -454,6 +425,33 @@ void ComposerTest::CancellingAsksWhenThereIsContent()
     QCOMPARE(form_->editor()->at_member_button()->text(), QStringLiteral("@ 提醒谁看"));
     QVERIFY(!form_->image_grid());
     QCOMPARE(form_->height(), 581);
+}
+
+// A card dropped while its ticket is still asked for goes at once: nobody
+// waits for that ticket, and a server that never answers would keep it (and
+// its request) to the program's exit.
+void ComposerTest::DroppedFilesGiveUpTheirTickets()
+{
+    platform()->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                        QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                    {QStringLiteral("path"), QStringLiteral("/kqqc-upload-request/")},
+                                    {QStringLiteral("hang"), true}});
+    FileDialogHelper::SetNextResult(QStringList{vltest::WriteTestFile(QStringLiteral("a.docx"), 3000),
+                                                vltest::WriteTestFile(QStringLiteral("b.docx"), 4000)});
+    QTest::mouseClick(form_->editor()->file_button(), Qt::LeftButton);
+    QVERIFY(form_->file_list());
+    QList<QPointer<FileProcessForm>> cards;
+    for (FileProcessForm* card : form_->file_list()->cards())
+        cards.append(card);
+    QCOMPARE(cards.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(platform()->Requests(QStringLiteral("/kqqc-upload-request/")).size(), 2,
+                              kWaitMs);
+
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("post_activity_close_button_")),
+                      Qt::LeftButton);
+    QVERIFY(!form_->file_list());
+    QTRY_VERIFY_WITH_TIMEOUT(!cards.at(0) && !cards.at(1), kWaitMs);
 }
 
 void ComposerTest::Pictures()

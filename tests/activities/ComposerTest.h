@@ -33,6 +33,7 @@ private slots:
     void MismatchedTicketsFailThePost();
     void CancellingAsksWhenThereIsContent_data();
     void CancellingAsksWhenThereIsContent();
+    void DroppedFilesGiveUpTheirTickets();
     void Pictures();
 
 private:

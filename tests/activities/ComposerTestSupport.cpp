@@ -1,5 +1,10 @@
 #include "ComposerTestSupport.h"
 
+#include "ActivitiesTestSupport.h"
+#include "activities/PostActivityForm.h"
+#include "widgets/FileDialogHelper.h"
+#include "widgets/MessageBoxForm.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,6 +12,8 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QProcess>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace composertest {
 
@@ -94,6 +101,47 @@ int RequestCount(vltest::FakePlatform& platform, const QString& method, const QS
     for (const vltest::ReceivedRequest& request : platform.Requests(path))
         count += request.method == method ? 1 : 0;
     return count;
+}
+
+void ResetPlatformAndSeams(vltest::FakePlatform& platform)
+{
+    platform.ClearReplies();
+    platform.ClearRequests();
+    platform.Control(QStringLiteral("DELETE"), QStringLiteral("/upload/errors"));
+    MessageBoxForm::ResetSeam();
+    FileDialogHelper::Reset();
+}
+
+VLFavoGroup KindsCircle()
+{
+    VLFavoGroup group;
+    group.id = activitytest::kKindsCircle;
+    group.name = QStringLiteral("高一年级组");
+    return group;
+}
+
+QStringList ShownTexts()
+{
+    QStringList texts;
+    for (const MessageBoxForm::Shown& shown : MessageBoxForm::ShownBoxes())
+        texts << shown.text;
+    return texts;
+}
+
+std::unique_ptr<QWidget> ShowComposer(PostActivityForm** form)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("composer_window_"));
+    window->setStyleSheet(QStringLiteral("#composer_window_{background: #7F7F7F;}"));
+    auto* layout = new QVBoxLayout(window.get());
+    *form = new PostActivityForm;
+    layout->addWidget(*form, 0, Qt::AlignCenter);
+    (*form)->SetFavoGroup(KindsCircle());
+    window->resize(900, 1000);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
 }
 
 }  // namespace composertest

@@ -192,27 +192,33 @@ void MentionPickerTest::OpensWithEverybodySelected()
     QVERIFY(Confirm(picker).at_all);
 }
 
-void MentionPickerTest::MentionsNobodyWithoutMembers_data()
+void MentionPickerTest::KeepsTheHandedInIdsWithoutMembers_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("failed request") << 500 << QByteArray("{\"detail\":\"error\"}");
-    QTest::newRow("empty list") << 200 << QByteArray("[]");
-    QTest::newRow("not a list") << 200 << QByteArray("{\"results\":[]}");
+    QTest::addColumn<QVector<int>>("handed_in");
+    const QVector<int> some{2002, 2005};
+    QTest::newRow("failed request") << 500 << QByteArray("{\"detail\":\"error\"}") << some;
+    QTest::newRow("empty list") << 200 << QByteArray("[]") << some;
+    QTest::newRow("not a list") << 200 << QByteArray("{\"results\":[]}") << some;
+    QTest::newRow("failed request, nobody mentioned")
+        << 500 << QByteArray("{\"detail\":\"error\"}") << QVector<int>();
 }
 
-void MentionPickerTest::MentionsNobodyWithoutMembers()
+// The asking form keeps the mentions it had; nobody becomes everybody.
+void MentionPickerTest::KeepsTheHandedInIdsWithoutMembers()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
+    QFETCH(QVector<int>, handed_in);
     platform()->SetReply(QStringLiteral("GET"), QStringLiteral("/kqactivity-at-list/"), status, body);
     SelectAtMemberForm picker;
     picker.show();
-    picker.ShowSelectAtMemberWidget(nullptr, kCircle, {2002}, false);
+    picker.ShowSelectAtMemberWidget(nullptr, kCircle, handed_in, false);
     QVERIFY(activitytest::WaitForReplies(&picker));
     const Answer answer = Confirm(picker);
     QVERIFY(answer.names.isEmpty());
-    QVERIFY(answer.ids.isEmpty());
+    QCOMPARE(answer.ids, QList<int>(handed_in.cbegin(), handed_in.cend()));
     QVERIFY(!answer.at_all);
 }
 

@@ -15,8 +15,8 @@ private slots:
     void FiltersByCaseSensitiveName();
     void SelectsAllShownOnly();
     void OpensWithEverybodySelected();
-    void MentionsNobodyWithoutMembers_data();
-    void MentionsNobodyWithoutMembers();
+    void KeepsTheHandedInIdsWithoutMembers_data();
+    void KeepsTheHandedInIdsWithoutMembers();
     void ForgetsAnAskerThatWent();
     void AnswerReachesTheComposer();
 };

@@ -1,6 +1,7 @@
 #include "ScreenshotTest.h"
 
 #include "ActivitiesTestSupport.h"
+#include "TestFiles.h"
 #include "activities/ActivityCommentForm.h"
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/ActivityControlForm.h"
@@ -10,16 +11,23 @@
 #include "activities/ActivityVoicePlayerForm.h"
 #include "activities/ActivityVoiceReportWidget.h"
 #include "activities/CommentInputWidget.h"
+#include "activities/ContentSettingWidget.h"
 #include "activities/PostActivityFailureWidget.h"
+#include "activities/PostActivityForm.h"
+#include "mainwindow/MainFormStressForm.h"
+#include "widgets/FileDialogHelper.h"
 #include "widgets/list/ListForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -187,4 +195,39 @@ void ScreenshotTest::FailureBanner()
     banner->show();
     QVERIFY(Settle(window.window()));
     QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("failure_banner")).isEmpty());
+}
+
+void ScreenshotTest::ComposerTallerThanTheWindow()
+{
+    QWidget window;
+    window.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    // The main window's grey beneath the overlay's veil.
+    window.setObjectName(QStringLiteral("screen_window_"));
+    window.setStyleSheet(QStringLiteral("#screen_window_{background: #F5F5F5;}"));
+    auto* overlay = new MainFormStressForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VLFavo favo;
+    favo.entity.id = activitytest::kKindsCircle;
+    favo.entity.name = QString::fromUtf8("高一年级组");
+    overlay->OnCurrentGroupInfoUpdated(favo, VLFavoGroupDetail());
+    overlay->OnPostActivityPushButtonClicked();
+    PostActivityForm* composer = overlay->post_activity_form();
+    composer->editor()->text_edit()->setPlainText(
+        QString::fromUtf8("下周教研活动的资料，请各位老师提前阅读。"));
+    QStringList files;
+    for (int i = 0; i < 9; ++i)
+        files << vltest::WriteTestFile(QString::fromUtf8("教研资料%1.docx").arg(i + 1), 20000 + i * 3000);
+    FileDialogHelper::SetNextResult(files);
+    QTest::mouseClick(composer->editor()->file_button(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(composer->publish_button()->isEnabled(), 30000);
+    auto* page = overlay->findChild<ListForm*>(QStringLiteral("post_activity_scroll_area_"));
+    QVERIFY(page);
+    QVERIFY(page->verticalScrollBar()->maximum() > 0);
+    QVERIFY(Settle(&window));
+    QVERIFY(!activitytest::SaveScreenshot(&window, QStringLiteral("composer_nine_files_top")).isEmpty());
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    QVERIFY(Settle(&window));
+    QVERIFY(!activitytest::SaveScreenshot(&window, QStringLiteral("composer_nine_files_bottom")).isEmpty());
+    FileDialogHelper::Reset();
 }

@@ -1,3 +1,4 @@
+#include "ComposerInFlightTest.h"
 #include "ComposerTest.h"
 #include "MentionPickerTest.h"
 #include "TestEnvironment.h"
@@ -5,4 +6,4 @@
 
 #include <QApplication>
 
-VL_TEST_MAIN(QApplication, UploadWorkTest, ComposerTest, MentionPickerTest)
+VL_TEST_MAIN(QApplication, UploadWorkTest, ComposerTest, ComposerInFlightTest, MentionPickerTest)

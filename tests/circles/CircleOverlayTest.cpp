@@ -1,5 +1,6 @@
 #include "CircleOverlayTest.h"
 
+#include "CircleScenes.h"
 #include "CirclesTestSupport.h"
 #include "DemoScene.h"
 #include "MainWindowTestSupport.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/MainFormStressForm.h"
+#include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/list/ListForm.h"
 
@@ -68,5 +70,46 @@ void CircleOverlayTest::SharePageAndMemberPage()
     QCOMPARE(platform_->Requests(QStringLiteral("/kqgroup-event/")).last().QueryItem(QStringLiteral("group")),
              QStringLiteral("301"));
     overlay->CloseCurrentStickForm();
+    WidgetAccessHelper::instance()->SetMainForm(nullptr);
+}
+
+void CircleOverlayTest::UnfollowAskedWhileTheFirstAnswers()
+{
+    MessageBoxForm::ResetSeam();
+    std::unique_ptr<MainForm> window(mwtest::OpenDemoMainWindow());
+    QVERIFY(window);
+    GroupContentForm* page = window->content_widget()->group_content_form();
+    // 家校沟通, followed and not the demo user's own.
+    QVERIFY(circlestest::SelectCircle(window.get(), 303));
+    const int favo_id = page->favo_.id;
+    const QString path = QStringLiteral("/kqmyfavo/%1/").arg(favo_id);
+    platform_->SetReply(QStringLiteral("DELETE"), path, 204, QByteArray(), {}, 1500);
+    platform_->ClearRequests();
+    QSignalSpy quit(SignalForwarder::instance(), &SignalForwarder::QuitGroupSuccess);
+
+    MessageBoxForm::SetNextAnswer(1);
+    circlestest::UnfollowEntry(page)->click();
+    QTRY_COMPARE(platform_->Requests(path).size(), 1);
+    // Asked again; while the question is open the first answer drops the
+    // circle and the window turns to the first one listed.
+    MessageBoxForm::SetNextAnswer(1, [&]() {
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 10000);
+        QTRY_VERIFY(page->favo_.entity.id != 303);
+    });
+    circlestest::UnfollowEntry(page)->click();
+    QCOMPARE(quit.at(0).at(0).toInt(), favo_id);
+    // The question was about 家校沟通: no other circle is unfollowed.
+    const auto unfollows = [&]() {
+        QStringList paths;
+        for (const vltest::ReceivedRequest& request : platform_->Requests()) {
+            if (request.method == QLatin1String("DELETE")) {
+                paths.append(request.path);
+            }
+        }
+        return paths;
+    };
+    QVERIFY(!QTest::qWaitFor([&]() { return unfollows() != QStringList{path}; }, 1000));
+    QCOMPARE(quit.count(), 1);
+    platform_->ClearReplies();
     WidgetAccessHelper::instance()->SetMainForm(nullptr);
 }

@@ -6,7 +6,6 @@
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/ContentExceptionWidget.h"
-#include "widgets/MenuForm.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/download/VLFileDownloadPopupWidget.h"
 #include "widgets/download/VLFileDownloader.h"
@@ -96,14 +95,6 @@ VLActivity Post(int id, int group_id)
     activity.group = group_id;
     activity.words = QStringLiteral("图片上传中的动态%1").arg(id);
     return activity;
-}
-
-// The one entry of the unfollow button's menu.
-QPushButton* UnfollowEntry(GroupContentForm* page)
-{
-    auto* menu =
-        qobject_cast<MenuForm*>(page->findChild<QPushButton*>(QStringLiteral("quit_group_button_"))->menu());
-    return menu ? menu->findChild<QPushButton*>() : nullptr;
 }
 
 }  // namespace
@@ -322,7 +313,7 @@ void CirclePageTest::UnfollowOwnCircleSendsNothing()
     const VLFavo favo = circlestest::DemoFavo(301);
     QCOMPARE(favo.entity.owner, GetCurrentUserInfo().id);
     page->form->LoadFavoContent(favo);
-    QPushButton* unfollow = UnfollowEntry(page->form.get());
+    QPushButton* unfollow = circlestest::UnfollowEntry(page->form.get());
     QVERIFY(unfollow);
     QCOMPARE(unfollow->text(), QStringLiteral("取消关注"));
     unfollow->click();
@@ -364,7 +355,7 @@ void CirclePageTest::Unfollow()
     page->form->LoadFavoContent(favo);
     QSignalSpy quit(SignalForwarder::instance(), &SignalForwarder::QuitGroupSuccess);
     MessageBoxForm::SetNextAnswer(confirm ? 1 : 0);
-    UnfollowEntry(page->form.get())->click();
+    circlestest::UnfollowEntry(page->form.get())->click();
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("取消关注？(成功后你将退出该圈)"));
     if (!confirm) {
         QVERIFY(!QTest::qWaitFor([&]() { return !platform_->Requests(path).isEmpty(); }, 500));

@@ -8,6 +8,7 @@
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/MenuForm.h"
 #include "widgets/list/ListForm.h"
 #include "widgets/list/ListFormCustomWidget.h"
 
@@ -145,6 +146,13 @@ FeedWidgets StandInFeedWidgets(StandIns* record, int card_height)
     };
     widgets.new_failure_banner = NewStandInBanner;
     return widgets;
+}
+
+QPushButton* UnfollowEntry(GroupContentForm* page)
+{
+    auto* menu =
+        qobject_cast<MenuForm*>(page->findChild<QPushButton*>(QStringLiteral("quit_group_button_"))->menu());
+    return menu ? menu->findChild<QPushButton*>() : nullptr;
 }
 
 ActivityItemWidget* FeedCard(GroupContentForm* page, int activity_id)

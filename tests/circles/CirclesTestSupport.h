@@ -13,6 +13,7 @@
 
 class ActivityItemWidget;
 class GroupContentForm;
+class QPushButton;
 class QWidget;
 
 namespace circlestest {
@@ -39,6 +40,9 @@ struct StandIns {
     QList<int> shown_activity_ids;
 };
 FeedWidgets StandInFeedWidgets(StandIns* record, int card_height = 200);
+
+// The one entry of the page's unfollow menu, "取消关注".
+QPushButton* UnfollowEntry(GroupContentForm* page);
 
 // The card of that activity in the page's feed; null when it shows none.
 ActivityItemWidget* FeedCard(GroupContentForm* page, int activity_id);

@@ -2,6 +2,7 @@
 
 #include "CirclesTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "ScopedIdleBound.h"
 #include "WidgetHelpers.h"
 #include "circles/CreateGroupForm.h"
 #include "circles/FavoGroupItemWidget.h"
@@ -173,9 +174,22 @@ void CreateGroupTest::NewCircleAppearsInTheLists()
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("您已取消关注 高一年级组"));
 }
 
+void CreateGroupTest::FailureEnablesTheButtonAgain_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("silent past the idle bound") << true;
+}
+
 void CreateGroupTest::FailureEnablesTheButtonAgain()
 {
-    platform_->SetJsonReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-edit/"), 500, QJsonObject{});
+    QFETCH(bool, silent);
+    const vltest::ScopedIdleBound bound(1000);
+    if (silent) {
+        platform_->SetHangingReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-edit/"));
+    } else {
+        platform_->SetJsonReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-edit/"), 500, QJsonObject{});
+    }
     CreateGroupForm form;
     form.show();
     form.SetCreateMode(false, VLOrganization());
@@ -192,6 +206,60 @@ void CreateGroupTest::FailureEnablesTheButtonAgain()
     QTest::mouseClick(form.create_button(), Qt::LeftButton);
     QTRY_COMPARE(created.count(), 1);
     QCOMPARE(platform_->Requests(QStringLiteral("/kqgroup-edit/")).size(), 2);
+}
+
+void CreateGroupTest::AnswerAfterTheFormClosed_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("reopened and filled in, created") << true << true;
+    QTest::newRow("reopened and filled in, refused") << true << false;
+    QTest::newRow("left closed, created") << false << true;
+}
+
+void CreateGroupTest::AnswerAfterTheFormClosed()
+{
+    QFETCH(bool, reopened);
+    QFETCH(bool, succeeds);
+    const QString path = QStringLiteral("/kqgroup-edit/");
+    // The reply comes late: the user closed the form meanwhile.
+    platform_->SetReply(QStringLiteral("POST"), path, succeeds ? 200 : 500,
+                        succeeds ? QByteArray("{\"id\":4711}") : QByteArray("{}"), {}, 1200);
+    CreateGroupForm form;
+    form.show();
+    form.SetCreateMode(false, VLOrganization());
+    vltest::Type(form.name_edit(), QStringLiteral("先建的圈"));
+    QSignalSpy created(&form, &CreateGroupForm::CreateGroupSuccess);
+    QSignalSpy hide(SignalForwarder::instance(), &SignalForwarder::HideCreateGroupForm);
+    QTest::mouseClick(form.create_button(), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(path).size(), 1);
+    form.close();
+    if (reopened) {
+        form.show();
+        vltest::Type(form.name_edit(), QStringLiteral("后建的圈"));
+    }
+    if (reopened) {
+        // Nothing touches the new creation, well past the late answer.
+        QVERIFY(!QTest::qWaitFor(
+            [&] {
+                return hide.count() > 0 || created.count() > 0 || !form.isVisible() ||
+                       form.name_edit()->text() != QStringLiteral("后建的圈");
+            },
+            2500));
+        // The new creation's fields stay as typed, the form stays open.
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.name_edit()->text(), QStringLiteral("后建的圈"));
+        QVERIFY(form.create_button()->isEnabled());
+        QCOMPARE(created.count(), 0);
+    } else {
+        // Nobody fills the form: the new circle is announced all the same.
+        QTRY_COMPARE(created.count(), 1);
+        QCOMPARE(hide.count(), 0);
+        QCOMPARE(created.at(0).at(0).toInt(), 4711);
+    }
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), succeeds ? 0 : 1);
+    if (!succeeds)
+        QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("创建圈失败，请检查网络后重试！"));
 }
 
 void CreateGroupTest::NameAndIntroductionLimits()

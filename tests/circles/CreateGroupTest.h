@@ -7,7 +7,8 @@
 #include <memory>
 
 // Creating circles: the request of each kind, the new circle in the lists,
-// a failed request, and the limits of the name and the introduction.
+// a refused or silent request, and the limits of the name and the
+// introduction.
 class CreateGroupTest : public QObject {
     Q_OBJECT
 
@@ -19,7 +20,10 @@ private slots:
     void Creates_data();
     void Creates();
     void NewCircleAppearsInTheLists();
+    void FailureEnablesTheButtonAgain_data();
     void FailureEnablesTheButtonAgain();
+    void AnswerAfterTheFormClosed_data();
+    void AnswerAfterTheFormClosed();
     void NameAndIntroductionLimits();
 
 private:

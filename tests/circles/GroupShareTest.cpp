@@ -2,6 +2,7 @@
 
 #include "CirclesTestSupport.h"
 #include "TestEnvironment.h"
+#include "WidgetHelpers.h"
 #include "circles/GroupShareForm.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -119,6 +120,24 @@ void GroupShareTest::CopiesTheLink()
     QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), ExpectedLink(301));
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("复制成功"));
+}
+
+void GroupShareTest::ButtonsUnderThePointer()
+{
+    const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(301));
+    QVERIFY(form);
+    // "复制链接" fills a deeper blue.
+    QVERIFY(
+        form->copy_button()->styleSheet().endsWith(QLatin1String("QPushButton::hover{background:#1556C7;}")));
+    QCOMPARE(vltest::PictureUnderPointer(form->copy_button()).pixelColor(20, 10), QColor(0x15, 0x56, 0xC7));
+    // "下载二维码" darkens its frame; its text keeps its colour.
+    QVERIFY(form->download_button()->styleSheet().endsWith(
+        QLatin1String("QPushButton::hover{border: 1px solid #526C98;}")));
+    const QImage download = vltest::PictureUnderPointer(form->download_button());
+    QCOMPARE(download.pixelColor(0, 36), QColor(0x52, 0x6C, 0x98));
+    const QRect inside = download.rect().adjusted(4, 4, -4, -4);
+    QVERIFY(vltest::CountPixels(download, QColor(0x73, 0x8D, 0xBA), inside) > 0);
+    QCOMPARE(vltest::CountPixels(download, QColor(0x52, 0x6C, 0x98), inside), 0);
 }
 
 void GroupShareTest::SavesTheQrcode_data()

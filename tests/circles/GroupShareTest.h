@@ -8,7 +8,8 @@
 #include <memory>
 
 // Sharing a circle: the link, its QR code as zbarimg reads it, the
-// clipboard, and the JPEG saved in the chosen folder under a bare name.
+// clipboard, the JPEG saved in the chosen folder under a bare name, and the
+// buttons' own looks under the pointer.
 class GroupShareTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ private slots:
 
     void LinkAndQrcode();
     void CopiesTheLink();
+    void ButtonsUnderThePointer();
     void SavesTheQrcode_data();
     void SavesTheQrcode();
     void FailedSaveSaysSo();

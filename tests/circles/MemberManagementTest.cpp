@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -251,6 +252,32 @@ void MemberManagementTest::OwnerRemovesMembers()
     card->search_bar()->line_edit()->setText(QStringLiteral("王"));
     QVERIFY(card->member_list()->item_widget_list_.isEmpty());
     QCOMPARE(circlestest::DemoDetail(305).member_count, 4);
+}
+
+void MemberManagementTest::RowReloadedWhileAsked()
+{
+    const std::unique_ptr<MemberManagementForm> page = OpenMembers(305);
+    QVERIFY(page);
+    GroupMemberListForm* card = page->member_list_form();
+    QTRY_VERIFY(RowOf(card->member_list(), QStringLiteral("陈静")));
+    // The owner's invitation adds at once; its answer, late, reloads the list.
+    platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-member-invite/"), 200,
+                        QByteArrayLiteral("[{\"status\": \"active\"}]"), {}, 1500);
+    card->OnConfirmSelectInviteMemberList({1004});
+    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqgroup-member-invite/")).size(), 1);
+
+    // "移除" is asked while the answer comes: the row asked about is gone.
+    const QPointer<GroupMemberItemWidget> row = RowOf(card->member_list(), QStringLiteral("陈静"));
+    MessageBoxForm::SetNextAnswer(1, [&]() { QTRY_VERIFY_WITH_TIMEOUT(!row, 10000); });
+    MessageBoxForm::SetNextAnswer(1);  // "已添加"
+    QTest::mouseClick(row->remove_button(), Qt::LeftButton);
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 2);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("移除\"陈静\"？"));
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(1).text, QStringLiteral("已添加"));
+    QVERIFY(!QTest::qWaitFor(
+        [&]() { return !platform_->Requests(QStringLiteral("/kqgroup-member-delete-bulk/")).isEmpty(); },
+        500));
+    QTRY_VERIFY(RowOf(card->member_list(), QStringLiteral("陈静")));
 }
 
 void MemberManagementTest::OthersCannotRemove()

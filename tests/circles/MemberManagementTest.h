@@ -22,6 +22,7 @@ private slots:
     void InviteFriendsWaitsForConsent();
     void PickerConfirmsOnlyAChoice();
     void OwnerRemovesMembers();
+    void RowReloadedWhileAsked();
     void OthersCannotRemove();
     void MainCircleShowsTheHint();
     void FilterByName();

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -225,6 +226,33 @@ void EventPageTest::SavingRefillsWithoutRebuilding()
     name->setText(QStringLiteral("青禾教研年会"));
     editor->submit_button()->click();
     QTRY_COMPARE(getest::FetchEvent(getest::kOwnedCircle).name, QStringLiteral("青禾教研年会"));
+}
+
+void EventPageTest::SaveAnsweredAfterAReload_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("saved") << 200 << QStringLiteral("保存成功");
+    QTest::newRow("refused") << 500 << QStringLiteral("保存失败");
+}
+
+void EventPageTest::SaveAnsweredAfterAReload()
+{
+    QFETCH(int, status);
+    QFETCH(QString, outcome);
+    platform_->SetReply(QStringLiteral("POST"), kEventPath, status, QByteArrayLiteral("{}"), {}, 1500);
+    GroupEventForm form;
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    const QPointer<GroupEventDetailForm> editor = form.detail_form();
+    vltest::Edit(editor, "name_edit_")->setText(QStringLiteral("青禾教研年会（第二届）"));
+    editor->submit_button()->click();
+    QTRY_VERIFY(!platform_->Requests(kEventPath).isEmpty());
+    // Closed and opened again before the answer: the pages are new.
+    vltest::Click(editor, "close_button_");
+    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QTRY_VERIFY(!editor);
+    QTRY_VERIFY_WITH_TIMEOUT(!MessageBoxForm::ShownBoxes().isEmpty(), 10000);
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text, outcome);
 }
 
 void EventPageTest::PagesSwitchAndCloseDisablesButtons()

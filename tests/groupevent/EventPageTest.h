@@ -7,8 +7,9 @@
 
 // The group event page: the owner gets the editor (new or filled) and the
 // registration list, a member the read-only page; loads answered late are
-// dropped; saving refills the editor without rebuilding it; closing disables
-// the editor's buttons.
+// dropped; saving refills the editor without rebuilding it, and a save
+// answered after a reload still tells its outcome; closing disables the
+// editor's buttons.
 class EventPageTest : public QObject {
     Q_OBJECT
 
@@ -24,6 +25,8 @@ private slots:
     void ReadOnlyLinkIsCopied();
     void LoadOfAnEarlierCircleIsDropped();
     void SavingRefillsWithoutRebuilding();
+    void SaveAnsweredAfterAReload_data();
+    void SaveAnsweredAfterAReload();
     void PagesSwitchAndCloseDisablesButtons();
     void NetworkErrorKeepsThePages();
     void OverlayOpensItForTheCurrentCircle();

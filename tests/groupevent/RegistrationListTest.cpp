@@ -1,6 +1,7 @@
 #include "RegistrationListTest.h"
 
 #include "GroupEventTestSupport.h"
+#include "ScopedIdleBound.h"
 #include "ScopedTimeZone.h"
 #include "WidgetHelpers.h"
 #include "groupevent/DeleteConfirmWindow.h"
@@ -446,6 +447,40 @@ void RegistrationListTest::EditorSendsTheUpdateAndTheRowShowsIt()
     QCOMPARE(charged.value(QStringLiteral("register_identity")), QJsonValue(1));
     QCOMPARE(charged.value(QStringLiteral("total")), QJsonValue(QStringLiteral("240.00")));
     QCOMPARE(CellText(RowOfSequence(form, 11), "identity_label_"), QStringLiteral("教师"));
+}
+
+void RegistrationListTest::FailedUpdateKeepsTheEditor_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("silent past the idle bound") << true;
+}
+
+void RegistrationListTest::FailedUpdateKeepsTheEditor()
+{
+    QFETCH(bool, silent);
+    const vltest::ScopedIdleBound bound(1000);
+    if (silent)
+        platform_->SetHangingReply(QStringLiteral("POST"), kUpdatePath);
+    else
+        platform_->SetReply(QStringLiteral("POST"), kUpdatePath, 500, QByteArrayLiteral("{}"));
+    ListPage page;
+    QVERIFY(page.Open());
+    GroupEventRegisterInfoItemForm* row = RowOfSequence(page.form, 1);
+    row->findChild<QPushButton*>(QStringLiteral("edit_button_"))->click();
+    QPointer<RegistrationEditorWindow> editor = row->editor();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    vltest::Edit(editor, "name_input_")->setText(QStringLiteral("改不了的名字"));
+    QPushButton* confirm = vltest::Button(editor, "editor_confirm_button_");
+    vltest::Click(editor, "editor_confirm_button_");
+    QVERIFY(!confirm->isEnabled());
+    // The failure is told; the editor stays with its input, ready for another try.
+    QTRY_VERIFY_WITH_TIMEOUT(!MessageBoxForm::ShownBoxes().isEmpty(), 10000);
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("请检查网络状况"));
+    QVERIFY(editor);
+    QVERIFY(confirm->isEnabled());
+    QCOMPARE(vltest::Edit(editor, "name_input_")->text(), QStringLiteral("改不了的名字"));
+    editor->close();
 }
 
 void RegistrationListTest::EditorChecksAndUnchangedCloses()

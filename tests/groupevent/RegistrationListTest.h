@@ -8,7 +8,7 @@
 // The registration list against the demo circle's 53 registrations: paging
 // and its strip, the search, ticks across pages, batch and single delete,
 // interleaved reloads; the rows' payment states and dates; the registration
-// editor's inputs, checks and update body.
+// editor's inputs, checks, update body and a failed update.
 class RegistrationListTest : public QObject {
     Q_OBJECT
 
@@ -28,6 +28,8 @@ private slots:
     void EditorRowsFollowTheInvoiceType_data();
     void EditorRowsFollowTheInvoiceType();
     void EditorSendsTheUpdateAndTheRowShowsIt();
+    void FailedUpdateKeepsTheEditor_data();
+    void FailedUpdateKeepsTheEditor();
     void EditorChecksAndUnchangedCloses();
     void RowDeleteAsksAndDeletes();
 

@@ -72,6 +72,23 @@ void ForgetLiveReport()
     helper->report_id_ = 0;
 }
 
+// A main window as the login window opens it, registered and shown, with the
+// login window that follows a log-out scripted to show a code; null when it
+// did not show.
+MainForm* ShowWindowToLogOutOf(vltest::FakePlatform* platform)
+{
+    platform->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqqrcode-login/"), 200,
+                           QJsonObject{{QStringLiteral("id"), QStringLiteral("qr-after-logout")}});
+    auto* window = new MainForm;
+    WidgetAccessHelper::instance()->SetMainForm(window);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
 // A point of the top bar's left part that no control covers.
 QPoint FreeTopBarPoint(const MainForm* window)
 {
@@ -315,14 +332,9 @@ void MainFormTest::FailedReportEndKeepsRunning()
 void MainFormTest::LogoutClosesTheWindow()
 {
     platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/api-auth/logout/"), 200, QJsonObject());
-    // The login window that follows shows a code.
-    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kqqrcode-login/"), 200,
-                            QJsonObject{{QStringLiteral("id"), QStringLiteral("qr-after-logout")}});
-    auto* window = new MainForm;
+    MainForm* window = ShowWindowToLogOutOf(platform_.get());
+    QVERIFY(window);
     QPointer<MainForm> guard(window);
-    WidgetAccessHelper::instance()->SetMainForm(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     MessageBoxForm::SetNextAnswer(1);
 
@@ -339,6 +351,39 @@ void MainFormTest::LogoutClosesTheWindow()
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(GetCurrentUserInfo().id, 0);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    delete WidgetAccessHelper::instance()->GetLoginForm();
+}
+
+void MainFormTest::QuestionOpenWhileTheLogoutEnds_data()
+{
+    QTest::addColumn<bool>("log_out_again");
+    QTest::newRow("log out again") << true;
+    QTest::newRow("close the window") << false;
+}
+
+void MainFormTest::QuestionOpenWhileTheLogoutEnds()
+{
+    QFETCH(bool, log_out_again);
+    const QString logout = QStringLiteral("/api-auth/logout/");
+    platform_->SetReply(QStringLiteral("GET"), logout, 200, QByteArrayLiteral("{}"), {}, 1000);
+    MainForm* window = ShowWindowToLogOutOf(platform_.get());
+    QVERIFY(window);
+    QPointer<MainForm> guard(window);
+    MessageBoxForm::SetNextAnswer(1);
+    window->top_widget()->OnLogoutActionTriggered();
+    QTRY_COMPARE(platform_->Requests(logout).size(), 1);
+
+    // Asked again while the log-out ends and deletes the window; confirmed after.
+    MessageBoxForm::SetNextAnswer(1, [&guard]() { QTRY_VERIFY_WITH_TIMEOUT(!guard, 10000); });
+    if (log_out_again) {
+        window->top_widget()->OnLogoutActionTriggered();
+    } else {
+        window->close();
+    }
+    QVERIFY(!guard);
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 2);
+    QVERIFY(!QTest::qWaitFor([&]() { return platform_->Requests(logout).size() > 1; }, 500));
+    QVERIFY(WidgetAccessHelper::instance()->GetLoginForm());
     delete WidgetAccessHelper::instance()->GetLoginForm();
 }
 

@@ -7,7 +7,8 @@
 #include <memory>
 
 // The main window: its frame, moving and maximising by the top bar, the exit
-// questions with the end of a live report, and the return after log-out.
+// questions with the end of a live report, and the return after log-out,
+// also while another question of the window is open.
 class MainFormTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ private slots:
     void Quitting();
     void FailedReportEndKeepsRunning();
     void LogoutClosesTheWindow();
+    void QuestionOpenWhileTheLogoutEnds_data();
+    void QuestionOpenWhileTheLogoutEnds();
     void NoticeButtonOpensTheNoticeList();
 
 private:

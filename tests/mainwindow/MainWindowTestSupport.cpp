@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMutex>
 #include <QNetworkCookie>
 #include <QNetworkReply>
@@ -178,6 +179,29 @@ QStringList RowTexts(const ListForm* list)
         }
     }
     return rows;
+}
+
+FavoGroupItemWidget* RowOf(const QWidget* content, int group_id)
+{
+    for (const char* name : {"org_group_list_form_", "normal_group_list_form_"}) {
+        const auto* list = content->findChild<ListForm*>(QLatin1String(name));
+        for (ListFormItemWidget* item : list->item_widget_list_) {
+            auto* row = qobject_cast<FavoGroupItemWidget*>(item);
+            if (row && row->favo_.entity.id == group_id) {
+                return row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString Badge(const QWidget* content, int group_id)
+{
+    // A moved row is shown by its list's layout a moment later: its badge
+    // counts as shown when it is not hidden within the row.
+    const FavoGroupItemWidget* row = RowOf(content, group_id);
+    const QLabel* badge = row ? row->findChild<QLabel*>(QStringLiteral("badge_label_")) : nullptr;
+    return !badge || badge->isHidden() ? QString() : badge->text();
 }
 
 bool ShowMaximizedOnScreen(QWidget* window)

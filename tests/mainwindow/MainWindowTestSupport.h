@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class FavoGroupItemWidget;
 class ListForm;
 class MainForm;
 class QWidget;
@@ -57,6 +58,12 @@ void DismissGuidance(int user_id);
 // The rows of a circle list: "H<organisation id>" for a header, the circle
 // id for a circle row.
 QStringList RowTexts(const ListForm* list);
+
+// The row of a followed circle in the content widget's lists, or null.
+FavoGroupItemWidget* RowOf(const QWidget* content, int group_id);
+// The unread badge of that row as it shows; empty when hidden or when
+// there is no such row.
+QString Badge(const QWidget* content, int group_id);
 
 // Xvfb runs no window manager, so showMaximized only records the state; this
 // also gives the window the screen's available geometry (at least the

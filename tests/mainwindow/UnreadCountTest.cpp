@@ -40,26 +40,8 @@ ListForm* NormalList(const QWidget* content)
     return content->findChild<ListForm*>(QStringLiteral("normal_group_list_form_"));
 }
 
-FavoGroupItemWidget* RowOf(const QWidget* content, int group_id)
-{
-    for (ListForm* list : {OrgList(content), NormalList(content)}) {
-        for (ListFormItemWidget* item : list->item_widget_list_) {
-            auto* row = qobject_cast<FavoGroupItemWidget*>(item);
-            if (row && row->favo_.entity.id == group_id) {
-                return row;
-            }
-        }
-    }
-    return nullptr;
-}
-
-QString Badge(const QWidget* content, int group_id)
-{
-    // A moved row is shown by its list's layout a moment later: its badge
-    // counts as shown when it is not hidden within the row.
-    const QLabel* badge = RowOf(content, group_id)->findChild<QLabel*>(QStringLiteral("badge_label_"));
-    return badge->isHidden() ? QString() : badge->text();
-}
+using mwtest::Badge;
+using mwtest::RowOf;
 
 bool DotShown(const QWidget* content, const char* name)
 {

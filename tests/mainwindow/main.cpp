@@ -4,9 +4,11 @@
 #include "GuidanceTest.h"
 #include "MainFormTest.h"
 #include "MeetingPageTest.h"
+#include "MiddleColumnFormsTest.h"
 #include "NoticeDetailTest.h"
 #include "OverlayHostTest.h"
 #include "OverlayMediaTest.h"
+#include "ResentEnvelopeRoadTest.h"
 #include "ScreenshotTest.h"
 #include "TestEnvironment.h"
 #include "TipFormTest.h"
@@ -29,5 +31,6 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return vltest::RunTests<CircleRowsTest, FramelessWindowTest, TopBarTest, CircleListTest, UnreadCountTest,
                             MainFormTest, OverlayHostTest, OverlayMediaTest, MeetingPageTest, GuidanceTest,
-                            TipFormTest, ScreenshotTest, NoticeDetailTest>(argc, argv);
+                            TipFormTest, ScreenshotTest, NoticeDetailTest, ResentEnvelopeRoadTest,
+                            MiddleColumnFormsTest>(argc, argv);
 }

@@ -2,6 +2,9 @@
 
 #include "ClientPlatform.h"
 #include "MediaFixtures.h"
+#include "common/ServerSettings.h"
+#include "common/constants/AppConstants.h"
+#include "media/MediaTls.h"
 #include "media/MpvController.h"
 #include "media/MpvGlWidget.h"
 #include "media/MpvNode.h"
@@ -11,7 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QTest>
 #include <QThread>
 
@@ -344,6 +350,48 @@ void MpvObjectTest::HttpsPlaysOnlyFromTrustedHosts()
     } else {
         QCOMPARE(*events, (QStringList{QStringLiteral("loading"), QStringLiteral("finished")}));
     }
+}
+
+void MpvObjectTest::TlsTrustsTheSystemBundleAndTheSetting_data()
+{
+    QTest::addColumn<bool>("extra_cas");
+    QTest::newRow("extra CAs set") << true;
+    QTest::newRow("no extra CAs") << false;
+}
+
+// mpv's CA file replaces its TLS library's own store, so with extra CAs it
+// must hold the system's as well: public streams play on.
+void MpvObjectTest::TlsTrustsTheSystemBundleAndTheSetting()
+{
+    QFETCH(bool, extra_cas);
+    const std::unique_ptr<vltest::FakePlatform> platform = vltest::StartClientPlatform();
+    QVERIFY(platform);
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+    const auto restore = qScopeGuard([&] {
+        settings.setValue(QStringLiteral("server/ca_certificates"), platform->CaFile());
+        ServerSettings::Reload();
+    });
+    if (!extra_cas) {
+        settings.remove(QStringLiteral("server/ca_certificates"));
+        ServerSettings::Reload();
+    }
+
+    const MpvController::OptionList options = MediaTlsOptions();
+    QVERIFY(options.contains({QStringLiteral("tls-verify"), QStringLiteral("yes")}));
+    QString ca_file;
+    for (const auto& option : options) {
+        if (option.first == QLatin1String("tls-ca-file"))
+            ca_file = option.second.toString();
+    }
+    if (!extra_cas) {
+        QVERIFY2(ca_file.isEmpty(), qPrintable(ca_file));  // the TLS library's own store
+        return;
+    }
+    const QList<QSslCertificate> system =
+        QSslCertificate::fromPath(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"), QSsl::Pem);
+    QVERIFY2(!system.isEmpty(), "the machine has no system CA bundle");
+    QCOMPARE(QSslCertificate::fromPath(ca_file, QSsl::Pem),
+             system + QSslCertificate::fromPath(platform->CaFile(), QSsl::Pem));
 }
 
 void MpvObjectTest::RefusedAddressesEndWithoutLoading_data()

@@ -20,6 +20,8 @@ private slots:
     void AcceptedAddressesPlay();
     void HttpsPlaysOnlyFromTrustedHosts_data();
     void HttpsPlaysOnlyFromTrustedHosts();
+    void TlsTrustsTheSystemBundleAndTheSetting_data();
+    void TlsTrustsTheSystemBundleAndTheSetting();
     void RefusedAddressesEndWithoutLoading_data();
     void RefusedAddressesEndWithoutLoading();
     void DestroyingWhilePlayingIsClean_data();

@@ -1,6 +1,8 @@
 #include "PdfEntityTest.h"
 
+#include "HostilePdfs.h"
 #include "MediaFixtures.h"
+#include "ScopedSetting.h"
 #include "media/PageImageFile.h"
 #include "media/PdfEntity.h"
 
@@ -13,8 +15,13 @@
 
 using mediatest::PdfPagePlan;
 
+Q_DECLARE_METATYPE(PdfEntity::Failure)
+
 namespace {
 const QSize kBox(1920, 1080);
+constexpr qint64 kGiB = qint64(1) << 30;
+const QString kMemoryBound = QStringLiteral("documents/memory_bound_mb");
+const QString kTimeBound = QStringLiteral("documents/page_time_bound_ms");
 const QColor kCrimson(200, 30, 60);
 const QColor kTeal(20, 160, 140);
 const QColor kHalfBlue(0, 0, 255, 128);
@@ -301,4 +308,85 @@ void PdfEntityTest::EntitiesOnPoolThreadsAreIndependent()
         const QColor expected = job % 3 == 0 ? QColor(Qt::blue) : job % 3 == 1 ? kCrimson : kTeal;
         QVERIFY2(Near(QColor(corners.at(job)), expected), qPrintable(QString::number(job)));
     }
+}
+
+void PdfEntityTest::HostilePagesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("memory_bound_mb");
+    QTest::addColumn<QVariant>("time_bound_ms");
+    QTest::addColumn<PdfEntity::Failure>("failure");
+    // Each graphics state saved stays in memory: a 4 KB file asks for 600 MB.
+    QTest::newRow("state saved a million times")
+        << "nested" << QVariant(64) << QVariant() << PdfEntity::Failure::kTooLarge;
+    // A megabyte of file that inflates to a gigabyte of operators, or of
+    // white space between none.
+    QTest::newRow("gigabyte of operators")
+        << "operators" << QVariant() << QVariant(300) << PdfEntity::Failure::kTooSlow;
+    QTest::newRow("gigabyte of spaces")
+        << "spaces" << QVariant() << QVariant(300) << PdfEntity::Failure::kTooSlow;
+    // 3.6 gigapixels: decoded whole or shrunk as it goes, it takes seconds
+    // that no check can cut short.
+    QTest::newRow("image 60000 pixels a side")
+        << "image" << QVariant() << QVariant() << PdfEntity::Failure::kTooLarge;
+}
+
+void PdfEntityTest::HostilePagesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QVariant, memory_bound_mb);
+    QFETCH(QVariant, time_bound_ms);
+    QFETCH(PdfEntity::Failure, failure);
+    const vltest::ScopedSetting memory(kMemoryBound, memory_bound_mb);
+    const vltest::ScopedSetting time(kTimeBound, time_bound_ms);
+    const QString path = Fixture(QStringLiteral("hostile-%1.pdf").arg(kind));
+    if (kind == QLatin1String("nested"))
+        QVERIFY(vltest::WriteNestedSavesPdf(path, 1000000));
+    else if (kind == QLatin1String("operators"))
+        QVERIFY(vltest::WriteRepeatedContentPdf(path, "q Q ", kGiB / 4));
+    else if (kind == QLatin1String("spaces"))
+        QVERIFY(vltest::WriteRepeatedContentPdf(path, " ", kGiB));
+    else
+        QVERIFY(vltest::WriteHugeImagePdf(path, 60000));
+
+    PdfEntity entity(path);
+    QVERIFY(entity.Open());
+    QCOMPARE(entity.page_count, 1);
+    QVERIFY(entity.RenderPage(0, kBox).isNull());
+    QCOMPARE(entity.failure(), failure);
+    // The entity stays whole: the page is refused again, the same way.
+    QVERIFY(entity.RenderPage(0, kBox).isNull());
+    QCOMPARE(entity.failure(), failure);
+
+    // Good pages of the same size render under the same bounds.
+    PdfEntity good(Fixture(QStringLiteral("three.pdf")));
+    QVERIFY(good.Open());
+    QCOMPARE(good.RenderPage(0, kBox).size(), kBox);
+    QCOMPARE(good.failure(), PdfEntity::Failure::kNone);
+}
+
+void PdfEntityTest::CancelStopsACallUnderWay()
+{
+    // Only the caller's flag can stop it.
+    const vltest::ScopedSetting time(kTimeBound, 3600000);
+    const QString path = Fixture(QStringLiteral("cancelled.pdf"));
+    QVERIFY(vltest::WriteRepeatedContentPdf(path, "q Q ", kGiB / 4));
+    PdfEntity entity(path);
+    std::atomic_bool cancelled{false};
+    QVERIFY(entity.Open(&cancelled));
+
+    QFuture<QImage> render = QtConcurrent::run([&] { return entity.RenderPage(0, kBox, &cancelled); });
+    QVERIFY(!QTest::qWaitFor([&] { return render.isFinished(); }, 200));
+    cancelled = true;
+    QTRY_VERIFY_WITH_TIMEOUT(render.isFinished(), 30000);
+    QVERIFY(render.result().isNull());
+    QCOMPARE(entity.failure(), PdfEntity::Failure::kCancelled);
+
+    // A flag set before the call stops it at once; opening too.
+    QVERIFY(entity.RenderPage(0, kBox, &cancelled).isNull());
+    QCOMPARE(entity.failure(), PdfEntity::Failure::kCancelled);
+    PdfEntity unopened(Fixture(QStringLiteral("three.pdf")));
+    QVERIFY(!unopened.Open(&cancelled));
+    QCOMPARE(unopened.failure(), PdfEntity::Failure::kCancelled);
+    QCOMPARE(unopened.page_count, 0);
 }

@@ -21,6 +21,9 @@ private slots:
     void WriteRefusesWhatItCannotWrite_data();
     void WriteRefusesWhatItCannotWrite();
     void EntitiesOnPoolThreadsAreIndependent();
+    void HostilePagesAreRefused_data();
+    void HostilePagesAreRefused();
+    void CancelStopsACallUnderWay();
 
 private:
     QString Fixture(const QString& name) const;

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
 constexpr int kUser = 1001;
@@ -238,12 +240,25 @@ void MessageFormTest::ArrivingNoticesAreStoredAndCounted()
     QCOMPARE(counted.first().first().toInt(), 3);
     storetest::WaitForStore();
     QCOMPARE(storetest::CountUnread(kUser), std::optional<int>(3));
+
+    // Two of them sent again (the client had restarted) beside a new one:
+    // only the new one is stored and counted.
+    std::unique_ptr<QThread> again(QThread::create([] {
+        emit SignalForwarder::instance()->NewMessageList({Numbered(2), Numbered(4), Numbered(3)});
+    }));
+    again->start();
+    again->wait();
+    QTRY_COMPARE(counted.count(), 2);
+    QCOMPARE(counted.last().first().toInt(), 1);
+    storetest::WaitForStore();
+    QCOMPARE(storetest::CountUnread(kUser), std::optional<int>(4));
+
     // Stored notices show on the next page load, not at once.
     QVERIFY(form_->isHidden());
     QCOMPARE(Rows(form_), QStringList());
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
-    QCOMPARE(Rows(form_), (QStringList{Newest(3, 3) << QStringLiteral("end")}));
+    QCOMPARE(Rows(form_), (QStringList{Newest(4, 4) << QStringLiteral("end")}));
 }
 
 void MessageFormTest::ClickAnnouncesTheNotice()

@@ -1,6 +1,7 @@
 #include "CheckOrgInfoTest.h"
 
 #include "OrgTestSupport.h"
+#include "ScopedIdleBound.h"
 #include "WidgetHelpers.h"
 #include "common/SignalForwarder.h"
 #include "organization/CheckOrgInfoForm.h"
@@ -209,9 +210,22 @@ void CheckOrgInfoTest::OrganizationThatIsNotCurrent()
     QCOMPARE(GetCurrentUserInfo().organization.name_abbr, QStringLiteral("青禾研究院"));
 }
 
+void CheckOrgInfoTest::FailedSaveStaysOpen_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("refused") << false;
+    QTest::newRow("silent past the idle bound") << true;
+}
+
 void CheckOrgInfoTest::FailedSaveStaysOpen()
 {
-    platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), 500, "{}");
+    QFETCH(bool, silent);
+    const vltest::ScopedIdleBound bound(1000);
+    if (silent) {
+        platform_->SetHangingReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe));
+    } else {
+        platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), 500, "{}");
+    }
     CheckOrgInfoForm form;
     form.SetOrganization(Organization(platform_.get(), kQinghe));
     form.show();
@@ -223,6 +237,33 @@ void CheckOrgInfoTest::FailedSaveStaysOpen()
     QCOMPARE(announced.hidden, 0);
     QVERIFY(announced.records.isEmpty());
     QCOMPARE(Edit(&form, "name_line_edit_")->text(), QStringLiteral("青禾"));
+    QVERIFY(Button(&form, "save_button_")->isEnabled());
+    platform_->ClearReplies();
+}
+
+void CheckOrgInfoTest::LateAnswerOfALeftSave()
+{
+    platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), 200,
+                        QByteArrayLiteral("{\"id\": 201, \"name\": \"青禾\"}"), {}, 3000);
+    CheckOrgInfoForm form;
+    // The content area closes the form on the hub's request.
+    connect(SignalForwarder::instance(), &SignalForwarder::HideCheckOrgInfoForm, &form, &QWidget::close);
+    form.SetOrganization(Organization(platform_.get(), kQinghe));
+    form.show();
+    Edit(&form, "name_line_edit_")->setText(QStringLiteral("青禾"));
+    QTest::mouseClick(Button(&form, "save_button_"), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(kInfoPath.arg(kQinghe)).size(), 1);
+    // Left while the save runs, opened again and typed into.
+    QTest::mouseClick(Button(&form, "cancel_button_"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    form.show();
+    QLineEdit* name = Edit(&form, "name_line_edit_");
+    name->setText(QStringLiteral("青禾教育研究院总院"));
+    QVERIFY(Button(&form, "save_button_")->isEnabled());
+
+    // The first save's answer says nothing to the form opened since.
+    QVERIFY(!QTest::qWaitFor([&]() { return !form.isVisible() || !ShownTexts().isEmpty(); }, 4500));
+    QCOMPARE(name->text(), QStringLiteral("青禾教育研究院总院"));
     QVERIFY(Button(&form, "save_button_")->isEnabled());
     platform_->ClearReplies();
 }

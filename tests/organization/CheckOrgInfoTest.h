@@ -8,7 +8,8 @@
 
 // The organisation editor against the demo platform: filling and change
 // tracking, the introduction's limit, the organisation's own URL name, the
-// two save requests and what they announce, cancelling.
+// two save requests and what they announce, a refused or silent save,
+// cancelling, and the late answer of a save the user left.
 class CheckOrgInfoTest : public QObject {
     Q_OBJECT
 
@@ -21,7 +22,9 @@ private slots:
     void SavesIconOnly();
     void SavesIconAndTextsTogether();
     void OrganizationThatIsNotCurrent();
+    void FailedSaveStaysOpen_data();
     void FailedSaveStaysOpen();
+    void LateAnswerOfALeftSave();
     void CancelAsksAndRefills();
 
 private:

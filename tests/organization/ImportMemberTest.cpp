@@ -204,7 +204,8 @@ void ImportMemberTest::CurrentMemberCannotBeChosen()
     QVERIFY(!Child<QCheckBox>(&form, "select_all_member_button_")->isEnabled());
     MessageBoxForm::SetNextAnswer(1);
     QTest::mouseClick(ImportRow(form, 0), Qt::LeftButton);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("该用户已在机构中")});
+    // Shown once the list is done with the click.
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("该用户已在机构中")});
     QVERIFY(ChosenRows(form).isEmpty());
     QVERIFY(!Button(&form, "import_member_button_")->isEnabled());
 }

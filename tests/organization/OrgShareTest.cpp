@@ -95,6 +95,25 @@ void OrgShareTest::CopiesTheLink()
     QCOMPARE(ShownTexts(), QStringList{QStringLiteral("复制成功")});
 }
 
+void OrgShareTest::ButtonsUnderThePointer()
+{
+    OrganizationShareForm form;
+    ShowFor(&form, QStringLiteral("abc123"));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // "复制链接" fills a deeper grey blue.
+    QVERIFY(
+        form.copy_button()->styleSheet().endsWith(QLatin1String("QPushButton::hover{background:#526C98;}")));
+    QCOMPARE(vltest::PictureUnderPointer(form.copy_button()).pixelColor(20, 10), QColor(0x52, 0x6C, 0x98));
+    // "下载二维码" darkens its frame and its text alike.
+    QVERIFY(form.download_button()->styleSheet().endsWith(
+        QLatin1String("QPushButton::hover{border: 1px solid #526C98;color: #526C98;}")));
+    const QImage download = vltest::PictureUnderPointer(form.download_button());
+    QCOMPARE(download.pixelColor(0, 36), QColor(0x52, 0x6C, 0x98));
+    const QRect inside = download.rect().adjusted(4, 4, -4, -4);
+    QVERIFY(vltest::CountPixels(download, QColor(0x52, 0x6C, 0x98), inside) > 0);
+    QCOMPARE(vltest::CountPixels(download, QColor(0x73, 0x8D, 0xBA), inside), 0);
+}
+
 void OrgShareTest::SavesTheQrcode_data()
 {
     QTest::addColumn<QString>("url_name");

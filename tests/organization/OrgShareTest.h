@@ -6,8 +6,9 @@
 
 #include <memory>
 
-// The organisation share form: its link and QR code, copying, and saving the
-// QR code into the chosen folder under a bare file name.
+// The organisation share form: its link and QR code, copying, saving the
+// QR code into the chosen folder under a bare file name, and the buttons'
+// own looks under the pointer.
 class OrgShareTest : public QObject {
     Q_OBJECT
 
@@ -18,6 +19,7 @@ private slots:
     void LinkAndQrcode_data();
     void LinkAndQrcode();
     void CopiesTheLink();
+    void ButtonsUnderThePointer();
     void SavesTheQrcode_data();
     void SavesTheQrcode();
     void FailedSave();

@@ -105,19 +105,17 @@ void TlsTrustTest::InstalledCaIsTrusted()
     QCOMPARE(result.body, QByteArray("[{\"id\":7}]"));
 }
 
-void TlsTrustTest::InstalledCaKeepsSystemRoots()
+void TlsTrustTest::InstalledCaLeavesTheSystemStoreUnread()
 {
-    // Publicly signed servers (image storage, the web application) must stay
-    // reachable once the test CA is added.
-    const QList<QSslCertificate> system_roots = QSslConfiguration::systemCaCertificates();
-    QVERIFY2(!system_roots.isEmpty(), "the machine has no system CA bundle");
+    // The system CAs stay trusted through OpenSSL's lookup in the system's
+    // folders (the start-up tests of tests/app run the client against a
+    // system store of their own); parsing them into the list would cost
+    // every start some 200 ms.
     QVERIFY(ServerSettings::instance().InstallCaCertificates());
-    const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
-    for (const QSslCertificate& root : system_roots)
-        QVERIFY(trusted.contains(root));
+    QVERIFY(ServerSettings::instance().InstallCaCertificates());
     const QList<QSslCertificate> test_ca = QSslCertificate::fromPath(platform_->CaFile(), QSsl::Pem);
     QCOMPARE(test_ca.size(), 1);
-    QVERIFY(trusted.contains(test_ca.first()));
+    QCOMPARE(QSslConfiguration::defaultConfiguration().caCertificates(), test_ca);
 }
 
 void TlsTrustTest::TrustedListIsReadOnceUntilTheFileChanges()
@@ -135,26 +133,23 @@ void TlsTrustTest::TrustedListIsReadOnceUntilTheFileChanges()
     {
         const TrustedCertificatesLoad load(path);
     }
-    const TrustedCertificates first = LoadTrustedCertificates(path);
-    const TrustedCertificates again = LoadTrustedCertificates(path);
-    QCOMPARE(first.from_file.size(), 1);
-    QVERIFY(first.all.contains(first.from_file.first()));
-    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    QVERIFY(!system.isEmpty());
-    QCOMPARE(first.all.size(), system.size() + 1);
-    // One parse shared by every caller: the same list, not an equal copy.
-    QVERIFY(again.all.isSharedWith(first.all));
+    const QList<QSslCertificate> first = LoadTrustedCertificates(path);
+    const QList<QSslCertificate> again = LoadTrustedCertificates(path);
+    QCOMPARE(first, QSslCertificate::fromPath(platform_->CaFile(), QSsl::Pem));
+    // One read shared by every caller: the same list, not an equal copy.
+    QVERIFY(again.isSharedWith(first));
 
     // A second CA appended (a size change at least) is read anew.
-    const QByteArray system_pem = system.first().toPem();
-    QVERIFY(write(platform_ca + system_pem));
-    const TrustedCertificates rewritten = LoadTrustedCertificates(path);
-    QCOMPARE(rewritten.from_file.size(), 2);
-    QCOMPARE(rewritten.all.size(), system.size() + 1);
+    const QList<QSslCertificate> other = QSslConfiguration::systemCaCertificates().mid(0, 1);
+    QCOMPARE(other.size(), 1);
+    QVERIFY(write(platform_ca + other.first().toPem()));
+    const QList<QSslCertificate> rewritten = LoadTrustedCertificates(path);
+    QCOMPARE(rewritten.size(), 2);
+    QCOMPARE(rewritten.last(), other.first());
 
     QVERIFY(write("not a certificate"));
-    QVERIFY(LoadTrustedCertificates(path).from_file.isEmpty());
-    QVERIFY(LoadTrustedCertificates(QString()).all.isEmpty());
+    QVERIFY(LoadTrustedCertificates(path).isEmpty());
+    QVERIFY(LoadTrustedCertificates(QString()).isEmpty());
 }
 
 void TlsTrustTest::ArmedHandshakesFailOnAKeptConnection()

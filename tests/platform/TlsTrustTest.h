@@ -24,7 +24,7 @@ private slots:
     void UntrustedCaIsRefused();
     void InstalledCaIsTrusted_data();
     void InstalledCaIsTrusted();
-    void InstalledCaKeepsSystemRoots();
+    void InstalledCaLeavesTheSystemStoreUnread();
     void TrustedListIsReadOnceUntilTheFileChanges();
     void ArmedHandshakesFailOnAKeptConnection();
     void RestartKeepsPortAndCertificate();

@@ -9,6 +9,7 @@
 #include "ProtocolTestHelpers.h"
 #include "realtime/rules/ChatEnvelopes.h"
 #include "realtime/rules/ChatNoticeExtraction.h"
+#include "realtime/rules/HandledChatItems.h"
 
 using protocoltest::Bytes;
 using protocoltest::FromText;
@@ -45,6 +46,14 @@ QString Describe(const VLNoticeMessage& notice)
         .arg(notice.send_date.toMSecsSinceEpoch())
         .arg(notice.id)
         .arg(notice.read ? QStringLiteral("read") : QStringLiteral("unread"));
+}
+
+int ItemCount(const comproto::ZEPMSG& envelope)
+{
+    int items = 0;
+    for (const comproto::ZEPMSGCONTENT& block : envelope.zepmsgcontent())
+        items += block.msgactivitylist_size() + block.msgcommentlist_size() + block.msglikelist_size();
+    return items;
 }
 
 void SetTimeZone(const QByteArray& zone)
@@ -302,4 +311,79 @@ void ChatRulesTest::NoticeTimesAreInstants()
     const QDateTime stored = QDateTime::fromString(sent.toString(Qt::ISODateWithMs), Qt::ISODateWithMs);
     QCOMPARE(stored.toMSecsSinceEpoch(), server_ms);
     QCOMPARE(stored.toTimeSpec(Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), local);
+}
+
+void ChatRulesTest::HandledItemsAreTakenOnce()
+{
+    using google::protobuf::util::MessageDifferencer;
+    HandledChatItems handled;
+    const QString header = QStringLiteral(R"(type: S2C version: "0.3" pri: HIGH receiverId: 9 )");
+    const QString mention = QStringLiteral(
+        "msgActivityList { mode: FANDOM referred: true timestamp: 4 "
+        "fandomInfo { groupId: 7 activityId: 70 activityAuthor { id: 2 } } }");
+    const QString comment = QStringLiteral(
+        "msgCommentList { mode: FANDOM commentId: 5 commentAuthor { id: 3 } fandomInfo { groupId: 7 "
+        "activityId: "
+        "70 } commentContent { text { text { content: \"好\" } } } }");
+    const QString like = QStringLiteral(
+        "msgLikeList { mode: FANDOM likeId: 5 likeAuthor { id: 3 } fandomInfo { groupId: 7 activityId: 70 } "
+        "}");
+    const comproto::ZEPMSG envelope =
+        Received(header + QStringLiteral("whenCreated: 8 appId: 3 zepMsgContent { ") + mention +
+                 QStringLiteral(" msgSysList { type: INFO } } zepMsgContent { ") + comment + like +
+                 QStringLiteral(" msgLikeList { friendInfo {} likeId: 6 } }"));
+
+    // The first time, every circle item in its block: what the handler
+    // counts and notices is what it would from the envelope itself.
+    const comproto::ZEPMSG first = handled.TakeNew(envelope);
+    const comproto::ZEPMSG wanted =
+        Envelope(header + QStringLiteral("zepMsgContent { ") + mention +
+                 QStringLiteral(" } zepMsgContent { ") + comment + like + QStringLiteral(" }"));
+    QVERIFY2(MessageDifferencer::Equals(first, wanted), qPrintable(TextOf(first)));
+    QCOMPARE(ExtractCircleCounts(first, 1).size(), ExtractCircleCounts(envelope, 1).size());
+    QCOMPARE(ExtractNoticeMessages(first).size(), ExtractNoticeMessages(envelope).size());
+    QCOMPARE(ExtractNoticeMessages(first).size(), 3);
+
+    // Sent again, as a whole or its items in another envelope: nothing new.
+    const comproto::ZEPMSG again = handled.TakeNew(envelope);
+    QVERIFY2(MessageDifferencer::Equals(
+                 again, Envelope(header + QStringLiteral("zepMsgContent {} zepMsgContent {}"))),
+             qPrintable(TextOf(again)));
+    QCOMPARE(ItemCount(handled.TakeNew(
+                 Received(QStringLiteral("zepMsgContent { ") + like + comment + QStringLiteral(" }")))),
+             0);
+
+    // An item that differs in its kind, activity, id or author is another one.
+    const comproto::ZEPMSG others = handled.TakeNew(Received(QStringLiteral(R"(zepMsgContent {
+        msgActivityList { fandomInfo { activityId: 71 activityAuthor { id: 2 } } }
+        msgActivityList { fandomInfo { activityId: 70 activityAuthor { id: 4 } } }
+        msgCommentList { commentId: 5 commentAuthor { id: 3 } fandomInfo { activityId: 71 } }
+        msgCommentList { commentId: 6 commentAuthor { id: 3 } fandomInfo { activityId: 70 } }
+        msgCommentList { commentId: 5 commentAuthor { id: 4 } fandomInfo { activityId: 70 } }
+        msgLikeList { likeId: 5 likeAuthor { id: 4 } fandomInfo { activityId: 70 } }
+        msgLikeList { likeId: 6 likeAuthor { id: 3 } fandomInfo { activityId: 70 } } })")));
+    QCOMPARE(ItemCount(others), 7);
+
+    // A new login forgets them.
+    handled.Clear();
+    QCOMPARE(ItemCount(handled.TakeNew(envelope)), 3);
+}
+
+void ChatRulesTest::HandledItemsAreBounded()
+{
+    const auto activity = [](int id) {
+        return Received(
+            QStringLiteral("zepMsgContent { msgActivityList { fandomInfo { groupId: 7 activityId: %1 } } }")
+                .arg(id));
+    };
+    HandledChatItems handled(3);
+    for (int id = 1; id <= 4; ++id)
+        QCOMPARE(ItemCount(handled.TakeNew(activity(id))), 1);
+    QCOMPARE(handled.size(), 3);
+    // The newest are known; the oldest was forgotten and is taken again.
+    QCOMPARE(ItemCount(handled.TakeNew(activity(4))), 0);
+    QCOMPARE(ItemCount(handled.TakeNew(activity(2))), 0);
+    QCOMPARE(ItemCount(handled.TakeNew(activity(1))), 1);
+    QCOMPARE(handled.size(), 3);
+    QCOMPARE(ItemCount(handled.TakeNew(activity(2))), 1);
 }

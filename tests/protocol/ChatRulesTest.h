@@ -19,6 +19,8 @@ private slots:
     void NoticeExtraction();
     void NoticeTimesAreInstants_data();
     void NoticeTimesAreInstants();
+    void HandledItemsAreTakenOnce();
+    void HandledItemsAreBounded();
 
 private:
     QByteArray saved_tz_;

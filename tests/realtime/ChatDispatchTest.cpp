@@ -40,46 +40,6 @@ QStringList AckItems(const comproto::MSGSYSACK& ack)
     return items;
 }
 
-QStringList Pairs(const QueuedSpy& spy)
-{
-    QStringList pairs;
-    for (const QList<QVariant>& call : spy) {
-        for (const VLGroupMessagePair& pair : call.at(0).value<QVector<VLGroupMessagePair>>())
-            pairs.append(QStringLiteral("%1:%2").arg(pair.group_id).arg(pair.message_count));
-    }
-    return pairs;
-}
-
-QStringList Notices(const QueuedSpy& spy)
-{
-    QStringList notices;
-    for (const QList<QVariant>& call : spy) {
-        for (const VLNoticeMessage& n : call.at(0).value<QVector<VLNoticeMessage>>()) {
-            notices.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                               .arg(n.message_type)
-                               .arg(n.message_id)
-                               .arg(n.activity_id)
-                               .arg(n.group_id)
-                               .arg(n.message_from)
-                               .arg(n.message_text.isEmpty() ? QStringLiteral("-") : n.message_text)
-                               .arg(n.read ? 1 : 0));
-        }
-    }
-    return notices;
-}
-
-QJsonObject Block(const QJsonArray& activities, const QJsonArray& comments = {}, const QJsonArray& likes = {})
-{
-    QJsonObject block;
-    if (!activities.isEmpty())
-        block.insert(QStringLiteral("msgActivityList"), activities);
-    if (!comments.isEmpty())
-        block.insert(QStringLiteral("msgCommentList"), comments);
-    if (!likes.isEmpty())
-        block.insert(QStringLiteral("msgLikeList"), likes);
-    return block;
-}
-
 QJsonObject AsFriendItem(QJsonObject item)
 {
     item.remove(QStringLiteral("fandomInfo"));

@@ -2,19 +2,11 @@
 
 #include "common/MetaTypes.h"
 #include "common/ServerSettings.h"
+#include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeMessage.h"
 #include "session/CurrentUserInfo.h"
 
 namespace realtimetest {
-
-namespace {
-
-// 64-bit ids as JSON numbers: exact below 2^53, which is all the tests use.
-QJsonValue Id(qint64 id)
-{
-    return static_cast<double>(id);
-}
-
-}  // namespace
 
 bool StartPlatform(vltest::FakePlatform* platform)
 {
@@ -78,51 +70,32 @@ QList<comproto::ZEPMSG> Acknowledgements(const vltest::FakePlatform& platform)
     return list;
 }
 
-QJsonObject CircleFields(qint64 author_id, qint64 group_id, qint64 activity_id)
+QStringList Pairs(const QueuedSpy& spy)
 {
-    return {{QStringLiteral("activityAuthor"), QJsonObject{{QStringLiteral("id"), Id(author_id)}}},
-            {QStringLiteral("groupId"), Id(group_id)},
-            {QStringLiteral("activityId"), Id(activity_id)}};
+    QStringList pairs;
+    for (const QList<QVariant>& call : spy) {
+        for (const VLGroupMessagePair& pair : call.at(0).value<QVector<VLGroupMessagePair>>())
+            pairs.append(QStringLiteral("%1:%2").arg(pair.group_id).arg(pair.message_count));
+    }
+    return pairs;
 }
 
-QJsonObject Activity(qint64 author_id, qint64 group_id, qint64 activity_id, bool referred)
+QStringList Notices(const QueuedSpy& spy)
 {
-    return {{QStringLiteral("mode"), QStringLiteral("FANDOM")},
-            {QStringLiteral("referred"), referred},
-            {QStringLiteral("timestamp"), Id(1700000000000)},
-            {QStringLiteral("fandomInfo"), CircleFields(author_id, group_id, activity_id)}};
-}
-
-QJsonObject Comment(qint64 author_id, qint64 group_id, qint64 activity_id, qint64 comment_id,
-                    const QString& text)
-{
-    return {{QStringLiteral("mode"), QStringLiteral("FANDOM")},
-            {QStringLiteral("commentId"), Id(comment_id)},
-            {QStringLiteral("commentAuthor"), QJsonObject{{QStringLiteral("id"), Id(author_id)}}},
-            {QStringLiteral("timestamp"), Id(1700000000000)},
-            {QStringLiteral("commentContent"),
-             QJsonObject{
-                 {QStringLiteral("text"),
-                  QJsonObject{{QStringLiteral("text"), QJsonObject{{QStringLiteral("content"), text}}}}}}},
-            {QStringLiteral("fandomInfo"), CircleFields(author_id, group_id, activity_id)}};
-}
-
-QJsonObject Like(qint64 author_id, qint64 group_id, qint64 activity_id, qint64 like_id)
-{
-    return {{QStringLiteral("mode"), QStringLiteral("FANDOM")},
-            {QStringLiteral("likeId"), Id(like_id)},
-            {QStringLiteral("likeAuthor"), QJsonObject{{QStringLiteral("id"), Id(author_id)}}},
-            {QStringLiteral("timestamp"), Id(1700000000000)},
-            {QStringLiteral("fandomInfo"), CircleFields(author_id, group_id, activity_id)}};
-}
-
-QJsonObject ChatEnvelope(const QJsonArray& blocks)
-{
-    return {{QStringLiteral("type"), QStringLiteral("S2C")},
-            {QStringLiteral("version"), QStringLiteral("0.7")},
-            {QStringLiteral("pri"), QStringLiteral("HIGH")},
-            {QStringLiteral("receiverId"), Id(4711)},
-            {QStringLiteral("zepMsgContent"), blocks}};
+    QStringList notices;
+    for (const QList<QVariant>& call : spy) {
+        for (const VLNoticeMessage& n : call.at(0).value<QVector<VLNoticeMessage>>()) {
+            notices.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                               .arg(n.message_type)
+                               .arg(n.message_id)
+                               .arg(n.activity_id)
+                               .arg(n.group_id)
+                               .arg(n.message_from)
+                               .arg(n.message_text.isEmpty() ? QStringLiteral("-") : n.message_text)
+                               .arg(n.read ? 1 : 0));
+        }
+    }
+    return notices;
 }
 
 }  // namespace realtimetest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatEnvelopeJson.h"
 #include "FakePlatform.h"
 
 #include <QJsonArray>
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "veloraedu.pb.h"
@@ -46,12 +48,17 @@ QList<eduproto::VLEDUMSG> EduEnvelopes(const vltest::FakePlatform& platform);
 bool IsPullHistory(const comproto::ZEPMSG& envelope);
 QList<comproto::ZEPMSG> Acknowledgements(const vltest::FakePlatform& platform);
 
-// Parts of chat envelopes as the server's JSON form of the schema takes them.
-QJsonObject CircleFields(qint64 author_id, qint64 group_id, qint64 activity_id);
-QJsonObject Activity(qint64 author_id, qint64 group_id, qint64 activity_id, bool referred = false);
-QJsonObject Comment(qint64 author_id, qint64 group_id, qint64 activity_id, qint64 comment_id,
-                    const QString& text);
-QJsonObject Like(qint64 author_id, qint64 group_id, qint64 activity_id, qint64 like_id);
-QJsonObject ChatEnvelope(const QJsonArray& blocks);
+using vltest::Activity;
+using vltest::Block;
+using vltest::ChatEnvelope;
+using vltest::CircleFields;
+using vltest::Comment;
+using vltest::Like;
+
+// What spies on SignalForwarder::ReceiveGroupMessages and NewMessageList
+// received, in order: "group:count" per pair, and per notice its type, ids,
+// sender, text ("-" when empty) and read flag.
+QStringList Pairs(const QueuedSpy& spy);
+QStringList Notices(const QueuedSpy& spy);
 
 }  // namespace realtimetest

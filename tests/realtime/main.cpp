@@ -2,8 +2,10 @@
 #include "ClassroomTest.h"
 #include "ConnectionTest.h"
 #include "ReconnectSoakTest.h"
+#include "ResentEnvelopeTest.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ClassroomTest, ReconnectSoakTest)
+VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ClassroomTest, ResentEnvelopeTest,
+             ReconnectSoakTest)

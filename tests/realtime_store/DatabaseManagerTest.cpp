@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "StoreTestSupport.h"
 #include "realtime/store/DatabaseManager.h"
+#include "realtime/store/MemoryNoticeStore.h"
 #include "realtime/store/NoticeStatements.h"
 
 #include <QFile>
@@ -18,6 +19,18 @@ using namespace storetest;
 namespace {
 
 const QDateTime kFirstDay(QDate(2023, 6, 1), QTime(9, 30), Qt::OffsetFromUTC, 0);
+
+// Notices that another notice's copy must not be taken for: the same but
+// for one of the fields that tell notices apart.
+QVector<VLNoticeMessage> OthersThan(const VLNoticeMessage& notice)
+{
+    QVector<VLNoticeMessage> others(4, notice);
+    others[0].message_type = VLNoticeMessage::kLike;
+    others[1].message_id += 1;
+    others[2].activity_id += 1;
+    others[3].message_from += 1;
+    return others;
+}
 
 QVector<int> MessageIds(const QVector<VLNoticeMessage>& notices)
 {
@@ -295,4 +308,95 @@ void DatabaseManagerTest::FailedStatementLeavesLaterOperationsWorking()
     const auto restored = LoadCircleCounts(3);
     QVERIFY(restored);
     QCOMPARE(restored->size(), 1);
+}
+
+void DatabaseManagerTest::StoresANoticeOncePerUser()
+{
+    const VLNoticeMessage comment = MakeNotice(5, kFirstDay, QStringLiteral("收到"));
+    const auto stored = Store(1, comment);
+    QVERIFY(stored);
+    QVERIFY(stored->id > 0);
+    // The server sent it again: it comes back as the row it has.
+    VLNoticeMessage resent = comment;
+    resent.send_date = kFirstDay.addSecs(5);
+    const auto again = Store(1, resent);
+    QVERIFY(again);
+    QCOMPARE(again->id, stored->id);
+    const auto page = LoadPage(1, 0);
+    QVERIFY(page);
+    QCOMPARE(page->size(), 1);
+    QCOMPARE(page->first().send_date, kFirstDay);
+    QCOMPARE(CountUnread(1), std::optional<int>(1));
+
+    // Another user's copy, and notices that differ in what tells them apart,
+    // are notices of their own.
+    const auto other_user = Store(2, comment);
+    QVERIFY(other_user);
+    QVERIFY(other_user->id > stored->id);
+    for (const VLNoticeMessage& other : OthersThan(comment)) {
+        const auto row = Store(1, other);
+        QVERIFY(row);
+        QVERIFY(row->id > other_user->id);
+    }
+    QCOMPARE(LoadPage(1, 0)->size(), 5);
+    QCOMPARE(CountUnread(1), std::optional<int>(5));
+    QCOMPARE(CountUnread(2), std::optional<int>(1));
+}
+
+void DatabaseManagerTest::StoresAnEnvelopesNoticesTogether()
+{
+    const VLNoticeMessage held = MakeNotice(1, kFirstDay, QStringLiteral("早到的"));
+    QVERIFY(Store(3, held));
+    const VLNoticeMessage like = MakeNotice(2, kFirstDay.addSecs(60));
+    const VLNoticeMessage comment = MakeNotice(3, kFirstDay.addSecs(120), QStringLiteral("新的"));
+
+    // The answer names the notices new to the store, with their rows; a
+    // notice twice in one list is one notice.
+    const auto answer = StoreNew(3, {held, like, comment, like});
+    QVERIFY(answer);
+    QCOMPARE(MessageIds(*answer), (QVector<int>{2, 3}));
+    QVERIFY(answer->at(0).id > 0);
+    QCOMPARE(answer->at(1).id, answer->at(0).id + 1);
+    QCOMPARE(MessageIds(*LoadPage(3, 0)), (QVector<int>{3, 2, 1}));
+    const auto none_new = StoreNew(3, {comment, held});
+    QVERIFY(none_new);
+    QVERIFY(none_new->isEmpty());
+    QCOMPARE(CountUnread(3), std::optional<int>(3));
+
+    // Stored in one transaction: when one of them cannot be stored, none is,
+    // and all of them are still new to the user.
+    {
+        SideConnection side;
+        QVERIFY(side.Execute({QStringLiteral(
+            "create trigger refuse_666 before insert on NoticeMessage when new.message_id = 666 "
+            "begin select raise(abort, 'refused'); end")}));
+    }
+    vltest::LogCapture log;
+    const auto refused = StoreNew(3, {MakeNotice(4, kFirstDay), MakeNotice(666, kFirstDay), held});
+    QVERIFY(refused);
+    QCOMPARE(MessageIds(*refused), (QVector<int>{4, 666, 1}));
+    for (const VLNoticeMessage& notice : *refused)
+        QCOMPARE(notice.id, 0);
+    QVERIFY(log.Contains(QStringLiteral("refused")));
+    QCOMPARE(MessageIds(*LoadPage(3, 0)), (QVector<int>{3, 2, 1}));
+}
+
+void DatabaseManagerTest::MemoryStoreKeepsANoticeOnce()
+{
+    MemoryNoticeStore memory;
+    const VLNoticeMessage comment = MakeNotice(5, kFirstDay, QStringLiteral("收到"));
+    bool was_held = true;
+    const VLNoticeMessage stored = memory.Store(1, comment, &was_held);
+    QVERIFY(!was_held);
+    QVERIFY(stored.id > 0);
+    QCOMPARE(memory.Store(1, comment, &was_held).id, stored.id);
+    QVERIFY(was_held);
+    QVERIFY(memory.Store(2, comment, &was_held).id != stored.id);
+    QVERIFY(!was_held);
+    for (const VLNoticeMessage& other : OthersThan(comment)) {
+        memory.Store(1, other, &was_held);
+        QVERIFY(!was_held);
+    }
+    QCOMPARE(memory.Page(1, 0, 10).size(), 5);
+    QCOMPARE(memory.CountUnread(1), 5);
 }

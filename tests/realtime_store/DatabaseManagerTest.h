@@ -19,4 +19,7 @@ private slots:
     void KeepsCircleCountsPerUser();
     void SecondInitialisationKeepsEverything();
     void FailedStatementLeavesLaterOperationsWorking();
+    void StoresANoticeOncePerUser();
+    void StoresAnEnvelopesNoticesTogether();
+    void MemoryStoreKeepsANoticeOnce();
 };

@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 #include "common/constants/AppSettings.h"
 #include "realtime/store/DatabaseManager.h"
+#include "realtime/store/NoticeStatements.h"
 #include "realtime/store/StoreFormat.h"
 
 #include <QCryptographicHash>
@@ -135,6 +136,8 @@ void StoreFileTest::OlderFormatMigrates_data()
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QVector<int>>("message_ids");
     QTest::addColumn<int>("circle_count");
+    QTest::addColumn<int>("late_hours");       // how late the file stored the send dates
+    QTest::addColumn<int>("display_entries");  // of user 7, kept in the file
 
     const QString notice_table = QStringLiteral(
         "create table NoticeMessage(id Integer  primary key  AUTOINCREMENT,message_type int,message_id "
@@ -152,18 +155,34 @@ void StoreFileTest::OlderFormatMigrates_data()
     const QString counts = QStringLiteral("insert into GroupMessage values (9, 4, 5)");
 
     QTest::newRow("empty file") << QStringList{QStringLiteral("PRAGMA user_version = 0")} << QVector<int>{}
-                                << 0;
+                                << 0 << 8 << 0;
     QTest::newRow("both tables with rows")
-        << QStringList{notice_table, circle_table, notices, counts} << QVector<int>{42, 41} << 4;
-    QTest::newRow("notice table only") << QStringList{notice_table, notices} << QVector<int>{42, 41} << 0;
+        << QStringList{notice_table, circle_table, notices, counts} << QVector<int>{42, 41} << 4 << 8 << 0;
+    QTest::newRow("notice table only")
+        << QStringList{notice_table, notices} << QVector<int>{42, 41} << 0 << 8 << 0;
     // Format 1 still stored the send dates eight hours late.
     QTest::newRow("format 1") << QStringList{notice_table, circle_table, notices, counts,
                                              QStringLiteral("PRAGMA user_version = 1")}
-                              << QVector<int>{42, 41} << 4;
+                              << QVector<int>{42, 41} << 4 << 8 << 0;
     // Format 2 had no table for the display values of notice rows.
     QTest::newRow("format 2") << QStringList{notice_table, circle_table, counts,
                                              QStringLiteral("PRAGMA user_version = 2")}
-                              << QVector<int>{} << 4;
+                              << QVector<int>{} << 4 << 8 << 0;
+    // Format 3, the previous one, as that release left a file: the page
+    // index and the display values, and nothing that keeps a notice once.
+    QTest::newRow("format 3")
+        << QStringList{notice_table,
+                       circle_table,
+                       QStringLiteral(
+                           "create index NoticeMessagePage on NoticeMessage(receiver_id, send_date)"),
+                       QStringLiteral("create table NoticeDisplayCache(kind text, item_id int, value text, "
+                                      "receiver_id int, primary key(kind, item_id, receiver_id))"),
+                       notices,
+                       counts,
+                       QStringLiteral("insert into NoticeDisplayCache values ('group_name', 2, '教研室', 7), "
+                                      "('user_nickname', 3, '张伟', 7)"),
+                       QStringLiteral("PRAGMA user_version = 3")}
+        << QVector<int>{42, 41} << 4 << 0 << 2;
 }
 
 void StoreFileTest::OlderFormatMigrates()
@@ -171,6 +190,8 @@ void StoreFileTest::OlderFormatMigrates()
     QFETCH(QStringList, statements);
     QFETCH(QVector<int>, message_ids);
     QFETCH(int, circle_count);
+    QFETCH(int, late_hours);
+    QFETCH(int, display_entries);
 
     WaitForStore();
     QVERIFY(QFile::remove(StoreFilePath()));
@@ -180,9 +201,11 @@ void StoreFileTest::OlderFormatMigrates()
         QVERIFY(older.Execute(statements));
     }
 
-    // Earlier formats stored each send date eight hours after the server's
+    // Formats before 2 stored each send date eight hours after the server's
     // instant; it comes back as that instant, once, however often the file
     // is opened.
+    const QDateTime older(QDate(2019, 5, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime newer(QDate(2019, 5, 2), QTime(0, 0), Qt::UTC);
     for (int opening = 0; opening < 2; ++opening) {
         QVERIFY(InitStore());
         const auto page = LoadPage(5, 0);
@@ -192,8 +215,8 @@ void StoreFileTest::OlderFormatMigrates()
             ids.append(notice.message_id);
         QCOMPARE(ids, message_ids);
         if (!page->isEmpty()) {
-            QCOMPARE(page->last().send_date, QDateTime(QDate(2019, 4, 30), QTime(16, 0), Qt::UTC));
-            QCOMPARE(page->first().send_date, QDateTime(QDate(2019, 5, 1), QTime(16, 0), Qt::UTC));
+            QCOMPARE(page->last().send_date, older.addSecs(-3600 * late_hours));
+            QCOMPARE(page->first().send_date, newer.addSecs(-3600 * late_hours));
             QCOMPARE(page->last().message_text, QStringLiteral("older"));
             QCOMPARE(page->first().read, true);
         }
@@ -203,6 +226,21 @@ void StoreFileTest::OlderFormatMigrates()
     QCOMPARE(counts->size(), circle_count ? 1 : 0);
     if (circle_count)
         QCOMPARE(counts->first().message_count, circle_count);
+    QCOMPARE(LoadDisplayCache(7)->size(), display_entries);
+    // Each notice is stored once now: the older comment sent again is its row.
+    if (!message_ids.isEmpty()) {
+        VLNoticeMessage comment;
+        comment.message_id = 41;
+        comment.activity_id = 1;
+        comment.group_id = 2;
+        comment.message_from = 3;
+        comment.message_text = QStringLiteral("older");
+        comment.send_date = older;
+        const auto again = Store(5, comment);
+        QVERIFY(again);
+        QCOMPARE(again->id, LoadPage(5, 0)->last().id);
+        QCOMPARE(LoadPage(5, 0)->size(), message_ids.size());
+    }
 
     // Usable as a file of this release, and marked so.
     const auto stored = Store(5, MakeNotice(43, kSendDate));
@@ -236,8 +274,55 @@ void StoreFileTest::OlderFormatMigrates()
              QVariantList{qlonglong(kCurrentStoreFormat)});
     QCOMPARE(
         current.Column(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = "
-                                      "'NoticeMessage'")),
-        QVariantList{QStringLiteral("NoticeMessagePage")});
+                                      "'NoticeMessage' order by name")),
+        (QVariantList{QStringLiteral("NoticeMessageOnce"), QStringLiteral("NoticeMessagePage")}));
+}
+
+void StoreFileTest::CopiesOfANoticeAreFoldedOnce()
+{
+    // A file of the previous format in which the same comment was stored
+    // three times (the server sent it again), read once in the notice list.
+    WaitForStore();
+    QVERIFY(QFile::remove(StoreFilePath()));
+    {
+        SideConnection older;
+        QVERIFY(older.Execute(
+            {CreateNoticeTableStatement(QStringLiteral("NoticeMessage")),
+             CreateGroupTableStatement(QStringLiteral("GroupMessage")),
+             QStringLiteral("insert into NoticeMessage(message_type, message_id, activity_id, group_id, "
+                            "message_from, message_text, send_date, read, receiver_id) values "
+                            "(0, 41, 1, 2, 3, '收到', '2024-01-01T08:00:00.000Z', 0, 5), "
+                            "(1, 42, 1, 2, 3, '', '2024-01-01T09:00:00.000Z', 0, 5), "
+                            "(0, 41, 1, 2, 3, '收到', '2024-01-01T08:00:00.000Z', 1, 5), "
+                            "(0, 41, 1, 2, 4, '也收到', '2024-01-01T10:00:00.000Z', 0, 5), "
+                            "(0, 41, 1, 2, 3, '收到', '2024-01-01T08:00:00.000Z', 0, 6), "
+                            "(0, 41, 1, 2, 3, '收到', '2024-01-01T08:00:00.000Z', 0, 5)"),
+             QStringLiteral("PRAGMA user_version = 3")}));
+    }
+    QVERIFY(InitStore());
+
+    // The first row of the comment stays, read because a copy was; the
+    // other sender's comment, the like and the other user's copy stay too.
+    const auto page = LoadPage(5, 0);
+    QVERIFY(page);
+    QStringList rows;
+    for (const VLNoticeMessage& notice : *page)
+        rows << QStringLiteral("%1 %2 %3 from %4 %5")
+                    .arg(notice.id)
+                    .arg(notice.message_type)
+                    .arg(notice.message_id)
+                    .arg(notice.message_from)
+                    .arg(notice.read ? QStringLiteral("read") : QStringLiteral("unread"));
+    QCOMPARE(rows, (QStringList{"4 0 41 from 4 unread", "2 1 42 from 3 unread", "1 0 41 from 3 read"}));
+    QCOMPARE(CountUnread(5), std::optional<int>(2));
+    QCOMPARE(LoadPage(6, 0)->size(), 1);
+
+    // The index refuses a copy that a statement of its own would insert.
+    SideConnection current;
+    QVERIFY(!current.Execute({QStringLiteral(
+        "insert into NoticeMessage(message_type, message_id, activity_id, group_id, message_from, "
+        "message_text, send_date, read, receiver_id) values (1, 42, 1, 2, 3, '', '2024-01-02T00:00:00.000Z', "
+        "0, 5)")}));
 }
 
 void StoreFileTest::NewerFormatIsRefusedUntouched()

@@ -17,4 +17,5 @@ private slots:
     void OlderFormatMigrates_data();
     void OlderFormatMigrates();
     void NewerFormatIsRefusedUntouched();
+    void CopiesOfANoticeAreFoldedOnce();
 };

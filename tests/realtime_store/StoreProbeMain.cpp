@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QThread>
 
 #include <cstdio>
@@ -35,8 +36,11 @@ int main(int argc, char** argv)
 
     storetest::StartStore();
     if ((mode == "store" || mode == "storelist") && argc > 2) {
+        // Each text its own comment: the store keeps a notice once.
+        const QString text = QString::fromUtf8(argv[2]);
+        const int message_id = static_cast<int>(qHash(text) & 0x7fffffff);
         const auto stored = storetest::Store(
-            kUserId, storetest::MakeNotice(1, QDateTime::currentDateTimeUtc(), QString::fromUtf8(argv[2])));
+            kUserId, storetest::MakeNotice(message_id, QDateTime::currentDateTimeUtc(), text));
         if (!stored || stored->id <= 0)
             return 1;
         if (mode == "store")

@@ -143,21 +143,40 @@ std::optional<QVector<VLGroupMessagePair>> LoadCircleCounts(int user_id)
         [&] { emit DatabaseManager::instance()->LoadAllGroupMessageSignal(user_id); });
 }
 
-std::optional<QVector<VLNoticeDisplayEntry>> LoadDisplayCache(int user_id)
+namespace {
+
+// The one result of a user's operation whose signal names the user first.
+template <typename Value, typename Signal, typename Emit>
+std::optional<Value> TakeUserResult(int user_id, Signal signal, Emit emit_operation)
 {
-    DatabaseManager* manager = DatabaseManager::instance();
     QObject receiver;
-    QVector<QVector<VLNoticeDisplayEntry>> results;
-    QObject::connect(manager, &DatabaseManager::LoadNoticeDisplayCacheSucceedSignal, &receiver,
-                     [&results, user_id](int user, const QVector<VLNoticeDisplayEntry>& entries) {
+    QVector<Value> results;
+    QObject::connect(DatabaseManager::instance(), signal, &receiver,
+                     [&results, user_id](int user, const Value& value) {
                          if (user == user_id)
-                             results.append(entries);
+                             results.append(value);
                      });
-    emit manager->LoadNoticeDisplayCacheSignal(user_id);
+    emit_operation();
     WaitForStore();
     if (results.size() != 1)
         return std::nullopt;
     return results.first();
+}
+
+}  // namespace
+
+std::optional<QVector<VLNoticeMessage>> StoreNew(int user_id, const QVector<VLNoticeMessage>& notices)
+{
+    return TakeUserResult<QVector<VLNoticeMessage>>(
+        user_id, &DatabaseManager::StoreNewNoticeMessagesSucceedSignal,
+        [&] { emit DatabaseManager::instance()->StoreNewNoticeMessagesSignal(user_id, notices); });
+}
+
+std::optional<QVector<VLNoticeDisplayEntry>> LoadDisplayCache(int user_id)
+{
+    return TakeUserResult<QVector<VLNoticeDisplayEntry>>(
+        user_id, &DatabaseManager::LoadNoticeDisplayCacheSucceedSignal,
+        [&] { emit DatabaseManager::instance()->LoadNoticeDisplayCacheSignal(user_id); });
 }
 
 namespace {

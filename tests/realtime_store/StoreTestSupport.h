@@ -47,6 +47,8 @@ VLNoticeMessage MakeNotice(int message_id, const QDateTime& send_date, const QSt
 std::optional<QVector<VLNoticeMessage>> LoadPage(int user_id, int page_index, int entry_count = -1);
 std::optional<int> CountUnread(int user_id);
 std::optional<VLNoticeMessage> Store(int user_id, const VLNoticeMessage& notice);
+// The notices of one envelope; the answer lists those the store did not hold.
+std::optional<QVector<VLNoticeMessage>> StoreNew(int user_id, const QVector<VLNoticeMessage>& notices);
 std::optional<QVector<VLGroupMessagePair>> LoadCircleCounts(int user_id);
 std::optional<QVector<VLNoticeDisplayEntry>> LoadDisplayCache(int user_id);
 

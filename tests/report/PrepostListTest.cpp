@@ -1,6 +1,9 @@
 #include "PrepostListTest.h"
 
+#include "HostilePdfs.h"
 #include "MeetingsTestSupport.h"
+#include "ScopedSetting.h"
+#include "TestEnvironment.h"
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "report/prepost/PrepostActivityForm.h"
@@ -10,6 +13,7 @@
 #include "widgets/list/ListForm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -230,4 +234,35 @@ void PrepostListTest::AFailedPageAsksToRetry()
     QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs);
     QCOMPARE(Requests(*platform_, QStringLiteral("/files/retried/PDF/1")), 1);
     QCOMPARE(Requests(*platform_, QStringLiteral("/kqsurvey-switch-to-live/9100/")), 1);
+}
+
+void PrepostListTest::AHostilePageIsRefusedWithoutARetry()
+{
+    // Another user's page that would take 600 MB to render.
+    const vltest::ScopedSetting memory(QStringLiteral("documents/memory_bound_mb"), 64);
+    const QString hostile = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/nested.pdf");
+    QVERIFY(vltest::WriteNestedSavesPdf(hostile, 1000000));
+    QFile file(hostile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    VLReport report = StoredReport(*platform_, QStringLiteral("/files/hostile"), 2);
+    platform_->PutFile(QStringLiteral("/files/hostile/PDF/2"), file.readAll(),
+                       QStringLiteral("application/pdf"));
+    SetOneEntryList(*platform_, report, QStringLiteral("有害页面"));
+    PrepostActivityForm overlay;
+    overlay.SetCurrentGroup(DemoCircle());
+    overlay.show();
+    PrepostActivityListForm* list = overlay.list_form();
+    QTRY_COMPARE_WITH_TIMEOUT(list->list()->item_widget_list_.size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!Row(list, 0)->activity().survey.file.url.isEmpty(), kWaitMs);
+
+    QSignalSpy begun(list, &PrepostActivityListForm::BeginPrepostedReport);
+    list->start_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 1, kWaitMs);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("报告文件过于复杂，无法开始报告"));
+    QTRY_VERIFY_WITH_TIMEOUT(list->start_button()->isEnabled(), kWaitMs);
+    QVERIFY(!QTest::qWaitFor([&] { return MessageBoxForm::ShownBoxes().size() > 1; }, 500));
+    QCOMPARE(begun.count(), 0);
+    QCOMPARE(Requests(*platform_, QStringLiteral("/kqget-aliyun-live-push-source/")), 0);
+    QVERIFY(!QFileInfo::exists(PageFolder(report) + QStringLiteral("/2.png")));
 }

@@ -8,7 +8,8 @@
 
 // The pre-posted list in the overlay against the demo platform: its rows,
 // and starting a report: only missing pages are fetched, a failed page asks
-// to retry, then the push address, the live switch and the hand-over, once
+// to retry (a page refused as too costly to read says so, with no retry),
+// then the push address, the live switch and the hand-over, once
 // however often the button is pressed.
 class PrepostListTest : public QObject {
     Q_OBJECT
@@ -20,6 +21,7 @@ private slots:
     void RowsShowTheirReports();
     void StartsAReportAndHandsItOverOnce();
     void AFailedPageAsksToRetry();
+    void AHostilePageIsRefusedWithoutARetry();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

@@ -1,6 +1,7 @@
 #include "ConnectivityInspectorTest.h"
 #include "LiveAudioPushTest.h"
 #include "ReportControlFormTest.h"
+#include "ReportDocumentBoundsTest.h"
 #include "ReportPicturesTest.h"
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
@@ -11,5 +12,5 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest, VoiceReportFormTest,
-             VoiceReportMirrorsTest)
+             ReportDocumentBoundsTest, ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest,
+             VoiceReportFormTest, VoiceReportMirrorsTest)

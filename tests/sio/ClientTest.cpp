@@ -363,7 +363,7 @@ void ClientTest::RefusesUntrustedServer()
     } else if (kind == QLatin1String("wrong host")) {
         QVERIFY(dir.isValid());
         QVERIFY(wrong_host.Prepare(dir.path()));
-        client.SetExtraCaCertificates(wrong_host.Ca());
+        client.SetSslConfiguration(TrustingOnly(wrong_host.Ca()));
         uri = "https://127.0.0.1:" + std::to_string(wrong_host.serverPort()) + kChatPath;
     }
     client.Connect(uri);

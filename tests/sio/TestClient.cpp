@@ -7,11 +7,18 @@
 #include <QStringList>
 #include <QTest>
 
+QSslConfiguration TrustingOnly(const QList<QSslCertificate>& cas)
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(cas);
+    return config;
+}
+
 std::unique_ptr<sio::client> MakeTestClient(ListenerLog* log, const QString& ca_file)
 {
     auto client = std::make_unique<sio::client>();
     client->SetReconnectDelay(kFirstDelayMs, kMaxDelayMs);
-    client->SetExtraCaCertificates(QSslCertificate::fromPath(ca_file));
+    client->SetSslConfiguration(TrustingOnly(QSslCertificate::fromPath(ca_file)));
     log->Attach(*client);
     return client;
 }

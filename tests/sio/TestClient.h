@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <memory>
@@ -16,6 +19,10 @@ constexpr unsigned kFirstDelayMs = 50;  // quick retries, so reconnects show wit
 constexpr unsigned kMaxDelayMs = 400;
 inline const std::string kChat = "/chat";
 inline const std::string kChatEvent = "kqComProto";
+
+// Qt's default TLS configuration with `cas` as its only CAs: the test
+// servers' own, the system store playing no part.
+QSslConfiguration TrustingOnly(const QList<QSslCertificate>& cas);
 
 // A client with the quick retries that trusts the CAs of `ca_file` and
 // reports to `log`.

@@ -1,5 +1,6 @@
 #include "ReconnectSoak.h"
 
+#include "ChatMailbox.h"
 #include "FakePlatform.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -164,11 +165,9 @@ bool Soak::BothConnected() const
 // Every posted envelope acknowledged and its notice handled; every bullet in.
 bool Soak::Settled() const
 {
-    const QJsonArray waiting = platform_->Control(QStringLiteral("GET"), QStringLiteral("/mailbox"))
-                                   .toObject()
-                                   .value(QStringLiteral("waiting"))
-                                   .toArray();
-    if (!waiting.isEmpty())
+    if (!ChatMailbox(platform_.get(), journal_dir_.filePath(QStringLiteral("mailbox.jsonl")))
+             .Waiting()
+             .isEmpty())
         return false;
     for (int number = 1; number < next_envelope_; ++number) {
         if (!handled_.notices_.contains(number))
@@ -442,6 +441,10 @@ void Soak::ReadJournal()
     if (result_.handled_per_delivery_exceeded > 0)
         Fault(QStringLiteral("%1 envelopes handled more often than delivered")
                   .arg(result_.handled_per_delivery_exceeded));
+    // One the server sent again after it lost the acknowledgement is
+    // answered again but handled once.
+    if (result_.handled_twice > 0)
+        Fault(QStringLiteral("%1 envelopes handled more than once").arg(result_.handled_twice));
     if (result_.connections_pull_not_once > 0)
         Fault(QStringLiteral("%1 chat connections without exactly one history request")
                   .arg(result_.connections_pull_not_once));

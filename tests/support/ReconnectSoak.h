@@ -39,7 +39,7 @@ struct ReconnectSoakResult {
     int redelivered = 0;                    // envelopes sent on more than one connection
     int handled = 0;                        // envelopes whose notice reached the GUI thread
     int handled_per_delivery_exceeded = 0;  // handled more often than delivered
-    int handled_twice = 0;                  // redelivered and handled again (the client keeps no state)
+    int handled_twice = 0;                  // handled more than once (a resent envelope is handled once)
     int chat_connections = 0;
     int edu_connections = 0;
     int pulls = 0;

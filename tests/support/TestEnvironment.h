@@ -45,12 +45,19 @@ int RunOneTest(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-// Each class runs even when an earlier one failed, so one run shows every failure.
+// Each class runs even when an earlier one failed, so one run shows every
+// failure. Then, as QCoreApplication::exec() does when it returns, the objects
+// released with deleteLater go while the application object and the threads
+// beneath it still run: a network reply released in the last test would
+// otherwise be deleted with its access manager at exit, just before Qt's HTTP
+// thread ends, which then never winds its request up (the request's
+// connection, thread data and proxies stay behind).
 template <typename... Tests>
 int RunTests(int argc, char** argv)
 {
     int status = 0;
     ((status |= RunOneTest<Tests>(argc, argv)), ...);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }
 

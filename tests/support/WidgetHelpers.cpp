@@ -2,7 +2,10 @@
 
 #include <QDebug>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace vltest {
@@ -41,6 +44,34 @@ void Type(QLineEdit* edit, const QString& text)
             edit->insert(QString(c));
         }
     }
+}
+
+QImage PictureUnderPointer(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QImage picture(button->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    button->style()->drawControl(QStyle::CE_PushButton, &option, &painter, button);
+    return picture;
+}
+
+int CountPixels(const QImage& picture, const QColor& colour, const QRect& area)
+{
+    const QRect inside = area.intersected(picture.rect());
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (picture.pixelColor(x, y).rgb() == colour.rgb())
+                ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace vltest

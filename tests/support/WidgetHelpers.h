@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QLineEdit;
@@ -34,5 +37,11 @@ void Click(const QObject* parent, const char* name);
 // Types the text into the field as a user would (validator and length limit
 // apply); text outside ASCII, which QTest cannot type, is inserted.
 void Type(QLineEdit* edit, const QString& text);
+
+// The button as its style draws it under the pointer, in its hover look
+// (without the parent's background).
+QImage PictureUnderPointer(const QPushButton* button);
+// How many pixels of the picture within `area` are exactly `colour`.
+int CountPixels(const QImage& picture, const QColor& colour, const QRect& area);
 
 }  // namespace vltest

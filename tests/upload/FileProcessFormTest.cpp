@@ -327,11 +327,18 @@ void FileProcessFormTest::AsksBeforeCancelling_data()
     QTest::addColumn<bool>("finished");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("question");
+    // What the owner does while the question is open ("deleted", "let go").
+    QTest::addColumn<QString>("meanwhile");
 
-    QTest::newRow("unfinished, confirmed") << false << 1 << QStringLiteral("取消上传？");
-    QTest::newRow("unfinished, declined") << false << 0 << QStringLiteral("取消上传？");
-    QTest::newRow("finished, confirmed") << true << 1 << QStringLiteral("删除文件？");
-    QTest::newRow("finished, declined") << true << 0 << QStringLiteral("删除文件？");
+    QTest::newRow("unfinished, confirmed") << false << 1 << QStringLiteral("取消上传？") << QString();
+    QTest::newRow("unfinished, declined") << false << 0 << QStringLiteral("取消上传？") << QString();
+    QTest::newRow("finished, confirmed") << true << 1 << QStringLiteral("删除文件？") << QString();
+    QTest::newRow("finished, declined") << true << 0 << QStringLiteral("删除文件？") << QString();
+    // The composer's list goes while the card asks (its post went through).
+    QTest::newRow("finished, deleted while asking")
+        << true << 1 << QStringLiteral("删除文件？") << QStringLiteral("deleted");
+    QTest::newRow("unfinished, let go while asking")
+        << false << 1 << QStringLiteral("取消上传？") << QStringLiteral("let go");
 }
 
 void FileProcessFormTest::AsksBeforeCancelling()
@@ -339,16 +346,31 @@ void FileProcessFormTest::AsksBeforeCancelling()
     QFETCH(bool, finished);
     QFETCH(int, answer);
     QFETCH(QString, question);
-    FileProcessForm* card = owner_->AddCard(vltest::WriteTestFile(QStringLiteral("ask.txt"), 10));
+    QFETCH(QString, meanwhile);
+    QPointer<FileProcessForm> card = owner_->AddCard(vltest::WriteTestFile(QStringLiteral("ask.txt"), 10));
     card->finished_ = finished;
-    QSignalSpy cancelled(card, &FileProcessForm::CancelFileProcess);
-    MessageBoxForm::SetNextAnswer(answer);
+    QSignalSpy cancelled(card.data(), &FileProcessForm::CancelFileProcess);
+    MessageBoxForm::SetNextAnswer(answer, [&]() {
+        if (meanwhile == QLatin1String("deleted")) {
+            card->deleteLater();
+            QVERIFY(QTest::qWaitFor([&]() { return card.isNull(); }, kWaitMs));
+        } else if (meanwhile == QLatin1String("let go")) {
+            owner_->Cancel(card);
+        }
+    });
 
     QTest::mouseClick(Child<QPushButton>(card, "cancel_button_"), Qt::LeftButton);
 
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().first().type, 0);
     QCOMPARE(MessageBoxForm::ShownBoxes().first().text, question);
+    if (!meanwhile.isEmpty()) {
+        // A card that went, or that its owner let go, asks nothing more of it.
+        QCOMPARE(card.isNull(), meanwhile == QLatin1String("deleted"));
+        QCOMPARE(cancelled.size(), 0);
+        delete card;
+        return;
+    }
     QCOMPARE(cancelled.size(), answer == 1 ? 1 : 0);
     // The card leaves its removal to its owner.
     QVERIFY(card->isVisible());

@@ -75,6 +75,8 @@ DatabaseManager::DatabaseManager()
             &DatabaseManager::CountUnreadNoticeMessage);
     connect(this, &DatabaseManager::LoadAllNoticeMessageSignal, this, &DatabaseManager::LoadAllNoticeMessage);
     connect(this, &DatabaseManager::StoreNoticeMessageSignal, this, &DatabaseManager::StoreNoticeMessage);
+    connect(this, &DatabaseManager::StoreNewNoticeMessagesSignal, this,
+            &DatabaseManager::StoreNewNoticeMessages);
     connect(this, &DatabaseManager::SetNoticeMessageReadSignal, this, &DatabaseManager::SetNoticeMessageRead);
     connect(this, &DatabaseManager::SetAllNoticeMessageReadSignal, this,
             &DatabaseManager::SetAllNoticeMessageRead);
@@ -308,6 +310,64 @@ void DatabaseManager::LoadAllNoticeMessage(int user_id, int page_index, int entr
     emit LoadAllNoticeMessageSucceedSignal(notices);
 }
 
+QVector<DatabaseManager::NoticeWrite> DatabaseManager::WriteNotices(int user_id,
+                                                                    const QVector<VLNoticeMessage>& notices)
+{
+    QVector<NoticeWrite> writes;
+    for (const VLNoticeMessage& notice : notices)
+        writes.append({notice, false});
+    StoreTransaction transaction(database_);
+    bool written = transaction.IsActive();
+    if (!written)
+        qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
+    for (NoticeWrite& write : writes) {
+        if (!written)
+            break;
+        QSqlQuery find(database_);
+        written = find.prepare(FindNoticeStatement());
+        if (written) {
+            BindNoticeKey(find, write.notice, user_id);
+            written = find.exec();
+        }
+        if (!written) {
+            qCWarning(lcStore).noquote() << ErrorText(find.lastError());
+            break;
+        }
+        if (find.next()) {
+            // The server sent it again: the row it has stays the only one.
+            write.notice.id = find.value(0).toInt();
+            write.was_held = true;
+            qCDebug(lcStore).noquote()
+                << QStringLiteral("notice already stored as ") + Number(write.notice.id);
+            continue;
+        }
+        find.finish();
+        QSqlQuery insert(database_);
+        written = insert.prepare(InsertNoticeStatement());
+        if (written) {
+            BindNoticeBatch(insert, write.notice, user_id);
+            written = insert.execBatch();
+        }
+        if (!written)
+            qCWarning(lcStore).noquote() << ErrorText(insert.lastError());
+        qCDebug(lcStore).noquote() << insert.lastQuery();
+        if (written)
+            write.notice.id = insert.lastInsertId().toInt();
+        qCDebug(lcStore).noquote() << QStringLiteral("sql_query.lastInsertId()   ") + Number(write.notice.id);
+    }
+    if (written && !transaction.Commit()) {
+        qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
+        written = false;
+    }
+    if (!written) {
+        for (NoticeWrite& write : writes) {
+            write.notice.id = 0;
+            write.was_held = false;
+        }
+    }
+    return writes;
+}
+
 void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_message)
 {
     if (memory_) {
@@ -316,34 +376,31 @@ void DatabaseManager::StoreNoticeMessage(int user_id, VLNoticeMessage notice_mes
     }
     if (!OpenConnection())
         return;
-    int id = 0;
-    {
-        StoreTransaction transaction(database_);
-        QSqlQuery query(database_);
-        bool stored = transaction.IsActive();
-        if (!stored) {
-            qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
-        } else {
-            stored = query.prepare(InsertNoticeStatement());
-            if (stored) {
-                BindNoticeBatch(query, notice_message, user_id);
-                stored = query.execBatch();
-            }
-            if (!stored)
-                qCWarning(lcStore).noquote() << ErrorText(query.lastError());
+    // A notice the store holds already comes back with the id of its row.
+    emit StoreNoticeMessageSucceedSignal(WriteNotices(user_id, {notice_message}).constFirst().notice);
+}
+
+void DatabaseManager::StoreNewNoticeMessages(int user_id, QVector<VLNoticeMessage> notices)
+{
+    QVector<VLNoticeMessage> new_notices;
+    if (memory_) {
+        for (const VLNoticeMessage& notice : qAsConst(notices)) {
+            bool was_held = false;
+            const VLNoticeMessage stored = memory_->Store(user_id, notice, &was_held);
+            if (!was_held)
+                new_notices.append(stored);
         }
-        qCDebug(lcStore).noquote() << query.lastQuery();
-        if (stored)
-            id = query.lastInsertId().toInt();
-        query.finish();
-        if (stored && !transaction.Commit()) {
-            qCWarning(lcStore).noquote() << ErrorText(database_.lastError());
-            id = 0;
+    } else if (!OpenConnection()) {
+        // Not stored, but still new to the user.
+        new_notices = notices;
+    } else {
+        const QVector<NoticeWrite> writes = WriteNotices(user_id, notices);
+        for (const NoticeWrite& write : writes) {
+            if (!write.was_held)
+                new_notices.append(write.notice);
         }
-        qCDebug(lcStore).noquote() << QStringLiteral("sql_query.lastInsertId()   ") + Number(id);
     }
-    notice_message.id = id;
-    emit StoreNoticeMessageSucceedSignal(notice_message);
+    emit StoreNewNoticeMessagesSucceedSignal(user_id, new_notices);
 }
 
 bool DatabaseManager::SetNoticeMessageRead(int notice_message_id)

@@ -42,6 +42,12 @@ signals:
     void LoadAllNoticeMessageSucceedSignal(QVector<VLNoticeMessage> notice_message_vector);
     void StoreNoticeMessageSignal(int user_id, VLNoticeMessage notice_message);
     void StoreNoticeMessageSucceedSignal(VLNoticeMessage notice_message);
+    // The notices of one envelope, in one transaction. The answer lists those
+    // the store did not hold yet (a notice is stored once per user, so one
+    // the server sent again is left out), with their new ids; all of them,
+    // with id 0, when they could not be stored.
+    void StoreNewNoticeMessagesSignal(int user_id, QVector<VLNoticeMessage> notices);
+    void StoreNewNoticeMessagesSucceedSignal(int user_id, QVector<VLNoticeMessage> new_notices);
     void SetNoticeMessageReadSignal(int notice_message_id);
     void SetAllNoticeMessageReadSignal(int user_id);
     void LoadAllGroupMessageSignal(int user_id);
@@ -62,6 +68,7 @@ public slots:
     bool CreateNoticeMessageTable(QString table_name);
     void LoadAllNoticeMessage(int user_id, int page_index, int entry_count = 10);
     void StoreNoticeMessage(int user_id, VLNoticeMessage notice_message);
+    void StoreNewNoticeMessages(int user_id, QVector<VLNoticeMessage> notices);
     bool SetNoticeMessageRead(int notice_message_id);
     bool SetAllNoticeMessageRead(int user_id);
     bool CreateGroupMessageTable(QString table_name);
@@ -87,6 +94,15 @@ private:
     template <typename ReadRows>
     Outcome RunStatement(const QString& statement, const QVariantList& values, ReadRows read_rows);
     Outcome RunStatement(const QString& statement);
+    // A notice to store and what came of it: its row id (0 when it could not
+    // be stored) and whether the store held it already.
+    struct NoticeWrite {
+        VLNoticeMessage notice;
+        bool was_held = false;
+    };
+    // Stores, in one transaction on the open connection, each notice the
+    // user's rows do not hold yet; a failure stores none of them.
+    QVector<NoticeWrite> WriteNotices(int user_id, const QVector<VLNoticeMessage>& notices);
     void CloseDatabase();
 
     QSqlDatabase database_;

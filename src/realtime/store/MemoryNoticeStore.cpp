@@ -1,9 +1,20 @@
 #include "MemoryNoticeStore.h"
 
+#include "NoticeStatements.h"
+
 #include <algorithm>
 
-VLNoticeMessage MemoryNoticeStore::Store(int user_id, VLNoticeMessage notice)
+VLNoticeMessage MemoryNoticeStore::Store(int user_id, VLNoticeMessage notice, bool* was_held)
 {
+    const auto held = std::find_if(rows_.cbegin(), rows_.cend(), [&](const Row& row) {
+        return row.receiver_id == user_id && IsSameNotice(row.notice, notice);
+    });
+    if (was_held)
+        *was_held = held != rows_.cend();
+    if (held != rows_.cend()) {
+        notice.id = held->notice.id;
+        return notice;
+    }
     notice.id = ++last_id_;
     rows_.append({user_id, notice});
     return notice;

@@ -13,8 +13,9 @@
 // and nothing is written anywhere. The same answers as the file's statements.
 class MemoryNoticeStore {
 public:
-    // The notice with its new id.
-    VLNoticeMessage Store(int user_id, VLNoticeMessage notice);
+    // The notice with its new id; one the user's rows hold already (see
+    // IsSameNotice) is not stored again and comes back with its row's id.
+    VLNoticeMessage Store(int user_id, VLNoticeMessage notice, bool* was_held = nullptr);
     // Page `page_index` of `entry_count` notices of the user, newest first.
     QVector<VLNoticeMessage> Page(int user_id, int page_index, int entry_count) const;
     int CountUnread(int user_id) const;

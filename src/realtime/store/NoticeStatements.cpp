@@ -44,6 +44,58 @@ QString ReplaceDisplayEntryStatement()
            QStringLiteral(" (kind, item_id, value, receiver_id) VALUES(?,?,?,?)");
 }
 
+namespace {
+
+// The columns that tell one user's notices apart, in the order of the index.
+const QString kNoticeKeyColumns =
+    QStringLiteral("receiver_id, message_type, message_id, activity_id, message_from");
+
+}  // namespace
+
+QString CreateNoticeOnceIndexStatement()
+{
+    return QStringLiteral("create unique index if not exists NoticeMessageOnce on ") + kNoticeMessageTable +
+           QLatin1Char('(') + kNoticeKeyColumns + QLatin1Char(')');
+}
+
+QStringList FoldNoticeCopiesStatements()
+{
+    // The first row of each notice, and of those with copies, the first of
+    // the ones a copy of which was read.
+    const QString first_rows = QStringLiteral("select min(id) from ") + kNoticeMessageTable +
+                               QStringLiteral(" group by ") + kNoticeKeyColumns;
+    return {
+        QStringLiteral("update ") + kNoticeMessageTable +
+            QStringLiteral(" set read=1 where read=0 and id in (") + first_rows +
+            QStringLiteral(" having count(*) > 1 and max(read) <> 0)"),
+        QStringLiteral("delete from ") + kNoticeMessageTable + QStringLiteral(" where id not in (") +
+            first_rows + QLatin1Char(')'),
+    };
+}
+
+QString FindNoticeStatement()
+{
+    return QStringLiteral("select id from ") + kNoticeMessageTable +
+           QStringLiteral(
+               " where receiver_id=? and message_type=? and message_id=? and activity_id=? and "
+               "message_from=?");
+}
+
+void BindNoticeKey(QSqlQuery& query, const VLNoticeMessage& notice, int user_id)
+{
+    query.addBindValue(user_id);
+    query.addBindValue(notice.message_type);
+    query.addBindValue(notice.message_id);
+    query.addBindValue(notice.activity_id);
+    query.addBindValue(notice.message_from);
+}
+
+bool IsSameNotice(const VLNoticeMessage& a, const VLNoticeMessage& b)
+{
+    return a.message_type == b.message_type && a.message_id == b.message_id &&
+           a.activity_id == b.activity_id && a.message_from == b.message_from;
+}
+
 QString InsertNoticeStatement()
 {
     return QStringLiteral("INSERT INTO ") + kNoticeMessageTable +

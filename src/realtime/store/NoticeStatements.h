@@ -3,6 +3,7 @@
 #include "model/VLNoticeMessage.h"
 
 #include <QString>
+#include <QStringList>
 
 class QSqlQuery;
 
@@ -20,6 +21,22 @@ QString CreateNoticePageIndexStatement();
 QString CreateDisplayTableStatement();
 // Placeholders: kind, item id, value, user.
 QString ReplaceDisplayEntryStatement();
+
+// A notice is stored once per user: the server sends an envelope again when
+// its acknowledgement was lost, and its notices must not show or count
+// twice. A notice is told apart by its kind, its comment, like or activity
+// id, its activity and its sender, for its receiver; the unique index holds
+// these columns, and the store looks a notice up by them before it inserts.
+QString CreateNoticeOnceIndexStatement();
+// Statements that fold the copies of one notice that earlier releases stored
+// into its first row (read when any copy was), before the index is made.
+QStringList FoldNoticeCopiesStatements();
+// Five placeholders: the receiver, then the notice's kind, message id,
+// activity and sender; yields the id of the stored notice.
+QString FindNoticeStatement();
+void BindNoticeKey(QSqlQuery& query, const VLNoticeMessage& notice, int user_id);
+// The same comparison in memory, for stores that keep no file.
+bool IsSameNotice(const VLNoticeMessage& a, const VLNoticeMessage& b);
 
 // Nine placeholders: the notice's fields from message_type to read, then the
 // receiver.

@@ -37,5 +37,13 @@ bool MigrateStore(QSqlDatabase database, int format)
     }
     if (format < 3 && !query.exec(CreateDisplayTableStatement()))
         return false;
+    if (format < 4) {
+        for (const QString& statement : FoldNoticeCopiesStatements()) {
+            if (!query.exec(statement))
+                return false;
+        }
+        if (!query.exec(CreateNoticeOnceIndexStatement()))
+            return false;
+    }
     return WriteStoreFormat(database, kCurrentStoreFormat) && transaction.Commit();
 }

@@ -12,7 +12,10 @@
 //   3: the display values of notice rows (other users' names and portraits,
 //      circle names, activity lines) are kept here, per user, instead of in
 //      clear text in the settings file.
-constexpr int kCurrentStoreFormat = 3;
+//   4: a notice is stored once per user (a unique index over what tells
+//      notices apart); the copies that earlier releases stored of a notice
+//      the server sent again are folded into its first row.
+constexpr int kCurrentStoreFormat = 4;
 
 // The file's format, or -1 when it cannot be read.
 int ReadStoreFormat(QSqlDatabase database);

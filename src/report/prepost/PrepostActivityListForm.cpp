@@ -30,6 +30,7 @@ const QString kTextListFailed = QStringLiteral("预发布列表加载失败，�
 const QString kTextAskRetry = QStringLiteral("报告文件下载失败，是否重试？");
 const QString kTextRequestFailed = QStringLiteral("请求失败，请重新尝试");
 const QString kTextNoDocument = QStringLiteral("报告文件信息有误，无法开始报告");
+const QString kTextDocumentTooComplex = QStringLiteral("报告文件过于复杂，无法开始报告");
 
 QString StartButtonStyle()
 {
@@ -99,6 +100,8 @@ PrepostActivityListForm::PrepostActivityListForm(QWidget* parent) : QWidget(pare
     connect(list_, &ListForm::NoneSelected, this, &PrepostActivityListForm::OnNoneSelected);
     connect(PrepostReportManager::instance(), &PrepostReportManager::CheckReportFileDone, this,
             &PrepostActivityListForm::OnCheckReportFileDone);
+    connect(PrepostReportManager::instance(), &PrepostReportManager::CheckReportFileRefused, this,
+            &PrepostActivityListForm::OnCheckReportFileRefused);
 }
 
 void PrepostActivityListForm::SetCurrentGroup(const VLFavoGroup& group)
@@ -198,6 +201,15 @@ void PrepostActivityListForm::OnCheckReportFileDone(bool is_done)
     QNetworkReply* reply = NetworkManager::instance()->GetAudioStreamAddress(report_.id);
     connect(reply, &QNetworkReply::finished, this,
             &PrepostActivityListForm::OnGetAudioStreamAddressRequestFinished);
+}
+
+void PrepostActivityListForm::OnCheckReportFileRefused()
+{
+    if (start_ != Start::kChecking)
+        return;
+    // Fetching the pages again would make nothing: no retry is offered.
+    EndStart();
+    MessageBoxForm::ShowToast(kTextDocumentTooComplex);
 }
 
 void PrepostActivityListForm::OnGetAudioStreamAddressRequestFinished()

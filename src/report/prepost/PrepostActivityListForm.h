@@ -43,6 +43,7 @@ public slots:
     void OnCreatePrepostButtonClicked();
     void OnGetPrepostActivityList();
     void OnCheckReportFileDone(bool is_done);
+    void OnCheckReportFileRefused();
     void OnGetAudioStreamAddressRequestFinished();
     void OnBeginReportLiveRequestFinished();
     void OnHaveSelected();

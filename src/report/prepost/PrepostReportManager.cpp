@@ -139,13 +139,14 @@ QUrl PrepostReportManager::TrustedPageAddress(const VLReport& report, int page_n
     return QUrl();
 }
 
-bool PrepostReportManager::RenderPage(const QString& pdf_path)
+PdfEntity::Failure PrepostReportManager::RenderPage(const QString& pdf_path)
 {
-    if (report_page::RenderPagePdf(pdf_path))
-        return true;
+    const PdfEntity::Failure failure = report_page::RenderPagePdf(pdf_path);
+    if (failure == PdfEntity::Failure::kNone)
+        return failure;
     qCWarning(lcReport) << "the page cannot be made into its image:" << pdf_path;
     QFile::remove(pdf_path);
-    return false;
+    return failure;
 }
 
 void PrepostReportManager::GetUserPrepostReportList(int user_id)
@@ -223,6 +224,7 @@ void PrepostReportManager::CheckReportFile(VLReport report)
     const quint64 check = ++check_;
     check_map_.clear();
     check_failed_ = false;
+    check_refused_ = false;
     const int pages = PageCountOf(report);
     pending_pages_ = pages;
     const QString folder = PageFolderOf(report);
@@ -247,7 +249,7 @@ void PrepostReportManager::CheckReportFile(VLReport report)
         }
         if (QFileInfo::exists(pdf)) {
             qCDebug(lcReport).noquote() << pdf << "exists!";
-            SettleCheckedPage(RenderPage(pdf));
+            SettleRenderedPage(RenderPage(pdf));
             continue;
         }
         const QUrl address = TrustedPageAddress(report, n);
@@ -275,7 +277,17 @@ void PrepostReportManager::OnCheckDownloadSinglePdfRequestFinished(quint64 check
     if (check != check_ || !check_map_.contains(url))
         return;
     const QString pdf = check_map_.take(url);
-    SettleCheckedPage(ok && RenderPage(pdf));
+    if (ok)
+        SettleRenderedPage(RenderPage(pdf));
+    else
+        SettleCheckedPage(false);
+}
+
+void PrepostReportManager::SettleRenderedPage(PdfEntity::Failure failure)
+{
+    if (failure == PdfEntity::Failure::kTooLarge || failure == PdfEntity::Failure::kTooSlow)
+        check_refused_ = true;
+    SettleCheckedPage(failure == PdfEntity::Failure::kNone);
 }
 
 void PrepostReportManager::SettleCheckedPage(bool ok)
@@ -285,5 +297,8 @@ void PrepostReportManager::SettleCheckedPage(bool ok)
     if (pending_pages_ <= 0 || --pending_pages_ > 0)
         return;
     check_map_.clear();
-    emit CheckReportFileDone(!check_failed_);
+    if (check_refused_)
+        emit CheckReportFileRefused();
+    else
+        emit CheckReportFileDone(!check_failed_);
 }

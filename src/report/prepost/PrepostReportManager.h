@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/PdfEntity.h"
 #include "model/VLPrepostReport.h"
 #include "model/VLReport.h"
 
@@ -44,6 +45,10 @@ signals:
     // True when every page image of the report is on disk; false when a page
     // could not be fetched or made, or the report names no page.
     void CheckReportFileDone(bool is_done);
+    // In place of CheckReportFileDone(false) when a page was refused as
+    // needing more memory or time than a document may take: fetching it
+    // again makes nothing.
+    void CheckReportFileRefused();
 
 public slots:
     void GetUserPrepostReportList(int user_id);
@@ -68,15 +73,17 @@ private:
     static QString PageFolderOf(const VLReport& report);
     // The address of a page when it lies on a storage host; invalid otherwise.
     static QUrl TrustedPageAddress(const VLReport& report, int page_number);
-    // A page PDF on disk made into its image; a PDF that does not open is
-    // removed, so the next check fetches it again.
-    static bool RenderPage(const QString& pdf_path);
+    // A page PDF on disk made into its image (kNone), or why not; a PDF that
+    // does not become an image is removed, so the next check fetches it again.
+    static PdfEntity::Failure RenderPage(const QString& pdf_path);
     void SettleCheckedPage(bool ok);
+    void SettleRenderedPage(PdfEntity::Failure failure);
 
     QMap<QString, VLPrepostReport> entries_;
     QMap<QString, QString> processing_map_;
     int pending_pages_ = 0;
     bool check_failed_ = false;
+    bool check_refused_ = false;  // a page of the check was refused
     QMap<QString, QString> check_map_;
     quint64 check_ = 0;  // the number of the current check
     std::unique_ptr<QThread> thread_;

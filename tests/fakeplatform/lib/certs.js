@@ -10,19 +10,15 @@ function openssl(args, cwd) {
   execFileSync('openssl', args, { cwd, stdio: ['ignore', 'ignore', 'pipe'] });
 }
 
-function ensureCertificates(stateDir) {
-  const dir = path.join(stateDir, 'tls');
-  const files = {
-    caKey: path.join(dir, 'ca.key'),
-    caCert: path.join(dir, 'ca.pem'),
-    key: path.join(dir, 'server.key'),
-    cert: path.join(dir, 'server.pem'),
-  };
+// A CA and a certificate for the local addresses that it issued, into
+// `files` (caKey, caCert, key, cert; the extension file and the request
+// beside the certificate).
+function ensureIssued(dir, files, caName, caDays) {
   if (Object.values(files).every((f) => fs.existsSync(f) && fs.statSync(f).size > 0)) {
     return files;
   }
   fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
-  const ext = path.join(dir, 'server.ext');
+  const ext = files.cert.replace(/\.pem$/, '.ext');
   fs.writeFileSync(ext, [
     'basicConstraints=critical,CA:FALSE',
     'keyUsage=critical,digitalSignature',
@@ -32,11 +28,11 @@ function ensureCertificates(stateDir) {
     'authorityKeyIdentifier=keyid,issuer',
     '',
   ].join('\n'));
-  openssl(['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-days', '3650',
-    '-keyout', files.caKey, '-out', files.caCert, '-subj', '/CN=Local Platform Test CA',
+  openssl(['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-days', String(caDays),
+    '-keyout', files.caKey, '-out', files.caCert, '-subj', `/CN=${caName}`,
     '-addext', 'basicConstraints=critical,CA:TRUE',
     '-addext', 'keyUsage=critical,keyCertSign,cRLSign'], dir);
-  const csr = path.join(dir, 'server.csr');
+  const csr = files.cert.replace(/\.pem$/, '.csr');
   openssl(['req', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-keyout', files.key,
     '-out', csr, '-subj', '/CN=127.0.0.1'], dir);
   openssl(['x509', '-req', '-in', csr, '-CA', files.caCert, '-CAkey', files.caKey,
@@ -46,20 +42,32 @@ function ensureCertificates(stateDir) {
   return files;
 }
 
-// A certificate for the same addresses from a CA of its own, which no client
-// trusts: what a handshake with the wrong server looks like. Made on first use.
-function ensureUntrustedCertificate(stateDir) {
+// The CA's files and the certificate's in the state folder's "tls", by name.
+function tlsFiles(stateDir, ca, cert) {
   const dir = path.join(stateDir, 'tls');
-  const files = { key: path.join(dir, 'untrusted.key'), cert: path.join(dir, 'untrusted.pem') };
-  if (Object.values(files).every((f) => fs.existsSync(f) && fs.statSync(f).size > 0)) {
-    return files;
-  }
-  fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
-  openssl(['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-sha256', '-days', '825',
-    '-keyout', files.key, '-out', files.cert, '-subj', '/CN=127.0.0.1',
-    '-addext', 'subjectAltName=IP:127.0.0.1,DNS:localhost'], dir);
-  fs.chmodSync(files.key, 0o600);
-  return files;
+  return {
+    dir,
+    files: {
+      caKey: path.join(dir, `${ca}.key`),
+      caCert: path.join(dir, `${ca}.pem`),
+      key: path.join(dir, `${cert}.key`),
+      cert: path.join(dir, `${cert}.pem`),
+    },
+  };
+}
+
+function ensureCertificates(stateDir) {
+  const { dir, files } = tlsFiles(stateDir, 'ca', 'server');
+  return ensureIssued(dir, files, 'Local Platform Test CA', 3650);
+}
+
+// A certificate for the same addresses issued by a CA of its own, which no
+// client trusts (the server sends the certificate alone, as servers do not
+// send their root): what a handshake with the wrong server looks like. Made
+// on first use.
+function ensureUntrustedCertificate(stateDir) {
+  const { dir, files } = tlsFiles(stateDir, 'untrusted-ca', 'untrusted');
+  return ensureIssued(dir, files, 'Unknown Test CA', 825);
 }
 
 module.exports = { ensureCertificates, ensureUntrustedCertificate };

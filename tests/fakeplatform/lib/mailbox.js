@@ -18,7 +18,8 @@
 //   {"kind":"open"|"close","nsp","socket","time_ms"[,"reason"]}  connections of
 //        "/chat" and "/edu"
 //   {"kind":"pull","socket","time_ms"}            a history request
-//   {"kind":"deliver","socket","id","time_ms"}    an envelope sent
+//   {"kind":"deliver","socket","id","time_ms"[,"again":true]}  an envelope
+//        sent ("again": by POST /mailbox/resend, acknowledged or not)
 //   {"kind":"ack","socket","id","time_ms"}        an acknowledgement, with the
 //        id of the envelope whose items it names exactly (null: none)
 const fs = require('fs');
@@ -70,6 +71,7 @@ class Mailbox {
     this.ZEPMSG = protoType('comproto.ZEPMSG');
     this.waiting = new Map();  // id -> {bytes, keys}, in post order
     this.posted = new Map();   // keys -> id of every envelope posted, also acknowledged ones
+    this.bytesOf = new Map();  // id -> bytes of every envelope posted
     this.sentOn = new Map();   // socket id -> ids sent on it
     this.nextId = 1;
     this.replay();
@@ -105,6 +107,7 @@ class Mailbox {
     const keys = envelopeKeys(this.ZEPMSG.decode(bytes));
     this.waiting.set(id, { bytes, keys });
     this.posted.set(keys, id);
+    this.bytesOf.set(id, bytes);
   }
 
   post(bytes, id) {
@@ -130,6 +133,27 @@ class Mailbox {
     this.write({ kind: 'deliver', socket: socket.id, id });
     socket.emit('kqComProto', item.bytes);
     return 1;
+  }
+
+  // Sends a posted envelope once more to every "/chat" connection, whether
+  // or not it was acknowledged: what a server does that went down before it
+  // read the acknowledgement, told to do it at once.
+  resend(id) {
+    const key = String(id);
+    const bytes = this.bytesOf.get(key);
+    if (!bytes) {
+      const err = new Error(`no posted envelope ${key}`);
+      err.status = 404;
+      throw err;
+    }
+    let delivered = 0;
+    for (const socket of this.chat().sockets.values()) {
+      if (this.sentOn.has(socket.id)) this.sentOn.get(socket.id).add(key);
+      this.write({ kind: 'deliver', socket: socket.id, id: key, again: true });
+      socket.emit('kqComProto', bytes);
+      delivered += 1;
+    }
+    return { id: key, delivered };
   }
 
   onConnect(nsp, socket) {
@@ -166,6 +190,7 @@ class Mailbox {
     return [
       ['POST', /^\/mailbox$/, (m, q, body) => this.post(eventArgs(body)[0], body.id)],
       ['GET', /^\/mailbox$/, () => ({ waiting: [...this.waiting.keys()], file: this.file })],
+      ['POST', /^\/mailbox\/resend$/, (m, q, body) => this.resend(body.id)],
     ];
   }
 }
