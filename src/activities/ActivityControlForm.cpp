@@ -42,21 +42,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAutoExclusive(false);
         SetTextLook(this, 14, kCountColour);
+        // Repainted as the pointer comes and goes.
+        setAttribute(Qt::WA_Hover);
     }
 
 protected:
-    void enterEvent(QEvent* event) override
-    {
-        QRadioButton::enterEvent(event);
-        update();
-    }
-
-    void leaveEvent(QEvent* event) override
-    {
-        QRadioButton::leaveEvent(event);
-        update();
-    }
-
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

@@ -138,21 +138,11 @@ PictureButton::PictureButton(const QString& normal, const QString& hover, const 
       hover_(hover.isEmpty() ? QIcon() : SharedIcon(hover)),
       pressed_(pressed.isEmpty() ? QIcon() : SharedIcon(pressed))
 {
+    // Repainted as the pointer comes and goes.
+    setAttribute(Qt::WA_Hover);
 }
 
 PictureButton::PictureButton(QWidget* parent) : QPushButton(parent) {}
-
-void PictureButton::enterEvent(QEvent* event)
-{
-    QPushButton::enterEvent(event);
-    update();
-}
-
-void PictureButton::leaveEvent(QEvent* event)
-{
-    QPushButton::leaveEvent(event);
-    update();
-}
 
 void PictureButton::paintEvent(QPaintEvent*)
 {

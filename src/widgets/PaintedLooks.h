@@ -79,8 +79,6 @@ public:
     explicit PictureButton(QWidget* parent = nullptr);
 
 protected:
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

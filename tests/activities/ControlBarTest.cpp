@@ -1,15 +1,13 @@
 #include "ControlBarTest.h"
 
 #include "ActivitiesTestSupport.h"
+#include "WidgetHelpers.h"
 #include "activities/ActivityControlForm.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 
-#include <QApplication>
-#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QJsonObject>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -75,18 +73,6 @@ QRadioButton* SheetButton(bool like, QWidget* parent)
                               kImgCommentHover + QStringLiteral(");}"));
     }
     return button;
-}
-
-// Under the pointer, as the window system puts it there.
-void PointAt(QWidget* widget)
-{
-    widget->setAttribute(Qt::WA_UnderMouse, true);
-    const QPointF inside(10, 10);
-    QEnterEvent enter(inside, inside, widget->mapToGlobal(inside.toPoint()));
-    QApplication::sendEvent(widget, &enter);
-    QMouseEvent move(QEvent::MouseMove, inside, widget->mapToGlobal(inside.toPoint()), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
 }
 
 QImage Picture(QWidget* button)
@@ -282,7 +268,7 @@ void ControlBarTest::LooksAsItsSheets()
         button->setChecked(checked);
         button->setEnabled(enabled);
         if (hovered)
-            PointAt(button);
+            vltest::PointAt(button);
     }
     QCOMPARE(Picture(painted), Picture(sheet));
 }

@@ -2,6 +2,7 @@
 
 #include "ActivitiesTestSupport.h"
 #include "TestFiles.h"
+#include "WidgetHelpers.h"
 #include "activities/ActivityCommentForm.h"
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/ActivityControlForm.h"
@@ -20,10 +21,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -32,6 +31,7 @@
 #include <QTextEdit>
 
 using activitytest::FeedWindow;
+using vltest::PointAt;
 
 namespace {
 
@@ -43,21 +43,6 @@ bool Settle(QWidget* widget)
     return done;
 }
 
-// Lays the pointer on the widget as the window system would: the widget and
-// its parents are under the mouse, and it gets the enter and a move.
-void PointAt(QWidget* widget)
-{
-    for (QWidget* under = widget; under; under = under->parentWidget())
-        under->setAttribute(Qt::WA_UnderMouse, true);
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre.toPoint());
-    QEnterEvent enter(centre, centre, global);
-    QApplication::sendEvent(widget, &enter);
-    QMouseEvent move(QEvent::MouseMove, centre, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-    widget->update();
-}
-
 // The window as tall as its cards, so the list needs no scroll bar.
 void FitToCards(FeedWindow& window)
 {
@@ -65,6 +50,18 @@ void FitToCards(FeedWindow& window)
     for (ListFormItemWidget* card : window.list()->item_widget_list_)
         height += card->height();
     window.window()->resize(window.window()->width(), height + 2);
+}
+
+// The card of the activity with its comment panel open on its first page of
+// ten; null when the page did not come.
+ActivityCommentForm* OpenComments(FeedWindow& window, int activity_id)
+{
+    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(activity_id));
+    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
+    ActivityCommentForm* panel = card->comment_form();
+    if (!panel || !QTest::qWaitFor([panel] { return panel->comment_rows().size() == 10; }, 20000))
+        return nullptr;
+    return panel;
 }
 
 }  // namespace
@@ -82,14 +79,10 @@ void ScreenshotTest::FeedOfEveryKind()
     constexpr int kCardsPerPicture = 5;
     for (int first = 0; first < feed.size(); first += kCardsPerPicture) {
         FeedWindow window(3000);
-        int height = 0;
         for (int i = first; i < qMin(first + kCardsPerPicture, feed.size()); ++i)
             window.Add(feed.at(i));
         QVERIFY(Settle(window.window()));
-        for (ListFormItemWidget* card : window.list()->item_widget_list_)
-            height += card->height();
-        // A little more than the cards, so the list needs no scroll bar.
-        window.window()->resize(window.window()->width(), height + 2);
+        FitToCards(window);
         QVERIFY(Settle(window.window()));
         QVERIFY(!activitytest::SaveScreenshot(window.window(),
                                               QStringLiteral("feed_%1").arg(first / kCardsPerPicture + 1))
@@ -100,11 +93,8 @@ void ScreenshotTest::FeedOfEveryKind()
 void ScreenshotTest::CardWithItsComments()
 {
     FeedWindow window(1600);
-    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(9101));
-    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
-    ActivityCommentForm* panel = card->comment_form();
+    ActivityCommentForm* panel = OpenComments(window, 9101);
     QVERIFY(panel);
-    QTRY_COMPARE(panel->comment_rows().size(), 10);
     QVERIFY(Settle(window.window()));
     // One reply box open with a draft, the comment box with a draft and a mention.
     for (ActivityCommentItemWidget* row : panel->comment_rows()) {
@@ -123,7 +113,7 @@ void ScreenshotTest::CardWithItsComments()
     panel->SetAtMemberInfoList({first, second}, {1002, 1003}, false);
     panel->comment_box()->setPlainText(QString::fromUtf8("早读打卡的表格我已经做好了"));
     QVERIFY(Settle(window.window()));
-    window.window()->resize(window.window()->width(), card->height() + 2);
+    FitToCards(window);
     QVERIFY(Settle(window.window()));
     QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("card_with_comments")).isEmpty());
 }
@@ -156,11 +146,8 @@ void ScreenshotTest::ButtonsUnderThePointer()
     }
     // The comment panel: the send and @ buttons, and the rows' actions.
     FeedWindow window(1600);
-    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(9101));
-    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
-    ActivityCommentForm* panel = card->comment_form();
+    ActivityCommentForm* panel = OpenComments(window, 9101);
     QVERIFY(panel);
-    QTRY_COMPARE(panel->comment_rows().size(), 10);
     QVERIFY(Settle(window.window()));
     panel->comment_box()->setPlainText(QString::fromUtf8("收到"));
     // Only the rows pointed at below show their actions, wherever the test
@@ -180,7 +167,7 @@ void ScreenshotTest::ButtonsUnderThePointer()
         }
     }
     QVERIFY(mine && others);
-    window.window()->resize(window.window()->width(), card->height() + 2);
+    FitToCards(window);
     QVERIFY(Settle(window.window()));
     QVERIFY(
         !activitytest::SaveScreenshot(window.window(), QStringLiteral("comments_under_pointer")).isEmpty());

@@ -1,13 +1,13 @@
 #include "PaintedLooksTest.h"
 
+#include "WidgetHelpers.h"
+
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "widgets/PaintedLooks.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -92,18 +92,9 @@ Make IconButton(bool painted, const QString& icon, const QSize& size, const QSiz
     };
 }
 
-// As the window system would: under the mouse, entered, moved over.
 State PointAt()
 {
-    return [](QWidget* widget) {
-        widget->setAttribute(Qt::WA_UnderMouse, true);
-        const QPointF inside(5, 5);
-        QEnterEvent enter(inside, inside, widget->mapToGlobal(inside.toPoint()));
-        QApplication::sendEvent(widget, &enter);
-        QMouseEvent move(QEvent::MouseMove, inside, widget->mapToGlobal(inside.toPoint()), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-    };
+    return [](QWidget* widget) { vltest::PointAt(widget); };
 }
 
 State Press()
