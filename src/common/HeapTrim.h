@@ -25,9 +25,10 @@ public:
     bool Check();
 
     // Trims at once, on the global thread pool, however much is free: for
-    // the moments right after much was freed (start-up, once the main window
+    // the moment right after much was freed (start-up, once the main window
     // has drawn its lists), which the minute's look would only find later.
-    // Every trimmer takes it as its own last trim.
+    // Every trimmer takes it as its own last trim. The trim walks the heap
+    // holding the allocator's lock, some 20 ms for 50 MB in small blocks.
     static void TrimNow();
 
 private:

@@ -1,14 +1,12 @@
 // Unread counts of the followed circles: stored through the local message
 // store, shown on the rows, the tabs and the open circle's banner.
 #include "circles/FavoGroupItemWidget.h"
-#include "circles/GroupContentForm.h"
 #include "circles/GroupMessageNoticeWidget.h"
 #include "common/Logging.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
-#include "widgets/TrimHeapWhenDrawn.h"
 #include "widgets/list/ListForm.h"
 
 #include <QLabel>
@@ -106,11 +104,6 @@ void MainFormContentWidget::UpdateNormalUnreadDot(int count)
 
 void MainFormContentWidget::OnRefreshActivityListSucceed()
 {
-    // The page's cards are built right after this signal.
-    if (!feed_trim_asked_) {
-        feed_trim_asked_ = true;
-        TrimHeapWhenDrawn({group_content_form_->activity_list()->viewport()});
-    }
     ListForm* list = org_group_list_form_->extra_flag_ != 0 ? org_group_list_form_ : normal_group_list_form_;
     if (list->latest_selected_widget_) {
         ResetGroupItemMessageNotice(list->latest_selected_widget_);
