@@ -15,18 +15,13 @@ QFont UiFont(int pixel_size)
     return font;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour)
+void SetTextLook(QWidget* widget, int pixel_size, const QColor& colour)
 {
+    widget->setFont(UiFont(pixel_size));
     QPalette palette = widget->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(role, colour);
     widget->setPalette(palette);
-}
-
-void SetTextLook(QWidget* widget, int pixel_size, const QColor& colour)
-{
-    widget->setFont(UiFont(pixel_size));
-    SetTextColour(widget, colour);
 }
 
 void SetBackgroundColour(QWidget* widget, const QColor& colour)

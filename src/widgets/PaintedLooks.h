@@ -7,8 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-class QPainter;
-
 // What parts of long lists (the feed's cards) draw instead of carrying style
 // sheets of their own. A sheet per widget costs its parse, its rule caches and
 // a picture of its own for every "image:" in it; these draw the same colours,
@@ -22,9 +20,6 @@ QFont UiFont(int pixel_size);
 // each role a widget may draw text with (a label inside a button draws with
 // the button's text role).
 void SetTextLook(QWidget* widget, int pixel_size, const QColor& colour);
-
-// The text colour alone, as SetTextLook gives it.
-void SetTextColour(QWidget* widget, const QColor& colour);
 
 // A widget that fills itself with one colour ("background-color: <colour>;"),
 // also inside a button, whose background role its children would take.
@@ -54,8 +49,7 @@ private:
     QString sheet_;
 };
 
-// One colour over the whole widget ("background: <colour>;"): rules and
-// separators.
+// One colour over the whole widget ("background: <colour>;"): rules.
 class FilledWidget : public QWidget {
 public:
     explicit FilledWidget(const QColor& colour, QWidget* parent = nullptr);
