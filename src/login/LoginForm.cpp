@@ -257,7 +257,8 @@ void LoginForm::OnSwitchButtonClicked()
         institution_.clear();
         return;
     }
-    if (!MessageBoxForm::Ask(QStringLiteral("是否放弃注册？"))) {
+    // A login that ends while the question is open closes the window.
+    if (!MessageBoxForm::Ask(QStringLiteral("是否放弃注册？"), {this})) {
         return;
     }
     register_forms_widget_->show();

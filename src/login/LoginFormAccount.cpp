@@ -195,8 +195,9 @@ void LoginForm::OnAccountLoginRequestFinished()
     }
     SetAccountRoadBusy(false);
     if (status == 200) {
-        MessageBoxForm::ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
+        // Cleared before the toast: the form may go while the toast shows.
         password_line_edit_->clear();
+        MessageBoxForm::ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
         return;
     }
     MessageBoxForm::ShowToast(FailureText(reply.get(), kLoginFailedText));

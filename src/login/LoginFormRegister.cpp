@@ -530,7 +530,7 @@ void LoginForm::OnShowSecondPasswordButtonClicked()
 void LoginForm::OnReturnButtonClicked()
 {
     qCDebug(lcLogin) << "LoginForm::OnReturnButtonClicked";
-    if (!MessageBoxForm::Ask(QStringLiteral("是否重新注册？"))) {
+    if (!MessageBoxForm::Ask(QStringLiteral("是否重新注册？"), {this})) {
         return;
     }
     register_forms_widget_->show();
