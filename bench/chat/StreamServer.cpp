@@ -67,10 +67,12 @@ int StreamServer::Connected() const
     return Call("GET", QStringLiteral("/connected")).value(QStringLiteral("count")).toInt();
 }
 
-bool StreamServer::Stream(int count, int interval_ms) const
+bool StreamServer::Stream(int count, int interval_ms, qint64 first_id) const
 {
     return Call("POST", QStringLiteral("/stream"),
-                {{QStringLiteral("count"), count}, {QStringLiteral("interval_ms"), interval_ms}})
+                {{QStringLiteral("count"), count},
+                 {QStringLiteral("interval_ms"), interval_ms},
+                 {QStringLiteral("first_id"), first_id}})
         .value(QStringLiteral("ok"))
         .toBool();
 }

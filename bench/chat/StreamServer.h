@@ -17,7 +17,8 @@ public:
     QString CaFile() const { return ca_file_; }
 
     int Connected() const;
-    bool Stream(int count, int interval_ms) const;
+    // Envelopes with activity, comment and like ids from `first_id` on.
+    bool Stream(int count, int interval_ms, qint64 first_id) const;
     // Emit and acknowledgement times (monotonic clock, ns) of the last stream;
     // false until every envelope has been acknowledged or `bound_ms` passed.
     bool WaitForAcks(int count, int bound_ms, std::vector<qint64>* emit_ns,

@@ -3,10 +3,15 @@
 // The JavaScript side of the chat benchmark: the official socket.io-client
 // receives the stream on "/chat" and does what our client does with each
 // envelope: parse it, answer it with its acknowledgement, then build the
-// per-circle counts and the notices. Prints {"connected":true} once joined and
-// {"arrivals":[[seq,"ns"],...]} after `count` envelopes (monotonic clock); ends
-// with its stdin, so that the last acknowledgements are not cut off.
-//   node js_client.js ORIGIN CA_FILE COUNT
+// per-circle counts and the notices. One process serves the whole run, as
+// ours does, told what to do by lines on its stdin:
+//   connect       joins "/chat"; prints {"connected":true}
+//   expect COUNT FIRST_ID  the next COUNT envelopes are one stream, with ids
+//                 from FIRST_ID on; prints {"arrivals":[[seq,"ns"],...]} after
+//                 the last (monotonic clock)
+//   disconnect    leaves; prints {"disconnected":true}
+// It ends with its stdin, so that the last acknowledgements are not cut off.
+//   node js_client.js ORIGIN CA_FILE
 const fs = require('fs');
 const path = require('path');
 const { createRequire } = require('module');
@@ -15,25 +20,21 @@ const fakeplatform = path.resolve(__dirname, '..', '..', 'tests', 'fakeplatform'
 const requireFromPlatform = createRequire(path.join(fakeplatform, 'package.json'));
 const { io } = requireFromPlatform('socket.io-client');
 const { protoType } = require(path.join(fakeplatform, 'lib', 'proto'));
-const { FIRST_ID, USER, number } = require('./envelopes');
+const { USER, number } = require('./envelopes');
 
-const [origin, caFile, countText] = process.argv.slice(2);
-const count = Number(countText);
+const [origin, caFile] = process.argv.slice(2);
+const ca = fs.readFileSync(caFile);
 const ZEPMSG = protoType('comproto.ZEPMSG');
 const ACTIVITY = 210;
 const COMMENT = 220;
 const LIKE = 230;
 
-const socket = io(`${origin}/chat`, {
-  path: '/socket.io/',
-  transports: ['websocket'],
-  ca: fs.readFileSync(caFile),
-  reconnection: false,
-});
+let socket = null;
+let count = 0;
+let firstId = 0;
+let arrivals = [];
 
-const arrivals = [];
-socket.on('connect', () => console.log(JSON.stringify({ connected: true })));
-socket.on('kqComProto', (bytes) => {
+function onEnvelope(bytes) {
   const received = ZEPMSG.decode(bytes);
   const now = Date.now();
   const reply = {
@@ -80,15 +81,50 @@ socket.on('kqComProto', (bytes) => {
   }
   socket.emit('kqComProto', Buffer.from(ZEPMSG.encode(ZEPMSG.fromObject(reply)).finish()));
   if (counts.length === 0 || notices.length === 0) return;
-  arrivals.push([notices[0].activity - FIRST_ID, process.hrtime.bigint().toString()]);
+  arrivals.push([notices[0].activity - firstId, process.hrtime.bigint().toString()]);
   if (arrivals.length === count) console.log(JSON.stringify({ arrivals }));
+}
+
+function connect() {
+  socket = io(`${origin}/chat`, {
+    path: '/socket.io/',
+    transports: ['websocket'],
+    ca,
+    reconnection: false,
+    forceNew: true,
+  });
+  socket.on('connect', () => console.log(JSON.stringify({ connected: true })));
+  socket.on('kqComProto', onEnvelope);
+  socket.on('connect_error', (e) => {
+    console.error(`js_client: ${e.message}`);
+    process.exit(1);
+  });
+}
+
+function disconnect() {
+  socket.on('disconnect', () => console.log(JSON.stringify({ disconnected: true })));
+  socket.close();
+}
+
+let pending = '';
+process.stdin.on('data', (chunk) => {
+  pending += chunk.toString('utf8');
+  let end;
+  while ((end = pending.indexOf('\n')) >= 0) {
+    const [command, ...argumentsOf] = pending.slice(0, end).trim().split(' ');
+    pending = pending.slice(end + 1);
+    if (command === 'connect') {
+      connect();
+    } else if (command === 'expect') {
+      count = Number(argumentsOf[0]);
+      firstId = Number(argumentsOf[1]);
+      arrivals = [];
+    } else if (command === 'disconnect') {
+      disconnect();
+    }
+  }
 });
 process.stdin.on('end', () => {
-  socket.close();
+  if (socket) socket.close();
   process.exit(0);
-});
-process.stdin.resume();
-socket.on('connect_error', (e) => {
-  console.error(`js_client: ${e.message}`);
-  process.exit(1);
 });

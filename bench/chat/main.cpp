@@ -2,15 +2,20 @@
 // JavaScript client (socket.io-client from tests/fakeplatform) on the same
 // stream from the same server:
 //   bench_chat [burst_count] [rounds]
-// A round streams `burst_count` envelopes (default 10000) as fast as the server
-// emits them, then 2000 paced at one every 2 ms, first to VLSocketClient and
-// then to socket.io-client. Each envelope carries a circle activity that
-// mentions the user, a comment and a like. An envelope has arrived when its
-// acknowledgement has been sent and its counts and notices are there: for our
-// client on the GUI thread (the SignalForwarder signals), for the JavaScript
-// client in its handler. Times are the monotonic clock, shared by both
-// processes; figures are medians over the rounds (default 3).
+// In a round each client connects, takes a warm-up stream of 2000 envelopes
+// that is not measured, then `burst_count` envelopes (default 10000) as fast
+// as the server emits them, then 2000 paced at one every 2 ms, and
+// disconnects; the clients take turns, the first of a round alternating.
+// Both are one process for the whole run. Each envelope carries a circle
+// activity that mentions the user, a comment and a like. An envelope has
+// arrived when its acknowledgement has been sent and its counts and notices
+// are there: for our client on the GUI thread (the SignalForwarder signals),
+// for the JavaScript client in its handler. Times are the monotonic clock,
+// shared by both processes; figures are medians over the rounds (default 3).
+// Our client's log lines go where the client writes them, to standard
+// error, which is a file here: bench-chat-client.log in the working folder.
 
+#include "JsClient.h"
 #include "Stats.h"
 #include "StreamServer.h"
 
@@ -24,12 +29,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,10 +42,15 @@
 
 namespace {
 
-constexpr int kFirstId = 1000000;  // envelopes.js
+constexpr qint64 kFirstId = 1000000;  // envelopes.js
 constexpr int kPacedCount = 2000;
 constexpr int kPacedIntervalMs = 2;
+constexpr int kWarmUpCount = 2000;
 constexpr int kBoundMs = 60000;
+constexpr char kLogFile[] = "bench-chat-client.log";
+
+// The terminal, for the benchmark's own words; standard error is the log file.
+std::FILE* console = stderr;
 
 qint64 MonotonicNs()
 {
@@ -49,14 +59,19 @@ qint64 MonotonicNs()
         .count();
 }
 
-// Our client logs every envelope it reads while vl.realtime's debug level is
-// on (as shipped): the line is built, and dropped here, so that the terminal
-// is kept out of the figures.
-void QuietDebug(QtMsgType type, const QMessageLogContext&, const QString& message)
+// The client's standard error to a file, as a user's would be (the client
+// writes its log lines there with Qt's own handler); the benchmark's own
+// messages stay on the terminal.
+bool LogToFile()
 {
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    const int terminal = dup(STDERR_FILENO);
+    std::FILE* file = std::fopen(kLogFile, "w");
+    if (terminal < 0 || !file || dup2(fileno(file), STDERR_FILENO) < 0)
+        return false;
+    std::fclose(file);
+    console = fdopen(terminal, "w");
+    setvbuf(console, nullptr, _IONBF, 0);
+    return console != nullptr;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int bound_ms)
@@ -73,15 +88,27 @@ bool WaitUntil(const std::function<bool()>& done, int bound_ms)
     return true;
 }
 
+// The first item id of the next stream of `count` envelopes: every stream
+// brings items of its own, which the clients have not handled before.
+qint64 NextFirstId(int count)
+{
+    static qint64 next = kFirstId;
+    const qint64 first = next;
+    next += count;
+    return first;
+}
+
 // Arrivals of our client's results on the GUI thread.
 struct GuiArrivals {
     std::vector<qint64> notices_ns;
+    qint64 first_id = kFirstId;
     int counts = 0;
     int arrived = 0;
 
-    void Reset(int count)
+    void Reset(int count, qint64 first)
     {
         notices_ns.assign(static_cast<size_t>(count), 0);
+        first_id = first;
         counts = 0;
         arrived = 0;
     }
@@ -89,59 +116,35 @@ struct GuiArrivals {
 
 bool RunOurs(const StreamServer& server, GuiArrivals* gui, int count, int interval_ms, StreamFigures* figures)
 {
-    gui->Reset(count);
-    if (!server.Stream(count, interval_ms))
+    const qint64 first_id = NextFirstId(count);
+    gui->Reset(count, first_id);
+    if (!server.Stream(count, interval_ms, first_id))
         return false;
     if (!WaitUntil([&] { return gui->arrived == count; }, kBoundMs)) {
-        std::fprintf(stderr, "ours: %d of %d envelopes arrived\n", gui->arrived, count);
+        std::fprintf(console, "ours: %d of %d envelopes arrived\n", gui->arrived, count);
         return false;
     }
     std::vector<qint64> emit_ns, ack_ns;
     if (!server.WaitForAcks(count, kBoundMs, &emit_ns, &ack_ns) || gui->counts != count) {
-        std::fprintf(stderr, "ours: not every envelope was acknowledged and counted\n");
+        std::fprintf(console, "ours: not every envelope was acknowledged and counted\n");
         return false;
     }
     return Figures(emit_ns, gui->notices_ns, figures);
 }
 
-bool RunJavaScript(const StreamServer& server, int count, int interval_ms, StreamFigures* figures)
+bool RunJavaScript(const StreamServer& server, JsClient* client, int count, int interval_ms,
+                   StreamFigures* figures)
 {
-    QProcess client;
-    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client.start(QStringLiteral("node"), {QStringLiteral(VL_BENCH_CHAT_DIR) + QStringLiteral("/js_client.js"),
-                                          server.Origin(), server.CaFile(), QString::number(count)});
-    if (!client.waitForStarted(10000) || !WaitUntil([&] { return client.canReadLine(); }, 30000) ||
-        !WaitUntil([&] { return server.Connected() == 1; }, 30000))
-        return false;
-    client.readLine();  // {"connected":true}
-    if (!server.Stream(count, interval_ms))
-        return false;
-    if (!WaitUntil([&] { return client.canReadLine(); }, kBoundMs))
-        return false;
-    std::vector<qint64> arrival_ns(static_cast<size_t>(count), 0);
-    const QJsonArray arrivals =
-        QJsonDocument::fromJson(client.readLine()).object().value(QStringLiteral("arrivals")).toArray();
-    for (const QJsonValue& a : arrivals) {
-        const int seq = a.toArray().at(0).toInt();
-        if (seq >= 0 && seq < count)
-            arrival_ns[static_cast<size_t>(seq)] = a.toArray().at(1).toString().toLongLong();
-    }
-    std::vector<qint64> emit_ns, ack_ns;
-    const bool acked = server.WaitForAcks(count, kBoundMs, &emit_ns, &ack_ns);
-    client.closeWriteChannel();
-    if (!client.waitForFinished(10000))
-        client.kill();
-    if (!acked) {
-        std::fprintf(stderr, "socket.io-client: not every envelope was acknowledged\n");
+    const qint64 first_id = NextFirstId(count);
+    client->Expect(count, first_id);
+    std::vector<qint64> arrival_ns, emit_ns, ack_ns;
+    if (!server.Stream(count, interval_ms, first_id) ||
+        !client->WaitForArrivals(count, kBoundMs, &arrival_ns) ||
+        !server.WaitForAcks(count, kBoundMs, &emit_ns, &ack_ns)) {
+        std::fprintf(console, "socket.io-client: not every envelope arrived and was acknowledged\n");
         return false;
     }
     return Figures(emit_ns, arrival_ns, figures);
-}
-
-bool ConnectOurs(const StreamServer& server)
-{
-    VLSocketClient::instance()->Connect(4711, "bench-session");
-    return WaitUntil([&] { return server.Connected() == 1; }, 30000);
 }
 
 struct Column {
@@ -153,6 +156,28 @@ struct Column {
         p99_ms.push_back(f.p99_ms);
     }
 };
+
+// One client's turn in a round: connected, warmed up, measured on the burst
+// and the paced stream, disconnected.
+struct Turn {
+    std::function<bool()> connect;
+    std::function<bool(int count, int interval_ms, StreamFigures*)> run;
+    std::function<bool()> disconnect;
+    int burst_count;
+    Column* burst;
+    Column* paced;
+};
+
+bool TakeTurn(const StreamServer& server, const Turn& turn)
+{
+    StreamFigures warm_up, burst, paced;
+    if (!turn.connect() || !turn.run(kWarmUpCount, 0, &warm_up) || !turn.run(turn.burst_count, 0, &burst) ||
+        !turn.run(kPacedCount, kPacedIntervalMs, &paced) || !turn.disconnect())
+        return false;
+    turn.burst->Add(burst);
+    turn.paced->Add(paced);
+    return WaitUntil([&] { return server.Connected() == 0; }, 30000);
+}
 
 void PrintRow(const char* name, double ours, double js)
 {
@@ -194,14 +219,19 @@ int main(int argc, char** argv)
         settings.setValue(QStringLiteral("ca_certificates"), server.CaFile());
     }
     ServerSettings::Reload();
-    qInstallMessageHandler(QuietDebug);
+    JsClient js;
+    if (!js.Start(server.Origin(), server.CaFile()) || !LogToFile()) {
+        std::fprintf(stderr, "the JavaScript client or the log file %s could not be started\n", kLogFile);
+        return 1;
+    }
 
     GuiArrivals gui;
     QObject::connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, &app,
                      [&gui](const QVector<VLGroupMessagePair>&) { ++gui.counts; });
     QObject::connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, &app,
                      [&gui](const QVector<VLNoticeMessage>& notices) {
-                         const int seq = notices.isEmpty() ? -1 : notices.first().activity_id - kFirstId;
+                         const qint64 seq =
+                             notices.isEmpty() ? -1 : notices.first().activity_id - gui.first_id;
                          if (seq < 0 || seq >= static_cast<int>(gui.notices_ns.size()) ||
                              gui.notices_ns[static_cast<size_t>(seq)] != 0)
                              return;
@@ -210,26 +240,33 @@ int main(int argc, char** argv)
                      });
 
     Column ours_burst, js_burst, ours_paced, js_paced;
+    const Turn ours{[&] {
+                        VLSocketClient::instance()->Connect(4711, "bench-session");
+                        return WaitUntil([&] { return server.Connected() == 1; }, 30000);
+                    },
+                    [&](int count, int interval_ms, StreamFigures* f) {
+                        return RunOurs(server, &gui, count, interval_ms, f);
+                    },
+                    [] {
+                        VLSocketClient::instance()->Disconnect();
+                        return true;
+                    },
+                    burst,
+                    &ours_burst,
+                    &ours_paced};
+    const Turn theirs{[&] { return js.Connect(); },
+                      [&](int count, int interval_ms, StreamFigures* f) {
+                          return RunJavaScript(server, &js, count, interval_ms, f);
+                      },
+                      [&] { return js.Disconnect(); },
+                      burst,
+                      &js_burst,
+                      &js_paced};
     for (int round = 0; round < rounds; ++round) {
-        StreamFigures f;
-        if (!ConnectOurs(server) || !RunOurs(server, &gui, burst, 0, &f))
+        const bool ours_first = round % 2 == 0;
+        if (!TakeTurn(server, ours_first ? ours : theirs) || !TakeTurn(server, ours_first ? theirs : ours))
             return 1;
-        ours_burst.Add(f);
-        if (!RunOurs(server, &gui, kPacedCount, kPacedIntervalMs, &f))
-            return 1;
-        ours_paced.Add(f);
-        VLSocketClient::instance()->Disconnect();
-        if (!WaitUntil([&] { return server.Connected() == 0; }, 30000))
-            return 1;
-
-        if (!RunJavaScript(server, burst, 0, &f))
-            return 1;
-        js_burst.Add(f);
-        if (!RunJavaScript(server, kPacedCount, kPacedIntervalMs, &f))
-            return 1;
-        js_paced.Add(f);
-        WaitUntil([&] { return server.Connected() == 0; }, 30000);
-        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+        std::fprintf(console, "round %d of %d done\n", round + 1, rounds);
     }
 
     std::printf(
@@ -237,6 +274,9 @@ int main(int argc, char** argv)
         "envelope log line %s\n",
         burst, kPacedCount, kPacedIntervalMs, rounds, lcRealtime().isDebugEnabled() ? "on" : "off");
     std::printf("  %-26s %14s %18s %12s\n", "", "VLSocketClient", "socket.io-client", "ours / js");
+    const double log_bytes = double(QFileInfo(QString::fromLatin1(kLogFile)).size());
+    std::printf("  our log: %.1f MB written to %s, %.0f bytes an envelope\n", log_bytes / 1e6, kLogFile,
+                log_bytes / (double(rounds) * (kWarmUpCount + burst + kPacedCount)));
     PrintRow("burst: envelopes/s", Median(ours_burst.per_second), Median(js_burst.per_second));
     PrintRow("burst: median latency ms", Median(ours_burst.median_ms), Median(js_burst.median_ms));
     PrintRow("burst: p99 latency ms", Median(ours_burst.p99_ms), Median(js_burst.p99_ms));

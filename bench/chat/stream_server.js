@@ -3,9 +3,10 @@
 // Stream server of the chat benchmark: the local platform's Socket.IO servers
 // (tests/fakeplatform/lib/sockets.js) on an HTTPS port of their own, with the
 // platform's test CA, plus a small plain-HTTP control API:
-//   POST /stream {count, interval_ms}  emits `count` chat envelopes to every
-//        "/chat" client: in chunks as fast as the loop allows when interval_ms
-//        is 0, else one every interval_ms; answers at once
+//   POST /stream {count, interval_ms, first_id}  emits `count` chat envelopes
+//        with ids from first_id on to every "/chat" client: in chunks as fast
+//        as the loop allows when interval_ms is 0, else one every
+//        interval_ms; answers at once
 //   GET  /result   {emitted, acked, emit_ns, ack_ns} (monotonic clock, ns, as text)
 //   GET  /connected {count}
 // Prints one JSON line {port, control_port, ca_file} once it listens.
@@ -27,7 +28,7 @@ fs.mkdirSync(stateDir, { recursive: true });
 const tls = ensureCertificates(stateDir);
 const ZEPMSG = protoType('comproto.ZEPMSG');
 
-let run = { count: 0, emitted: 0, acked: 0, emitNs: [], ackNs: [] };
+let run = { count: 0, firstId: FIRST_ID, emitted: 0, acked: 0, emitNs: [], ackNs: [] };
 
 const server = https.createServer({ key: fs.readFileSync(tls.key), cert: fs.readFileSync(tls.cert) });
 // The events are answered here; the platform's own recorder is not needed.
@@ -36,21 +37,21 @@ const sockets = new Sockets(server, recorder, { pingInterval: 25000, pingTimeout
 const chat = sockets.server('/chat').of('/chat');
 chat.on('connection', (socket) => {
   socket.on('kqComProto', (bytes) => {
-    const seq = acknowledgedSeq(ZEPMSG.decode(bytes));
+    const seq = acknowledgedSeq(ZEPMSG.decode(bytes), run.firstId);
     if (seq < 0 || seq >= run.count || run.ackNs[seq] !== undefined) return;
     run.ackNs[seq] = process.hrtime.bigint();
     run.acked++;
   });
 });
 
-function stream(count, intervalMs) {
+function stream(count, intervalMs, firstId) {
   // Encoded before the clock starts: what is measured is delivery and dispatch.
   const now = Date.now();
   const payloads = [];
   for (let seq = 0; seq < count; seq++) {
-    payloads.push(Buffer.from(ZEPMSG.encode(ZEPMSG.fromObject(envelopeObject(seq, now))).finish()));
+    payloads.push(Buffer.from(ZEPMSG.encode(ZEPMSG.fromObject(envelopeObject(seq, now, firstId))).finish()));
   }
-  run = { count, emitted: 0, acked: 0, emitNs: new Array(count), ackNs: new Array(count) };
+  run = { count, firstId, emitted: 0, acked: 0, emitNs: new Array(count), ackNs: new Array(count) };
   const current = run;
   const emitOne = () => {
     const seq = current.emitted++;
@@ -93,7 +94,7 @@ const control = http.createServer(async (req, res) => {
   const body = await readBody(req);
   let result;
   if (req.method === 'POST' && req.url === '/stream') {
-    stream(Number(body.count) || 0, Number(body.interval_ms) || 0);
+    stream(Number(body.count) || 0, Number(body.interval_ms) || 0, Number(body.first_id) || FIRST_ID);
     result = { ok: true };
   } else if (req.method === 'GET' && req.url === '/result') {
     result = {
@@ -101,7 +102,7 @@ const control = http.createServer(async (req, res) => {
       acked: run.acked,
       emit_ns: run.emitNs.map((t) => (t === undefined ? '' : t.toString())),
       ack_ns: run.ackNs.map((t) => (t === undefined ? '' : t.toString())),
-      first_id: FIRST_ID,
+      first_id: run.firstId,
     };
   } else if (req.method === 'GET' && req.url === '/connected') {
     result = { count: chat.sockets.size };

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,6 +157,13 @@ std::optional<Run> MeasureOnce(MapWatch& watch, const Series& series, vltest::Fa
             mapped->window, series.quiet_ms, kPaintBoundMs, [&timer] { return timer.nsecsElapsed(); });
         run.filled_ms = painted ? double(*painted) / 1e6 : -1;
         run.memory = ReadProcessMemory(mapped->pid ? mapped->pid : process.processId());
+        if (!qEnvironmentVariableIsEmpty("BENCH_LISTS_SMAPS")) {
+            QFile smaps(qEnvironmentVariable("BENCH_LISTS_SMAPS") + QLatin1Char('/') +
+                        QFileInfo(log_file).completeBaseName() + QStringLiteral(".smaps"));
+            if (smaps.open(QIODevice::WriteOnly))
+                smaps.write(
+                    ReadProcFile(mapped->pid ? mapped->pid : process.processId(), QStringLiteral("smaps")));
+        }
         // The client restarts itself once when the screens' scale factors
         // change: the mapped window may be the copy's.
         if (mapped->pid && mapped->pid != process.processId())

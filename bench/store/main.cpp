@@ -1,12 +1,16 @@
 // Speed of the local message store, and what its encryption costs:
 //   bench_store [stores] [page_runs]
-// 1. The store's own statements, side by side in this run on the encrypted
-//    "SQLITECIPHER" driver and on Qt's plain QSQLITE driver, each on a file of
-//    its own with the same schema: storing notices one transaction each as
+// 1. The store's own statements on three files of the same schema, measured
+//    in turns (each step goes round the three before the next step):
+//    encrypted on our "SQLITECIPHER" driver (SQLCipher 3.4.1, SQLite
+//    3.15.2), the same driver and engine without a key, and Qt's QSQLITE
+//    driver (the system's SQLite). Storing notices one transaction each as
 //    the store does (default 2000), opening the file once it holds 100 000
 //    notices of the user (with the key derivation of the encrypted one,
 //    median of 5), and loading a page of ten from them (the first page and
-//    the last, medians of page_runs, default 20).
+//    the last, medians of page_runs, default 20). Encrypted against the
+//    same engine without a key is what encryption costs; against QSQLITE it
+//    also holds the engines' and the drivers' differences.
 // The files go to a folder under the working directory, so run it on disk.
 // 2. The same store and first page through DatabaseManager itself (encrypted,
 //    its own thread, queued signals), as the client uses it.
@@ -80,11 +84,17 @@ bool Fail(const char* what, const QSqlError& error)
     return false;
 }
 
-struct DriverFigures {
-    double open_ms = 0;
-    double stores_per_second = 0;
-    double first_page_ms = 0;
-    double last_page_ms = 0;
+// One file under measurement, with what was measured on it.
+struct Subject {
+    QString driver;
+    QString file_name;
+    QString password;  // none: no key, so no encryption
+    QSqlDatabase database;
+    double store_ms = 0;
+    std::vector<double> open_ms, first_page_ms, last_page_ms;
+
+    QString Connection() const { return QStringLiteral("bench-") + file_name; }
+    double StoresPerSecond(int stores) const { return stores / (store_ms / 1000.0); }
 };
 
 // One notice in its own transaction, looked up first (a notice is stored
@@ -160,67 +170,89 @@ int LoadPage(QSqlDatabase& database, int page_index)
     return count;
 }
 
-bool MeasureDriver(const QString& driver, const QString& path, const QString& password, int stores,
-                   int page_runs, DriverFigures* figures)
+bool Open(Subject& subject, const QString& folder)
 {
-    const QString name = QStringLiteral("bench-") + driver;
-    bool measured = false;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(driver, name);
-        database.setDatabaseName(path);
-        database.setPassword(password);
-        if (!database.open())
-            return Fail("open", database.lastError());
-        QSqlQuery schema(database);
-        if (!schema.exec(CreateNoticeTableStatement(kNoticeMessageTable)) ||
-            !schema.exec(CreateGroupTableStatement(kGroupMessageTable)) ||
-            !schema.exec(CreateNoticePageIndexStatement()) || !schema.exec(CreateNoticeOnceIndexStatement()))
-            return Fail("create", schema.lastError());
+    subject.database = QSqlDatabase::addDatabase(subject.driver, subject.Connection());
+    subject.database.setDatabaseName(folder + QLatin1Char('/') + subject.file_name);
+    subject.database.setPassword(subject.password);
+    if (!subject.database.open())
+        return Fail("open", subject.database.lastError());
+    QSqlQuery schema(subject.database);
+    if (!schema.exec(CreateNoticeTableStatement(kNoticeMessageTable)) ||
+        !schema.exec(CreateGroupTableStatement(kGroupMessageTable)) ||
+        !schema.exec(CreateNoticePageIndexStatement()) || !schema.exec(CreateNoticeOnceIndexStatement()))
+        return Fail("create", schema.lastError());
+    return true;
+}
 
-        bool stored = true;
-        const double store_ms = TimeMs([&] {
-            for (int number = 0; number < stores && stored; ++number)
-                stored = StoreOne(database, MakeNotice(number));
-        });
-        if (!stored || !Fill(database, stores, kStoredNotices))
+// Opening the filled file as the client does at start-up, with the first
+// read (the encrypted driver derives its key and checks it by reading the
+// schema).
+bool Reopen(Subject& subject)
+{
+    subject.database.close();
+    bool opened = false;
+    subject.open_ms.push_back(TimeMs([&] {
+        opened = subject.database.open() &&
+                 QSqlQuery(subject.database).exec(QStringLiteral("select count(*) from sqlite_master"));
+    }));
+    return opened || Fail("reopen", subject.database.lastError());
+}
+
+bool LoadPages(Subject& subject)
+{
+    const int last_page = kStoredNotices / kPageSize - 1;
+    int count = 0;
+    subject.first_page_ms.push_back(TimeMs([&] { count = LoadPage(subject.database, 0); }));
+    if (count != kPageSize)
+        return Fail("first page", subject.database.lastError());
+    subject.last_page_ms.push_back(TimeMs([&] { count = LoadPage(subject.database, last_page); }));
+    return count == kPageSize || Fail("last page", subject.database.lastError());
+}
+
+// Each step goes round every subject before the next, so a change of the
+// machine's load or of the disk's cache falls on all of them alike.
+bool MeasureInTurns(std::vector<Subject>& subjects, const QString& folder, int stores, int page_runs)
+{
+    for (Subject& subject : subjects) {
+        if (!Open(subject, folder))
             return false;
-        figures->stores_per_second = stores / (store_ms / 1000.0);
-
-        // Opening the filled file as the client does at start-up, with the
-        // first read (the encrypted driver derives its key and checks it by
-        // reading the schema).
-        std::vector<double> opens;
-        for (int run = 0; run < 5; ++run) {
-            database.close();
-            bool opened = false;
-            opens.push_back(TimeMs([&] {
-                opened = database.open() &&
-                         QSqlQuery(database).exec(QStringLiteral("select count(*) from sqlite_master"));
-            }));
-            if (!opened)
-                return Fail("reopen", database.lastError());
-        }
-        figures->open_ms = Median(opens);
-
-        const int last_page = kStoredNotices / kPageSize - 1;
-        std::vector<double> first, last;
-        LoadPage(database, 0);  // warm-up: the cache holds what a running client's would
-        for (int run = 0; run < page_runs; ++run) {
-            int count = 0;
-            first.push_back(TimeMs([&] { count = LoadPage(database, 0); }));
-            if (count != kPageSize)
-                return Fail("first page", database.lastError());
-            last.push_back(TimeMs([&] { count = LoadPage(database, last_page); }));
-            if (count != kPageSize)
-                return Fail("last page", database.lastError());
-        }
-        figures->first_page_ms = Median(first);
-        figures->last_page_ms = Median(last);
-        database.close();
-        measured = true;
     }
-    QSqlDatabase::removeDatabase(name);
-    return measured;
+    for (int number = 0; number < stores; ++number) {
+        const VLNoticeMessage notice = MakeNotice(number);
+        for (size_t turn = 0; turn < subjects.size(); ++turn) {
+            // Who goes first changes from notice to notice.
+            Subject& subject = subjects[(turn + size_t(number)) % subjects.size()];
+            bool stored = false;
+            subject.store_ms += TimeMs([&] { stored = StoreOne(subject.database, notice); });
+            if (!stored)
+                return false;
+        }
+    }
+    for (Subject& subject : subjects) {
+        if (!Fill(subject.database, stores, kStoredNotices))
+            return false;
+    }
+    for (int run = 0; run < 5; ++run) {
+        for (Subject& subject : subjects) {
+            if (!Reopen(subject))
+                return false;
+        }
+    }
+    for (Subject& subject : subjects)
+        LoadPage(subject.database, 0);  // warm-up: the cache holds what a running client's would
+    for (int run = 0; run < page_runs; ++run) {
+        for (Subject& subject : subjects) {
+            if (!LoadPages(subject))
+                return false;
+        }
+    }
+    for (Subject& subject : subjects) {
+        subject.database.close();
+        subject.database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(subject.Connection());
+    }
+    return true;
 }
 
 // Runs the event loop until `done` holds.
@@ -316,28 +348,46 @@ int main(int argc, char** argv)
     const int page_runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 20;
     QLoggingCategory::setFilterRules(QStringLiteral("vl.store.debug=false"));
 
-    const QString password = QStringLiteral("Bench-password-of-29-letters!");
-    DriverFigures cipher, plain;
-    if (!MeasureDriver(SqlCipherDriverName(), sandbox.filePath(QStringLiteral("cipher.db")), password, stores,
-                       page_runs, &cipher) ||
-        !MeasureDriver(QStringLiteral("QSQLITE"), sandbox.filePath(QStringLiteral("plain.db")), QString(),
-                       stores, page_runs, &plain))
+    std::vector<Subject> subjects(3);
+    subjects[0].driver = SqlCipherDriverName();
+    subjects[0].file_name = QStringLiteral("cipher.db");
+    subjects[0].password = QStringLiteral("Bench-password-of-29-letters!");
+    subjects[1].driver = SqlCipherDriverName();
+    subjects[1].file_name = QStringLiteral("cipher-no-key.db");
+    subjects[2].driver = QStringLiteral("QSQLITE");
+    subjects[2].file_name = QStringLiteral("plain.db");
+    if (!MeasureInTurns(subjects, sandbox.path(), stores, page_runs))
         return 1;
+    const Subject& cipher = subjects[0];
+    const Subject& no_key = subjects[1];
+    const Subject& plain = subjects[2];
 
     std::printf(
-        "%d notices stored one transaction each; pages of %d from %d notices of one user, median of %d\n\n",
+        "%d notices stored one transaction each; pages of %d from %d notices of one user, median of %d;\n"
+        "the three files measured in turns\n\n",
         stores, kPageSize, kStoredNotices, page_runs);
-    std::printf("%-28s %14s %14s %18s\n", "statements of the store", "SQLITECIPHER", "QSQLITE",
-                "ratio cipher/plain");
-    std::printf("%-28s %11.1f ms %11.1f ms %18.2f\n", "open the filled file", cipher.open_ms, plain.open_ms,
-                cipher.open_ms / plain.open_ms);
-    std::printf("%-28s %12.0f /s %12.0f /s %18.2f\n", "notices stored", cipher.stores_per_second,
-                plain.stores_per_second, plain.stores_per_second / cipher.stores_per_second);
-    std::printf("%-28s %11.2f ms %11.2f ms %18.2f\n", "first page (newest)", cipher.first_page_ms,
-                plain.first_page_ms, cipher.first_page_ms / plain.first_page_ms);
-    std::printf("%-28s %11.2f ms %11.2f ms %18.2f\n", "last page (oldest)", cipher.last_page_ms,
-                plain.last_page_ms, cipher.last_page_ms / plain.last_page_ms);
-    std::printf("(the ratio of stores is the time per notice, encrypted over plain)\n\n");
+    std::printf("%-24s %13s %13s %13s %11s %11s\n", "", "SQLITECIPHER", "same, no key", "QSQLITE",
+                "encryption", "vs QSQLITE");
+    const auto row = [](const char* name, const char* unit, double encrypted, double unkeyed, double qsqlite,
+                        bool per_second) {
+        // Ratios of times: encrypted over the other.
+        const double to_unkeyed = per_second ? unkeyed / encrypted : encrypted / unkeyed;
+        const double to_qsqlite = per_second ? qsqlite / encrypted : encrypted / qsqlite;
+        const int decimals = per_second ? 0 : 2;
+        std::printf("%-24s %10.*f %-2s %10.*f %-2s %10.*f %-2s %11.2f %11.2f\n", name, decimals, encrypted,
+                    unit, decimals, unkeyed, unit, decimals, qsqlite, unit, to_unkeyed, to_qsqlite);
+    };
+    row("open the filled file", "ms", Median(cipher.open_ms), Median(no_key.open_ms), Median(plain.open_ms),
+        false);
+    row("notices stored", "/s", cipher.StoresPerSecond(stores), no_key.StoresPerSecond(stores),
+        plain.StoresPerSecond(stores), true);
+    row("first page (newest)", "ms", Median(cipher.first_page_ms), Median(no_key.first_page_ms),
+        Median(plain.first_page_ms), false);
+    row("last page (oldest)", "ms", Median(cipher.last_page_ms), Median(no_key.last_page_ms),
+        Median(plain.last_page_ms), false);
+    std::printf(
+        "(ratios of the time a statement takes, encrypted over unencrypted; for stores, of the time per "
+        "notice)\n\n");
 
     ManagerFigures manager;
     if (!MeasureManager(stores, page_runs, &manager))

@@ -3,13 +3,13 @@
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/CommentInputWidget.h"
 #include "activities/CommentPageSequence.h"
+#include "activities/CommentPanelSheet.h"
 #include "common/SignalForwarder.h"
-#include "common/constants/AppConstants.h"
-#include "common/constants/ResourcePaths.h"
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/PaintedLooks.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,30 +28,24 @@ constexpr int kInputAreaHeight = 155;
 constexpr int kPageBarHeight = 51;
 constexpr int kSideMargin = 24;
 
+const QColor kListColour(0xFA, 0xFA, 0xFA);
+const QColor kRuleColour(0xE5, 0xE5, 0xE5);
+
 QWidget* NewRule(QWidget* parent)
 {
-    auto* rule = new QWidget(parent);
+    auto* rule = new FilledWidget(kRuleColour, parent);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
     return rule;
 }
 
-QString PageButtonStyle()
-{
-    return QStringLiteral("QPushButton{border: solid red;font-family: ") + kUiFontFamily +
-           QStringLiteral(
-               ";font-size: 14px;color: #666666;border: 1px red;}QPushButton::checked{color: #cccccc;}");
-}
-
-QPushButton* NewStepButton(const QString& text, const QString& extra_style, QWidget* parent)
+// Looks from the panel's sheet, by its object name.
+QPushButton* NewStepButton(const QString& text, const char* object_name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(object_name));
     button->setFixedSize(45, 20);
     button->setCursor(Qt::PointingHandCursor);
     button->setCheckable(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:0px;font-family: ") + kUiFontFamily +
-                          QStringLiteral(";font-size: 14px;color: #666666;") + extra_style +
-                          QStringLiteral("}QPushButton::checked{color: #cccccc;}"));
     button->hide();
     return button;
 }
@@ -68,6 +62,8 @@ void SetStepEnabled(QPushButton* button, bool enabled)
 ActivityCommentForm::ActivityCommentForm(const VLActivity& activity, QWidget* parent)
     : QWidget(parent), activity_(activity)
 {
+    // The one sheet of the panel and its rows.
+    setStyleSheet(CommentPanelSheet());
     input_area_ =
         new CommentInputWidget(activity_.id, 0, kTextCommentPlaceholder, QStringLiteral("评论"), this);
     input_area_->setObjectName(QStringLiteral("comment_input_area_"));
@@ -83,7 +79,7 @@ ActivityCommentForm::ActivityCommentForm(const VLActivity& activity, QWidget* pa
 
     comment_list_widget_ = new QWidget(this);
     comment_list_widget_->setObjectName(QStringLiteral("comment_list_widget_"));
-    comment_list_widget_->setStyleSheet(QStringLiteral("#comment_list_widget_{background: #FAFAFA;}"));
+    SetBackgroundColour(comment_list_widget_, kListColour);
     comment_list_layout_ = new QVBoxLayout(comment_list_widget_);
     comment_list_layout_->setSpacing(0);
     comment_list_layout_->setContentsMargins(0, 0, 0, 0);
@@ -110,14 +106,12 @@ void ActivityCommentForm::BuildPageBar()
     page_bar_ = new QWidget(this);
     page_bar_->setObjectName(QStringLiteral("page_bar_"));
     page_bar_->setFixedHeight(kPageBarHeight);
-    page_bar_->setStyleSheet(QStringLiteral("background:#FAFAFA;"));
+    SetBackgroundColour(page_bar_, kListColour);
 
-    previous_page_button_ = NewStepButton(kTextPreviousPage, QString(), page_bar_);
-    previous_page_button_->setObjectName(QStringLiteral("previous_page_button_"));
+    previous_page_button_ = NewStepButton(kTextPreviousPage, "previous_page_button_", page_bar_);
     connect(previous_page_button_, &QPushButton::clicked, this,
             &ActivityCommentForm::OnPreviousPageButtonClicked);
-    next_page_button_ = NewStepButton(kTextNextPage, QStringLiteral("border: 1px red;"), page_bar_);
-    next_page_button_->setObjectName(QStringLiteral("next_page_button_"));
+    next_page_button_ = NewStepButton(kTextNextPage, "next_page_button_", page_bar_);
     connect(next_page_button_, &QPushButton::clicked, this, &ActivityCommentForm::OnNextPageButtonClicked);
 
     close_check_box_ = new QCheckBox(QStringLiteral("收起评论"), page_bar_);
@@ -125,13 +119,6 @@ void ActivityCommentForm::BuildPageBar()
     close_check_box_->setFixedSize(80, 24);
     close_check_box_->setCursor(Qt::PointingHandCursor);
     close_check_box_->setLayoutDirection(Qt::RightToLeft);
-    close_check_box_->setStyleSheet(
-        QStringLiteral("QCheckBox{font-family:") + kUiFontFamily +
-        QStringLiteral(
-            ";color:#4C72B4;font-size:14px;spacing:0px;}QCheckBox::indicator{width: 24px;height: 24px;}"
-            "QCheckBox::indicator:unchecked{image:url(") +
-        kImgCloseComment + QStringLiteral(");}QCheckBox::indicator:checked{image:url(") + kImgCloseComment +
-        QStringLiteral(");}"));
     connect(close_check_box_, &QCheckBox::clicked, this, &ActivityCommentForm::OnCloseButtonClicked);
 
     page_bar_layout_ = new QHBoxLayout(page_bar_);
@@ -274,7 +261,6 @@ void ActivityCommentForm::BuildPageButtons()
         auto* button = new QPushButton(page == 0 ? QStringLiteral("...") : QString::number(page), page_bar_);
         button->setObjectName(QStringLiteral("page_button_"));
         button->setFixedSize(20, 20);
-        button->setStyleSheet(PageButtonStyle());
         if (page == 0) {
             button->setEnabled(false);
         } else {

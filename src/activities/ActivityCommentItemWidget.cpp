@@ -7,20 +7,21 @@
 #include "common/DisplayTime.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
-#include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "widgets/MessageBoxForm.h"
-#include "widgets/StyledBackground.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
+#include "widgets/image/LoadWhenInView.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -31,13 +32,9 @@ namespace {
 constexpr int kRowMargin = 16;
 constexpr int kReplyBoxHeight = 115;
 
-ActivityTextLabel* NewCommentLabel(const char* object_name, const QString& style, QWidget* parent)
-{
-    auto* label = new ActivityTextLabel(parent);
-    label->setObjectName(QLatin1String(object_name));
-    label->setStyleSheet(style);
-    return label;
-}
+const QColor kRowColour(0xFA, 0xFA, 0xFA);
+const QColor kTextColour(0x15, 0x15, 0x15);
+const QColor kDateColour(0x66, 0x66, 0x66);
 
 }  // namespace
 
@@ -45,8 +42,9 @@ ActivityCommentItemWidget::ActivityCommentItemWidget(VLActivity activity, const 
                                                      bool is_mine, QWidget* parent)
     : QWidget(parent), activity_(std::move(activity)), comment_(comment), is_mine_(is_mine)
 {
+    // Carries no sheet of its own: it paints its background, its texts take
+    // fonts and palettes, its actions and boxes the panel's sheet.
     setObjectName(QStringLiteral("ActivityCommentItemWidget"));
-    setStyleSheet(QStringLiteral("#ActivityCommentItemWidget{background: #FAFAFA}"));
 
     if (comment_.target != 0) {
         ConnectOwnedReply(NetworkManager::instance()->GetCommentInfo(comment_.target), this,
@@ -58,32 +56,28 @@ ActivityCommentItemWidget::ActivityCommentItemWidget(VLActivity activity, const 
     portrait_label_->setFixedSize(40, 40);
     portrait_label_->setScaledContents(true);
     portrait_label_->setPixmap(QPixmap(kImgUserDefaultAvatar));
-    if (!comment_.author.portrait_qc.isEmpty())
-        ImageLoader::instance()->LoadImage(portrait_label_,
-                                           activity_address::Secure(comment_.author.portrait_qc), true);
+    if (!comment_.author.portrait_qc.isEmpty()) {
+        QLabel* portrait = portrait_label_;
+        const QString url = activity_address::Secure(comment_.author.portrait_qc);
+        LoadWhenInView(portrait,
+                       [portrait, url] { ImageLoader::instance()->LoadImage(portrait, url, true); });
+    }
 
     right_column_ = new QWidget(this);
     auto* column = new QVBoxLayout(right_column_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    text_label_ = NewCommentLabel(
-        "activity_text_label_",
-        QStringLiteral("#activity_text_label_{background: transparent;font-family: ") + kUiFontFamily +
-            QStringLiteral(";font-size: 16px;color: #151515;text-align: left;}"),
-        right_column_);
+    text_label_ = new ActivityTextLabel(right_column_);
+    text_label_->setObjectName(QStringLiteral("activity_text_label_"));
+    text_label_->SetLook(16, kTextColour);
     text_label_->setHtml(NamedCommentHtml(comment_.author.nickname, comment_.comment));
     column->addWidget(text_label_, 0, Qt::AlignTop);
 
     if (comment_.target != 0) {
-        target_label_ = NewCommentLabel(
-            "target_comment_label_",
-            QStringLiteral(
-                "#target_comment_label_{background: transparent;border: 1px solid #CCCCCC;border-radius: "
-                "8px;font-family: ") +
-                kUiFontFamily +
-                QStringLiteral(";font-size: 16px;margin-left:4px;padding: 11px;color: #151515;}"),
-            right_column_);
+        // Framed by the panel's sheet.
+        target_label_ = new ActivityTextLabel(right_column_);
+        target_label_->setObjectName(QStringLiteral("target_comment_label_"));
         column->addSpacing(8);
         column->addWidget(target_label_, 0, Qt::AlignTop);
     }
@@ -114,8 +108,7 @@ void ActivityCommentItemWidget::BuildActionRow()
     date_label_ = new QLabel(DisplayTimeText(comment_.timestamp), action_row_);
     date_label_->setObjectName(QStringLiteral("date_label_"));
     date_label_->setFixedHeight(19);
-    date_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                               QStringLiteral(";font-size: 14px;color: #666666;text-align: left;"));
+    SetTextLook(date_label_, 14, kDateColour);
 
     auto* layout = new QHBoxLayout(action_row_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,8 +122,6 @@ void ActivityCommentItemWidget::BuildActionRow()
         delete_button_->setObjectName(QStringLiteral("delete_button_"));
         delete_button_->setFixedSize(30, 20);
         delete_button_->setCursor(Qt::PointingHandCursor);
-        delete_button_->setStyleSheet(QStringLiteral("border:0px;font-family: ") + kUiFontFamily +
-                                      QStringLiteral(";font-size: 14px;color: #BA293B;"));
         delete_button_->hide();
         connect(delete_button_, &QPushButton::clicked, this,
                 &ActivityCommentItemWidget::OnDeleteCommentButtonClicked);
@@ -141,9 +132,6 @@ void ActivityCommentItemWidget::BuildActionRow()
     reply_toggle_->setObjectName(QStringLiteral("reply_toggle_"));
     reply_toggle_->setFixedHeight(20);
     reply_toggle_->setCursor(Qt::PointingHandCursor);
-    reply_toggle_->setStyleSheet(QStringLiteral("QCheckBox{border:0px;font-family: ") + kUiFontFamily +
-                                 QStringLiteral(";font-size: 14px;color: #4C72B4;spacing:0px;}"
-                                                "QCheckBox::indicator{width: 0px;height: 0px;}"));
     reply_toggle_->hide();
     connect(reply_toggle_, &QCheckBox::clicked, this,
             &ActivityCommentItemWidget::OnReplyCommentButtonClicked);
@@ -213,7 +201,7 @@ void ActivityCommentItemWidget::leaveEvent(QEvent* event)
 
 void ActivityCommentItemWidget::paintEvent(QPaintEvent*)
 {
-    PaintStyledBackground(this);
+    QPainter(this).fillRect(rect(), kRowColour);
 }
 
 void ActivityCommentItemWidget::resizeEvent(QResizeEvent* event)

@@ -1,36 +1,80 @@
 #include "activities/ActivityControlForm.h"
 
-#include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "widgets/PaintedLooks.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
-QRadioButton* NewBarButton(QWidget* parent)
-{
-    auto* button = new QRadioButton(parent);
-    button->setFixedHeight(40);
-    button->setMinimumWidth(40);
-    button->setMaximumWidth(100);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoExclusive(false);
-    return button;
-}
+constexpr int kPictureSide = 40;
+const QColor kCountColour(0x73, 0x8D, 0xBA);
+const QColor kLikedColour(0x21, 0x6A, 0xE9);
+const QColor kSeparatorColour(0xCC, 0xCC, 0xCC);
+constexpr int kSeparatorWidth = 1;
+constexpr int kSeparatorHeight = 16;
+
+// A button of the bar: its 40 px picture at the left, then its text. The
+// picture follows the button's state: unchecked, unchecked under the
+// pointer, checked (an empty path keeps the unchecked one); so does the
+// text's colour.
+class BarButton : public QRadioButton {
+public:
+    BarButton(const QString& unchecked, const QString& hover, const QString& checked,
+              const QColor& checked_colour, QWidget* parent)
+        : QRadioButton(parent),
+          unchecked_(SharedIcon(unchecked)),
+          hover_(SharedIcon(hover)),
+          checked_(checked.isEmpty() ? QIcon() : SharedIcon(checked)),
+          checked_colour_(checked_colour)
+    {
+        setFixedHeight(kPictureSide);
+        setMinimumWidth(kPictureSide);
+        setMaximumWidth(100);
+        setCursor(Qt::PointingHandCursor);
+        setAutoExclusive(false);
+        SetTextLook(this, 14, kCountColour);
+        // Repainted as the pointer comes and goes.
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QIcon& picture = isChecked() && !checked_.isNull() ? checked_
+                               : underMouse()                    ? hover_
+                                                                 : unchecked_;
+        picture.paint(&painter, QRect(0, 0, kPictureSide, kPictureSide), Qt::AlignCenter);
+        QPalette colours = palette();
+        if (isChecked())
+            colours.setColor(QPalette::WindowText, checked_colour_);
+        style()->drawItemText(&painter, QRect(kPictureSide, 0, width() - kPictureSide, height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, colours, isEnabled(),
+                              text(), QPalette::WindowText);
+    }
+
+private:
+    QIcon unchecked_;
+    QIcon hover_;
+    QIcon checked_;
+    QColor checked_colour_;
+};
 
 // "(count)", or the button's name while the count is 0; the button is as
 // wide as its text and the 40 px picture.
 void ShowCount(QRadioButton* button, int count, const QString& name)
 {
     button->setText(count != 0 ? QStringLiteral("(") + QString::number(count) + QStringLiteral(")") : name);
-    button->ensurePolished();
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 40);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + kPictureSide);
 }
 
 int StatusOf(const ReplyRelease& reply)
@@ -45,46 +89,33 @@ ActivityControlForm::ActivityControlForm(const VLActivity& activity, QWidget* pa
 {
     setFixedHeight(40);
 
-    like_button_ = NewBarButton(this);
+    // The like button's picture stays "like_hover" under the pointer only
+    // while unchecked; the comment button's shows "comment_hover" whenever
+    // the pointer is over it.
+    like_button_ = new BarButton(kImgLike, kImgLikeHover, kImgLiked, kLikedColour, this);
     like_button_->setObjectName(QStringLiteral("like_button_"));
-    QFont font(kUiFontFamily);
-    font.setPixelSize(14);
-    like_button_->setFont(font);
-    like_button_->setStyleSheet(
-        QStringLiteral(
-            "QRadioButton{color:#738DBA;spacing:0px;}QRadioButton:checked{color:#216AE9;spacing:0px;}"
-            "QRadioButton::indicator{width: 40px;height: 40px;}"
-            "QRadioButton::indicator:unchecked{image:url(") +
-        kImgLike + QStringLiteral(");}QRadioButton::indicator:unchecked:hover{image:url(") + kImgLikeHover +
-        QStringLiteral(");}QRadioButton::indicator:checked{image:url(") + kImgLiked + QStringLiteral(");}"));
     connect(like_button_, &QRadioButton::clicked, this, &ActivityControlForm::OnLikeButtonClicked);
 
-    comment_button_ = NewBarButton(this);
+    comment_button_ = new BarButton(kImgComment, kImgCommentHover, QString(), kCountColour, this);
     comment_button_->setObjectName(QStringLiteral("comment_button_"));
     comment_button_->setFocusPolicy(Qt::NoFocus);
-    comment_button_->setStyleSheet(
-        QStringLiteral("QRadioButton{font-family:") + kUiFontFamily +
-        QStringLiteral(";color:#738DBA;font-size:14px;spacing:0px;}"
-                       "QRadioButton::indicator{width:40px;height:40px;}"
-                       "QRadioButton::indicator:unchecked{image:url(") +
-        kImgComment + QStringLiteral(");}QRadioButton::indicator:checked{image:url(") + kImgComment +
-        QStringLiteral(");}QRadioButton::indicator:hover{image:url(") + kImgCommentHover +
-        QStringLiteral(");}"));
     connect(comment_button_, &QRadioButton::clicked, this, &ActivityControlForm::OnCommentButtonClicked);
-
-    auto* separator = new QWidget(this);
-    separator->setFixedSize(1, 16);
-    separator->setStyleSheet(QStringLiteral("background:#CCCCCC;"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(64, 0, 64, 0);
     layout->addStretch();
     layout->addWidget(like_button_, 0, Qt::AlignRight);
-    layout->addSpacing(16);
-    layout->addWidget(separator, 0, Qt::AlignVCenter);
-    layout->addSpacing(8);
+    // The 1 x 16 separator is painted in its place.
+    layout->addSpacing(16 + kSeparatorWidth + 8);
     layout->addWidget(comment_button_, 0, Qt::AlignRight);
+}
+
+void ActivityControlForm::paintEvent(QPaintEvent*)
+{
+    // 8 px left of the comment button, in the middle of the bar.
+    QPainter(this).fillRect(comment_button_->x() - 8 - kSeparatorWidth, (height() - kSeparatorHeight) / 2,
+                            kSeparatorWidth, kSeparatorHeight, kSeparatorColour);
 }
 
 void ActivityControlForm::RefreshButtons()

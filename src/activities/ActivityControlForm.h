@@ -38,6 +38,9 @@ public slots:
     void OnCloseComment();
     void UpdateCommentCount(int count);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QRadioButton* like_button_ = nullptr;
     QRadioButton* comment_button_ = nullptr;

@@ -2,11 +2,10 @@
 
 #include "activities/ElidedText.h"
 #include "common/AliveGuard.h"
-#include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/QRoundProgressBar.h"
-#include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 #include "widgets/download/DownloadPaths.h"
 #include "widgets/download/VLFileDownloader.h"
@@ -24,6 +23,9 @@ constexpr int kMargin = 16;
 // Centres the 26 px indicator where the 40 px button stood.
 constexpr int kMarginBesideIndicator = 23;
 
+const QString kFrameSheet = QStringLiteral("border: 1px solid #A8B7D1;border-radius: 8px;");
+const QColor kNameColour(0x52, 0x6C, 0x98);
+
 }  // namespace
 
 ActivityDocumentDisplayForm::ActivityDocumentDisplayForm(QWidget* parent, VLFile file)
@@ -31,8 +33,6 @@ ActivityDocumentDisplayForm::ActivityDocumentDisplayForm(QWidget* parent, VLFile
 {
     setObjectName(QStringLiteral("ActivityDocumentDisplayForm"));
     setFixedSize(320, 48);
-    setStyleSheet(
-        QStringLiteral("#ActivityDocumentDisplayForm{border: 1px solid #A8B7D1;border-radius: 8px;}"));
 
     icon_label_ = new QLabel(this);
     icon_label_->setObjectName(QStringLiteral("icon_label_"));
@@ -44,20 +44,15 @@ ActivityDocumentDisplayForm::ActivityDocumentDisplayForm(QWidget* parent, VLFile
     name_label_->setObjectName(QStringLiteral("name_label_"));
     name_label_->setTextFormat(Qt::PlainText);
     name_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    name_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                               QStringLiteral(";font-size: 16px;color: #526C98;text-align: left;background: "
-                                              "transparent;"));
+    SetTextLook(name_label_, 16, kNameColour);
     // The name is elided to the room left, not widened to its length.
     name_label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    download_button_ = new QPushButton(this);
+    download_button_ = new PictureButton(kImgDownloadFile, kImgDownloadFileHover, QString(), this);
     download_button_->setObjectName(QStringLiteral("download_button_"));
     download_button_->setFixedSize(40, 40);
     download_button_->setCursor(Qt::PointingHandCursor);
     download_button_->setFocusPolicy(Qt::NoFocus);
-    download_button_->setStyleSheet(
-        QStringLiteral("QPushButton{border: 0px;;width: 40px;height: 40px;image: url(") + kImgDownloadFile +
-        QStringLiteral(");}QPushButton::hover{image: url(") + kImgDownloadFileHover + QStringLiteral(");}"));
     connect(download_button_, &QPushButton::clicked, this,
             &ActivityDocumentDisplayForm::OnDocumentDownloadPushButtonClicked);
 
@@ -132,7 +127,7 @@ void ActivityDocumentDisplayForm::OnDownloadFileRequestFinished()
 
 void ActivityDocumentDisplayForm::paintEvent(QPaintEvent*)
 {
-    PaintStyledBackground(this);
+    PaintSheetBackground(this, kFrameSheet);
 }
 
 void ActivityDocumentDisplayForm::showEvent(QShowEvent* event)

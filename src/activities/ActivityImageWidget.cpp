@@ -4,9 +4,10 @@
 #include "activities/ActivityImageUploadWorkManager.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
-#include "common/constants/StyleSheets.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/image/ImageLoader.h"
+#include "widgets/image/LoadWhenInView.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -37,7 +38,6 @@ ActivityImageWidget::ActivityImageWidget(int activity_id, const QVector<VLImage>
     : QWidget(parent), images_(images), activity_id_(activity_id)
 {
     setObjectName(QStringLiteral("ActivityImageWidget"));
-    setStyleSheet(QStringLiteral("background: transparent;"));
     layout_ = new QGridLayout(this);
     layout_->setContentsMargins(kLeftMargin, 0, 0, 0);
     layout_->setSpacing(kSpacing);
@@ -48,12 +48,11 @@ ActivityImageWidget::ActivityImageWidget(int activity_id, const QVector<VLImage>
     rows_ = (images_.size() + columns - 1) / columns;
     cell_size_ = CurrentCellSize();
     for (int i = 0; i < images_.size(); ++i) {
-        auto* button = new QPushButton(this);
+        auto* button = new PictureButton(this);
         button->setObjectName(QStringLiteral("image_button_"));
         button->setFixedSize(cell_size_);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(kTransparentButtonStyle);
         button->setIconSize(cell_size_);
         SetButtonIcon(button, images_.at(i));
         button_group_->addButton(button, i);
@@ -67,6 +66,12 @@ ActivityImageWidget::ActivityImageWidget(int activity_id, const QVector<VLImage>
     layout_->setColumnStretch(columns_, 1);
     FixWidgetSize();
     connect(button_group_, &QButtonGroup::idClicked, this, &ActivityImageWidget::OnImageButtonClicked);
+    // The thumbnails are fetched once the grid comes into view.
+    LoadWhenInView(this, [this] {
+        in_view_ = true;
+        for (int i = 0; i < images_.size(); ++i)
+            SetButtonIcon(image_button(i), images_.at(i));
+    });
 }
 
 ActivityImageWidget::~ActivityImageWidget() = default;
@@ -93,10 +98,11 @@ void ActivityImageWidget::SetButtonIcon(QPushButton* button, const VLImage& imag
         return;
     }
     // The placeholder stands until the storage's thumbnail has come.
-    button->setIcon(QIcon(
-        QPixmap(kImgPlaceholder).scaled(button->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    ImageLoader::instance()->LoadButtonIcon(button, activity_address::Secure(image.url_qc), false,
-                                            QSize(kThumbnailSide, kThumbnailSide));
+    button->setIcon(SharedIcon(kImgPlaceholder, button->size()));
+    if (in_view_) {
+        ImageLoader::instance()->LoadButtonIcon(button, activity_address::Secure(image.url_qc), false,
+                                                QSize(kThumbnailSide, kThumbnailSide));
+    }
 }
 
 void ActivityImageWidget::FixWidgetSize()

@@ -11,13 +11,14 @@
 #include "activities/ActivityVoicePlayerForm.h"
 #include "activities/ActivityVoiceReportWidget.h"
 #include "common/DisplayTime.h"
-#include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
-#include "widgets/StyledBackground.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
+#include "widgets/image/LoadWhenInView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -28,14 +29,22 @@ constexpr int kHeaderHeight = 88;
 constexpr int kGap = 16;
 constexpr int kMediaIndent = 144;
 
+const QColor kCardColour(0xF5, 0xF5, 0xF5);
+const QColor kNameColour(0x52, 0x6C, 0x98);
+const QColor kTimeColour(0x66, 0x66, 0x66);
+const QColor kWordsColour(0x33, 0x33, 0x33);
+const QColor kFullTextColour(0x73, 0x8D, 0xBA);
+const QColor kRuleColour(0xE5, 0xE5, 0xE5);
+
 }  // namespace
 
 ActivityItemWidget::ActivityItemWidget(const VLActivity& activity, int role, bool is_own_activity,
                                        QWidget* parent)
     : ListFormItemWidget(parent), activity_(activity), role_(role), is_own_activity_(is_own_activity)
 {
+    // A feed holds hundreds of cards: a card and its parts carry no style
+    // sheet of their own, they paint and take fonts and palettes.
     setObjectName(QStringLiteral("ActivityForm"));
-    setStyleSheet(QStringLiteral("#ActivityForm{background: #F5F5F5}"));
     // A click on the card must not take the focus from a comment being typed.
     setFocusPolicy(Qt::NoFocus);
 
@@ -52,17 +61,16 @@ ActivityItemWidget::ActivityItemWidget(const VLActivity& activity, int role, boo
     // Whatever the parts leave over lies above the bar.
     layout_->addStretch();
 
-    control_form_ = new ActivityControlForm(activity_);
+    control_form_ = new ActivityControlForm(activity_, this);
     control_form_->RefreshButtons();
     connect(control_form_, &ActivityControlForm::CommentButtonClicked, this,
             &ActivityItemWidget::OnCommentButtonClicked);
     layout_->addWidget(control_form_);
     layout_->addSpacing(kGap);
 
-    bottom_rule_ = new QWidget(this);
+    bottom_rule_ = new FilledWidget(kRuleColour, this);
     bottom_rule_->setObjectName(QStringLiteral("bottom_rule_"));
     bottom_rule_->setFixedHeight(1);
-    bottom_rule_->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
     auto* rule_layout = new QHBoxLayout;
     rule_layout->setContentsMargins(64, 0, 64, 0);
     rule_layout->setSpacing(0);
@@ -90,22 +98,22 @@ QWidget* ActivityItemWidget::BuildHeader()
     portrait_label_->setScaledContents(true);
     portrait_label_->setPixmap(QPixmap(kImgUserDefaultAvatar));
     if (!activity_.author.portrait_qc.isEmpty()) {
-        ImageLoader::instance()->LoadRoundedImage(portrait_label_,
-                                                  activity_address::Secure(activity_.author.portrait_qc), 8);
+        QLabel* portrait = portrait_label_;
+        const QString url = activity_address::Secure(activity_.author.portrait_qc);
+        LoadWhenInView(portrait,
+                       [portrait, url] { ImageLoader::instance()->LoadRoundedImage(portrait, url, 8); });
     }
 
     name_label_ = new QLabel(activity_.author.alias, header);
     name_label_->setObjectName(QStringLiteral("name_label_"));
     name_label_->setTextFormat(Qt::PlainText);
     name_label_->setFixedHeight(24);
-    name_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                               QStringLiteral(";font-size: 20px;color: #526C98;text-align: left;"));
+    SetTextLook(name_label_, 20, kNameColour);
 
     time_label_ = new QLabel(DisplayTimeText(activity_.timestamp), header);
     time_label_->setObjectName(QStringLiteral("time_label_"));
     time_label_->setFixedHeight(19);
-    time_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                               QStringLiteral(";font-size: 14px;color: #666666;text-align: left;"));
+    SetTextLook(time_label_, 14, kTimeColour);
 
     auto* names = new QVBoxLayout;
     names->setContentsMargins(0, 0, 0, 0);
@@ -124,14 +132,10 @@ QWidget* ActivityItemWidget::BuildHeader()
     layout->addLayout(names);
     layout->addStretch();
     if (is_own_activity_ || role_ == 1) {
-        drop_down_button_ = new QPushButton(header);
+        drop_down_button_ = new PictureButton(kImgUnfold, kImgUnfoldHover, kImgUnfoldHover, header);
         drop_down_button_->setObjectName(QStringLiteral("drop_down_button_"));
         drop_down_button_->setFixedSize(40, 40);
         drop_down_button_->setCursor(Qt::PointingHandCursor);
-        drop_down_button_->setStyleSheet(
-            QStringLiteral("QPushButton{border: 0px;color: #666666;width: 40px;height: 40px;image: url(") +
-            kImgUnfold + QStringLiteral(");}QPushButton::hover{image: url(") + kImgUnfoldHover +
-            QStringLiteral(");}QPushButton::pressed{image: url(") + kImgUnfoldHover + QStringLiteral(");}"));
         connect(drop_down_button_, &QPushButton::clicked, this, &ActivityItemWidget::OnDropDownButtonClicked);
         layout->addWidget(drop_down_button_, 0, Qt::AlignTop);
     }
@@ -140,31 +144,29 @@ QWidget* ActivityItemWidget::BuildHeader()
 
 void ActivityItemWidget::BuildTextBlock()
 {
-    text_row_ = new QWidget(this);
-    text_label_ = new ActivityTextLabel(text_row_);
+    // Every widget costs its share of the application's style sheet: the
+    // row is a layout alone.
+    text_label_ = new ActivityTextLabel(this);
     text_label_->setObjectName(QStringLiteral("activity_text_label_"));
-    text_label_->setStyleSheet(QStringLiteral("#activity_text_label_{background: transparent;font-family: ") +
-                               kUiFontFamily +
-                               QStringLiteral(";font-size: 18px;color: #333333;text-align: left;}"));
+    text_label_->SetLook(18, kWordsColour);
     // Other users' words are shown as they wrote them, never as markup.
     text_label_->setPlainText(HasUnsupportedType()
                                   ? QStringLiteral("当前版本暂不支持查看此类型动态，请通过手机Velora查看")
                                   : activity_.words);
-    auto* text_layout = new QHBoxLayout(text_row_);
+    auto* text_layout = new QHBoxLayout;
     text_layout->setSpacing(0);
     text_layout->setContentsMargins(140, 0, 64, 0);
     text_layout->addWidget(text_label_);
-    layout_->addWidget(text_row_);
+    layout_->addLayout(text_layout);
 
     full_text_row_ = new QWidget(this);
-    full_text_button_ = new QPushButton(QStringLiteral("全文"), full_text_row_);
+    full_text_button_ =
+        new TextButton(QStringLiteral("全文"), Qt::AlignLeft | Qt::AlignVCenter, full_text_row_);
     full_text_button_->setObjectName(QStringLiteral("full_text_button_"));
     full_text_button_->setFixedSize(36, 24);
     full_text_button_->setCursor(Qt::PointingHandCursor);
     full_text_button_->setCheckable(true);
-    full_text_button_->setStyleSheet(
-        QStringLiteral("font-family: ") + kUiFontFamily +
-        QStringLiteral(";font-size: 18px;border:0px;color: #738DBA;text-align: left;"));
+    SetTextLook(full_text_button_, 18, kFullTextColour);
     connect(full_text_button_, &QPushButton::clicked, this, &ActivityItemWidget::OnShowFullTextButtonClicked);
     auto* full_text_layout = new QHBoxLayout(full_text_row_);
     full_text_layout->setSpacing(0);
@@ -230,7 +232,7 @@ bool ActivityItemWidget::BuildMedia()
             AddIndentedRow(video_widget_);
             return true;
         case VLActivity::kSurvey:
-            report_widget_ = new ActivityVoiceReportWidget(activity_);
+            report_widget_ = new ActivityVoiceReportWidget(activity_, this);
             AddIndentedRow(report_widget_);
             return true;
         case VLActivity::kMeeting:
@@ -317,7 +319,7 @@ bool ActivityItemWidget::eventFilter(QObject* watched, QEvent* event)
 
 void ActivityItemWidget::paintEvent(QPaintEvent*)
 {
-    PaintStyledBackground(this);
+    QPainter(this).fillRect(rect(), kCardColour);
 }
 
 void ActivityItemWidget::resizeEvent(QResizeEvent* event)

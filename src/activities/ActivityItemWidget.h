@@ -99,7 +99,6 @@ private:
     QLabel* name_label_ = nullptr;
     QLabel* time_label_ = nullptr;
     QPushButton* drop_down_button_ = nullptr;
-    QWidget* text_row_ = nullptr;
     ActivityTextLabel* text_label_ = nullptr;
     QWidget* full_text_row_ = nullptr;
     QPushButton* full_text_button_ = nullptr;

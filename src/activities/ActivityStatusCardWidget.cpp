@@ -1,13 +1,13 @@
 #include "activities/ActivityStatusCardWidget.h"
 
 #include "activities/ElidedText.h"
-#include "common/constants/AppConstants.h"
-#include "common/constants/StyleSheets.h"
 #include "common/constants/UiTexts.h"
+#include "widgets/PaintedLooks.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -16,12 +16,19 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 336;
 constexpr int kPictureHeight = kHeight - 96;
 
-QLabel* NewLabel(const QString& object_name, const QString& style, QWidget* parent)
+const QString kTagSheet =
+    QStringLiteral("background: rgba(0, 0, 0, 0.50);border: 1px solid #FFFFFF;border-radius: 8px;");
+const QString kStatusSheet = QStringLiteral("background: #216AE9;border-radius: 8px;");
+const QColor kNameColour(0x33, 0x33, 0x33);
+
+// Plain text in the UI font, on a painted background when `sheet` is set.
+QLabel* NewLabel(const QString& object_name, int pixel_size, const QColor& colour, QWidget* parent,
+                 const QString& sheet = QString(), int border_width = 0)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = sheet.isEmpty() ? new QLabel(parent) : new FramedLabel(sheet, border_width, parent);
     label->setObjectName(object_name);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    SetTextLook(label, pixel_size, colour);
     return label;
 }
 
@@ -32,42 +39,27 @@ ActivityStatusCardWidget::ActivityStatusCardWidget(const QString& object_name, c
     : ListFormCustomWidget(parent)
 {
     setObjectName(object_name);
-    setStyleSheet(QLatin1Char('#') + object_name + QStringLiteral("{background-color:#FFFFFF;}"));
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
 
-    view_button_ = new QPushButton(this);
+    view_button_ = new PictureButton(this);
     view_button_->setObjectName(QStringLiteral("view_button_"));
     view_button_->setGeometry(0, 0, kWidth, kPictureHeight);
     view_button_->setFocusPolicy(Qt::NoFocus);
     view_button_->setCursor(Qt::PointingHandCursor);
-    view_button_->setStyleSheet(kTransparentButtonStyle);
-    view_button_->setIcon(QIcon(view_icon));
+    view_button_->setIcon(SharedIcon(view_icon));
     view_button_->setIconSize(QSize(64, 64));
 
-    tag_label_ =
-        NewLabel(QStringLiteral("tag_label_"),
-                 QStringLiteral("background: rgba(0, 0, 0, 0.50);border: 1px solid #FFFFFF;border-radius: "
-                                "8px;color: #FFFFFF;font-family: ") +
-                     kUiFontFamily + QStringLiteral(";font-size: 14px;"),
-                 this);
+    tag_label_ = NewLabel(QStringLiteral("tag_label_"), 14, Qt::white, this, kTagSheet, 1);
     tag_label_->setGeometry(260, 16, 44, 27);
     tag_label_->setAlignment(Qt::AlignCenter);
     tag_label_->setText(tag);
 
-    name_label_ = NewLabel(QStringLiteral("name_label_"),
-                           QStringLiteral("font-family: ") + kUiFontFamily +
-                               QStringLiteral(";font-size: 16px;color: #333333;background: transparent;"),
-                           this);
+    name_label_ = NewLabel(QStringLiteral("name_label_"), 16, kNameColour, this);
     name_label_->setGeometry(16, 256, kWidth - 32, 21);
     name_label_->setWordWrap(true);
 
-    status_label_ =
-        NewLabel(QStringLiteral("status_label_"),
-                 QStringLiteral("font-family: ") + kUiFontFamily +
-                     QStringLiteral(";font-size: 14px;color: #FFFFFF;background: #216AE9;border-radius: "
-                                    "8px;"),
-                 this);
+    status_label_ = NewLabel(QStringLiteral("status_label_"), 14, Qt::white, this, kStatusSheet);
     status_label_->setGeometry(16, 293, 58, 27);
     status_label_->setAlignment(Qt::AlignCenter);
     status_label_->setText(kTextLoading);
@@ -76,6 +68,11 @@ ActivityStatusCardWidget::ActivityStatusCardWidget(const QString& object_name, c
 }
 
 ActivityStatusCardWidget::~ActivityStatusCardWidget() = default;
+
+void ActivityStatusCardWidget::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
+}
 
 void ActivityStatusCardWidget::click()
 {

@@ -1,5 +1,7 @@
 #include "activities/ActivityTextLabel.h"
 
+#include "widgets/PaintedLooks.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -11,6 +13,14 @@ ActivityTextLabel::ActivityTextLabel(QWidget* parent) : Label(true, parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setOpenLinks(false);
     setOpenExternalLinks(false);
+}
+
+void ActivityTextLabel::SetLook(int pixel_size, const QColor& colour)
+{
+    SetTextLook(this, pixel_size, colour);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
 }
 
 int ActivityTextLabel::DocumentHeight() const

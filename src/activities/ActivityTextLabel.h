@@ -2,6 +2,8 @@
 
 #include "widgets/Label.h"
 
+#include <QColor>
+
 // The label of words and comments that other users wrote: a Label that
 // follows no link and loads no resource (no image, no style sheet), whatever
 // the text holds. Words are set as plain text; comment texts are escaped
@@ -11,6 +13,11 @@ class ActivityTextLabel : public Label {
 
 public:
     explicit ActivityTextLabel(QWidget* parent = nullptr);
+
+    // The UI font at that pixel size and the text colour, over what lies
+    // beneath ("background: transparent;font-family: <UI font>;
+    // font-size: <n>px;color: <colour>;").
+    void SetLook(int pixel_size, const QColor& colour);
 
     // The height of the laid-out text in whole pixels.
     int DocumentHeight() const;

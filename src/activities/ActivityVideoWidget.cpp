@@ -3,8 +3,9 @@
 #include "activities/ActivityAddresses.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
-#include "common/constants/StyleSheets.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
+#include "widgets/image/LoadWhenInView.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -20,15 +21,17 @@ ActivityVideoWidget::ActivityVideoWidget(QWidget* parent, VLMultimedia video)
     thumbnail_label_->setObjectName(QStringLiteral("thumbnail_label_"));
     thumbnail_label_->setGeometry(0, 0, 320, 240);
     thumbnail_label_->setAlignment(Qt::AlignCenter);
-    thumbnail_label_->setStyleSheet(QStringLiteral("background-color:#000000;"));
-    ImageLoader::instance()->LoadScaledImage(thumbnail_label_, activity_address::VideoFrame(video_));
+    SetBackgroundColour(thumbnail_label_, Qt::black);
+    QLabel* thumbnail = thumbnail_label_;
+    const QString frame = activity_address::VideoFrame(video_);
+    LoadWhenInView(thumbnail,
+                   [thumbnail, frame] { ImageLoader::instance()->LoadScaledImage(thumbnail, frame); });
 
-    play_button_ = new QPushButton(this);
+    play_button_ = new PictureButton(this);
     play_button_->setObjectName(QStringLiteral("play_button_"));
     play_button_->setGeometry(128, 88, 64, 64);
     play_button_->setCursor(Qt::PointingHandCursor);
-    play_button_->setStyleSheet(kTransparentButtonStyle);
-    play_button_->setIcon(QIcon(kImgPlay));
+    play_button_->setIcon(SharedIcon(kImgPlay));
     play_button_->setIconSize(play_button_->size());
     connect(play_button_, &QPushButton::clicked, this, &ActivityVideoWidget::OnPlayButtonClicked);
 }

@@ -1,9 +1,8 @@
 #include "activities/ActivityVoicePlayerForm.h"
 
-#include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
 #include "media/VLAudioPlayManager.h"
-#include "widgets/StyledBackground.h"
+#include "widgets/PaintedLooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,14 +12,20 @@
 
 #include <cmath>
 
+namespace {
+
+const QString kStripSheet =
+    QStringLiteral("border: 1px solid #999999;border-radius: 8px;background: #FFFFFF;");
+const QColor kTimeColour(0x33, 0x33, 0x33);
+
+}  // namespace
+
 ActivityVoicePlayerForm::ActivityVoicePlayerForm(QWidget* parent, VLMultimedia audio)
     : QWidget(parent), audio_(std::move(audio))
 {
     setObjectName(QStringLiteral("ActivityVoicePlayerForm"));
     setFixedSize(320, 48);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral(
-        "#ActivityVoicePlayerForm{border: 1px solid #999999;border-radius: 8px;background: #FFFFFF;}"));
 
     animation_label_ = new QLabel(this);
     animation_label_->setFixedSize(27, 32);
@@ -32,16 +37,12 @@ ActivityVoicePlayerForm::ActivityVoicePlayerForm(QWidget* parent, VLMultimedia a
 
     time_label_ = new QLabel(this);
     time_label_->setObjectName(QStringLiteral("time_label_"));
-    time_label_->setStyleSheet(QStringLiteral("font-family: ") + kUiFontFamily +
-                               QStringLiteral(";font-size: 16px;color: #333333;background: transparent;"));
+    SetTextLook(time_label_, 16, kTimeColour);
 
-    play_button_ = new QPushButton(this);
+    play_button_ = new PictureButton(kImgVoicePlay, kImgVoicePlayHover, QString(), this);
     play_button_->setObjectName(QStringLiteral("play_button_"));
     play_button_->setFixedSize(40, 40);
     play_button_->setCursor(Qt::PointingHandCursor);
-    play_button_->setStyleSheet(
-        QStringLiteral("QPushButton{border: 0px;;width: 40px;height: 40px;image: url(") + kImgVoicePlay +
-        QStringLiteral(");}QPushButton::hover{image: url(") + kImgVoicePlayHover + QStringLiteral(");}"));
     connect(play_button_, &QPushButton::clicked, this, &ActivityVoicePlayerForm::OnPlayButtonClicked);
 
     auto* layout = new QHBoxLayout(this);
@@ -171,5 +172,5 @@ void ActivityVoicePlayerForm::mouseReleaseEvent(QMouseEvent* event)
 
 void ActivityVoicePlayerForm::paintEvent(QPaintEvent*)
 {
-    PaintStyledBackground(this);
+    PaintSheetBackground(this, kStripSheet);
 }

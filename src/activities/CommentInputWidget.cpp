@@ -1,6 +1,5 @@
 #include "activities/CommentInputWidget.h"
 
-#include "common/constants/AppConstants.h"
 #include "common/constants/UiTexts.h"
 #include "model/CommentText.h"
 #include "network/NetworkManager.h"
@@ -25,12 +24,6 @@ CommentInputWidget::CommentInputWidget(int activity_id, int target, const QStrin
     editor_->setAcceptRichText(false);
     editor_->setAttribute(Qt::WA_MacShowFocusRect, false);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor_->setStyleSheet(
-        QStringLiteral("QTextEdit{background: #FFFFFF;border: 1px solid #CCCCCC;border-radius: "
-                       "8px;font-family: ") +
-        kUiFontFamily +
-        QStringLiteral(";font-size: 16px;padding: 12px;color: #333333;}"
-                       "QTextEdit:focus{border: 1px solid #738DBA;}"));
     connect(editor_, &QTextEdit::textChanged, this, &CommentInputWidget::OnCommentTextChanged);
 
     action_row_ = new QWidget(this);
@@ -40,9 +33,6 @@ CommentInputWidget::CommentInputWidget(int activity_id, int target, const QStrin
     mention_button_->setObjectName(QStringLiteral("mention_button_"));
     mention_button_->setFixedHeight(21);
     mention_button_->setCursor(Qt::PointingHandCursor);
-    mention_button_->setStyleSheet(QStringLiteral("QPushButton{font-family: ") + kUiFontFamily +
-                                   QStringLiteral(";font-size: 16px;color: #738DBA;border: 0px;}"
-                                                  "QPushButton::hover{text-decoration: underline;}"));
     connect(mention_button_, &QPushButton::clicked, this, &CommentInputWidget::MentionButtonClicked);
 
     mention_count_label_ = new QLabel(action_row_);
@@ -50,8 +40,6 @@ CommentInputWidget::CommentInputWidget(int activity_id, int target, const QStrin
     mention_count_label_->setFixedHeight(21);
     mention_count_label_->setCursor(Qt::PointingHandCursor);
     mention_count_label_->setTextFormat(Qt::PlainText);
-    mention_count_label_->setStyleSheet(QStringLiteral("QLabel{font-family: ") + kUiFontFamily +
-                                        QStringLiteral(";font-size: 16px;color: #333333;border: 0px;}"));
     mention_count_label_->hide();
 
     send_button_ = new QPushButton(send_text, action_row_);
@@ -59,10 +47,6 @@ CommentInputWidget::CommentInputWidget(int activity_id, int target, const QStrin
     send_button_->setFixedSize(64, 35);
     send_button_->setFocusPolicy(Qt::NoFocus);
     send_button_->setCursor(Qt::PointingHandCursor);
-    send_button_->setStyleSheet(QStringLiteral("QPushButton{font-size: 16px;font-family: ") + kUiFontFamily +
-                                QStringLiteral(";border-radius: 8px;color: #FFFFFF;background: #216AE9;}"
-                                               "QPushButton::hover{background:#1556C7;}"
-                                               "QPushButton::disabled{color: #999999;background: #E5E5E5;}"));
     send_button_->setEnabled(false);
     connect(send_button_, &QPushButton::clicked, this, &CommentInputWidget::OnConfirmCommentButtonClicked);
 

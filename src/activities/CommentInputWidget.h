@@ -15,7 +15,8 @@ class QTextEdit;
 // count of further mentioned members and the send button. It keeps the
 // comment being written with its mentions, refuses empty and over-long
 // comments, and sends the comment. The owner lays it out (margins, height)
-// and asks the member picker when the @ button is clicked.
+// and asks the member picker when the @ button is clicked. Its looks come
+// from the comment panel's sheet (CommentPanelSheet), by object name.
 class CommentInputWidget : public QWidget {
     Q_OBJECT
 

@@ -17,8 +17,10 @@
 
 int main(int argc, char** argv)
 {
-    // The crash handler is installed here, before anything else can fail.
-    InstallCrashHandler();
+    // The crash handler is installed here, before anything else can fail (a
+    // crashed client starts its executable again, as its crash reporter,
+    // which ends here).
+    InstallCrashHandler(argc, argv);
 
     SetProcessEnvironment();
     // The extra CAs of the settings are read (and the TLS library set up)

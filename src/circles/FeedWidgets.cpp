@@ -9,10 +9,10 @@
 FeedWidgets DefaultFeedWidgets()
 {
     FeedWidgets widgets;
-    widgets.new_activity_card = [](const VLActivity& activity, int role,
-                                   bool is_own_activity) -> ListFormItemWidget* {
+    widgets.new_activity_card = [](const VLActivity& activity, int role, bool is_own_activity,
+                                   QWidget* parent) -> ListFormItemWidget* {
         // The list takes the card as its row.
-        return new ActivityItemWidget(activity, role, is_own_activity);
+        return new ActivityItemWidget(activity, role, is_own_activity, parent);
     };
     widgets.new_failure_banner = [](QWidget* parent, std::function<void()> retry,
                                     std::function<void()> close) -> QWidget* {

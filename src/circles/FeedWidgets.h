@@ -13,7 +13,10 @@ class QWidget;
 struct FeedWidgets {
     // The card of one activity (role: the user's role in the circle; own:
     // the user wrote it), or null when there is nothing to show it with.
-    std::function<ListFormItemWidget*(const VLActivity& activity, int role, bool is_own_activity)>
+    // It is made in `parent`, the feed list's widget, where it stays: a card
+    // moved into another widget would be styled anew.
+    std::function<ListFormItemWidget*(const VLActivity& activity, int role, bool is_own_activity,
+                                      QWidget* parent)>
         new_activity_card;
     // The banner of a failed post laid over the feed: `retry` sends the post
     // again, `close` gives it up. Null when there is none.

@@ -111,7 +111,8 @@ void GroupContentForm::AddActivityItem(const VLActivity& activity)
 {
     ++shown_activity_count_;
     const bool is_own_activity = activity.author.id == GetCurrentUserInfo().id;
-    ListFormItemWidget* card = feed_widgets_.new_activity_card(activity, role_, is_own_activity);
+    ListFormItemWidget* card =
+        feed_widgets_.new_activity_card(activity, role_, is_own_activity, activity_list_->list_form_widget_);
     if (!card) {
         return;
     }

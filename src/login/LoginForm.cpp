@@ -3,6 +3,7 @@
 #include "LoginForm.h"
 
 #include "LoginWidgets.h"
+#include "QrcodeRhythm.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -29,8 +30,6 @@ using namespace login_ui;
 
 namespace {
 
-constexpr int kQrcodeRenewalMs = 60000;
-constexpr int kQrcodePollMs = 1000;
 constexpr int kCountdownTickMs = 1000;
 
 QTimer* MakeTimer(QObject* parent, const QString& object_name, int interval_ms)
@@ -45,8 +44,12 @@ QTimer* MakeTimer(QObject* parent, const QString& object_name, int interval_ms)
 
 LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
 {
-    qrcode_renewal_timer_ = MakeTimer(this, QStringLiteral("qrcode_renewal_timer_"), kQrcodeRenewalMs);
-    qrcode_poll_timer_ = MakeTimer(this, QStringLiteral("qrcode_poll_timer_"), kQrcodePollMs);
+    qrcode_renewal_timer_ =
+        MakeTimer(this, QStringLiteral("qrcode_renewal_timer_"), qrcode_rhythm::kRenewalMs);
+    qrcode_poll_timer_ = MakeTimer(this, QStringLiteral("qrcode_poll_timer_"), qrcode_rhythm::kPollMs);
+    qrcode_retry_timer_ =
+        MakeTimer(this, QStringLiteral("qrcode_retry_timer_"), qrcode_rhythm::kFirstRetryMs);
+    qrcode_retry_timer_->setSingleShot(true);
     phone_code_.timer = MakeTimer(this, QStringLiteral("phone_code_timer_"), kCountdownTickMs);
     phone_code_.idle_text = kTextGetSmsCode;
     phone_code_.log_name = "VerifyPhoneCodeTimerRuning";
@@ -106,6 +109,7 @@ LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
 
     connect(qrcode_poll_timer_, &QTimer::timeout, this, &LoginForm::GetSessionidForLoginQrcodeId);
     connect(qrcode_renewal_timer_, &QTimer::timeout, this, &LoginForm::GetQrcodeLoginId);
+    connect(qrcode_retry_timer_, &QTimer::timeout, this, &LoginForm::GetQrcodeLoginId);
     connect(phone_code_.timer, &QTimer::timeout, this, &LoginForm::UpdateVerifyPhoneCodeTimer);
     connect(email_code_.timer, &QTimer::timeout, this, &LoginForm::UpdateVerifyEmailCodeTimer);
     connect(reset_code_.timer, &QTimer::timeout, this, &LoginForm::UpdateResetCodeTimer);
@@ -219,6 +223,9 @@ void LoginForm::StopQrcodeTimers()
 {
     qrcode_poll_timer_->stop();
     qrcode_renewal_timer_->stop();
+    // The next code on this page starts a new rhythm, retries included.
+    qrcode_retry_timer_->stop();
+    ResetQrcodeRetry();
 }
 
 void LoginForm::ShowLoginCard()
@@ -250,7 +257,8 @@ void LoginForm::OnSwitchButtonClicked()
         institution_.clear();
         return;
     }
-    if (!MessageBoxForm::Ask(QStringLiteral("是否放弃注册？"))) {
+    // A login that ends while the question is open closes the window.
+    if (!MessageBoxForm::Ask(QStringLiteral("是否放弃注册？"), {this})) {
         return;
     }
     register_forms_widget_->show();

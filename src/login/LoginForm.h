@@ -91,6 +91,10 @@ private:
     };
     using CodeRequest = QNetworkReply* (NetworkManager::*)(QString, QString, QString);
     using ReplySlot = void (LoginForm::*)();
+    // The road a login runs on. The replies both roads share (the CSRF cookie,
+    // the organisation list) carry the road that asked for them, so a switch
+    // of page while they are under way does not move them to the other road.
+    enum class LoginRoad { Qrcode, Account };
 
     // Connects the reply's end to the slot (a member slot or a functor, gone
     // with the window) and bounds the wait for it.
@@ -100,6 +104,14 @@ private:
         BoundReply(reply, LoginRoadBoundMs());
         connect(reply, &QNetworkReply::finished, this, slot);
     }
+    // Await for a request of one road: its reply slot reads the road back
+    // with RoadOf.
+    void AwaitOnRoad(QNetworkReply* reply, LoginRoad road, ReplySlot slot);
+    static LoginRoad RoadOf(const QNetworkReply* reply);
+    // The road of the page on show.
+    LoginRoad CurrentRoad() const { return qrcode_mode_ ? LoginRoad::Qrcode : LoginRoad::Account; }
+    void RequestCsrftoken(LoginRoad road);
+    void RequestOrganisationList(LoginRoad road);
 
     void BuildLoginCard();
     QWidget* BuildQrcodePage();
@@ -116,13 +128,19 @@ private:
     void ShowLoginCard();
     void StopQrcodeTimers();
     void AbandonQrcodeLogin();
+    // The code request brought no code: the user is told, and it is sent
+    // again soon.
+    void RetryQrcodeLoginId(const QString& text);
+    void ResetQrcodeRetry();
+    // A state reply that cannot be read; after a few in a row the code ends.
+    void OnUnreadableLoginState();
     // The account road runs (from the account page, or after a registration
     // from the password step): both take no input until it ends.
     void SetAccountRoadBusy(bool busy);
     // A login that did not complete, on the road it ran: the text (none: no
     // message) is shown, the account road's form takes input again, and the
     // QR-code road starts over with a new code.
-    void EndFailedLogin(const QString& text);
+    void EndFailedLogin(const QString& text, LoginRoad road);
 
     void OnRegisterCodeButtonClicked(RegisterCode& code, QNetworkReply* (NetworkManager::*check)(QString),
                                      ReplySlot reply_slot);
@@ -140,7 +158,7 @@ private:
     void OnResetRequestFinished(QNetworkReply* reply);
     void UpdateResetCodeTimer();
 
-    void CompleteLogin(const QJsonArray& organisations);
+    void CompleteLogin(const QJsonArray& organisations, LoginRoad road);
 
     // Login card.
     QWidget* center_container_ = nullptr;
@@ -207,6 +225,9 @@ private:
 
     QTimer* qrcode_renewal_timer_ = nullptr;
     QTimer* qrcode_poll_timer_ = nullptr;
+    // Single shot: asks again for a code that did not come; its interval
+    // doubles while the requests keep failing.
+    QTimer* qrcode_retry_timer_ = nullptr;
     RegisterCode phone_code_;
     RegisterCode email_code_;
     CodeCountdown reset_code_;
@@ -218,6 +239,10 @@ private:
     bool qrcode_mode_ = true;
     // One state poll at a time: a silent server must not gather a poll per tick.
     bool qrcode_poll_outstanding_ = false;
+    // Code requests in a row that brought no code.
+    int qrcode_failed_codes_ = 0;
+    // State replies in a row that could not be read.
+    int qrcode_unreadable_states_ = 0;
     // A QR state reply handed over a session: later state replies of the
     // same code are ignored until a new code is asked for.
     bool qrcode_confirmed_ = false;

@@ -2,6 +2,7 @@
 // which every road of the window ends (QR code, account, registration).
 #include "LoginForm.h"
 
+#include "LoginFailureText.h"
 #include "LoginWidgets.h"
 #include "app/WindowSwitching.h"
 #include "common/Logging.h"
@@ -24,14 +25,7 @@ using namespace login_ui;
 
 namespace {
 
-const QString kLoginFailedText = QStringLiteral("登录失败，请重新尝试！");
-
-// What a failed request of the road shows: a wait that reached its bound is a
-// network failure; any other failure shows the step's own text.
-QString FailureText(const QNetworkReply* reply, const QString& text)
-{
-    return BoundExpired(reply) ? kNetworkFailureText : text;
-}
+const char kRoadProperty[] = "vl_login_road_qrcode";
 
 }  // namespace
 
@@ -87,7 +81,7 @@ void LoginForm::OnLoginButtonClicked()
     account_ = account_line_edit_->text();
     password_ = password_line_edit_->text();
     SetAccountRoadBusy(true);
-    GetCsrftoken();
+    RequestCsrftoken(LoginRoad::Account);
 }
 
 void LoginForm::SetAccountRoadBusy(bool busy)
@@ -96,20 +90,38 @@ void LoginForm::SetAccountRoadBusy(bool busy)
     set_password_widget_->setEnabled(!busy);
 }
 
-void LoginForm::EndFailedLogin(const QString& text)
+void LoginForm::EndFailedLogin(const QString& text, LoginRoad road)
 {
-    SetAccountRoadBusy(false);
+    if (road == LoginRoad::Account) {
+        SetAccountRoadBusy(false);
+    } else {
+        AbandonQrcodeLogin();
+    }
+    // Last: the toast runs an event loop, and nothing here acts after it.
     if (!text.isEmpty()) {
         MessageBoxForm::ShowToast(text);
     }
-    if (qrcode_mode_) {
-        AbandonQrcodeLogin();
-    }
+}
+
+void LoginForm::AwaitOnRoad(QNetworkReply* reply, LoginRoad road, ReplySlot slot)
+{
+    reply->setProperty(kRoadProperty, road == LoginRoad::Qrcode);
+    Await(reply, slot);
+}
+
+LoginForm::LoginRoad LoginForm::RoadOf(const QNetworkReply* reply)
+{
+    return reply->property(kRoadProperty).toBool() ? LoginRoad::Qrcode : LoginRoad::Account;
 }
 
 void LoginForm::GetCsrftoken()
 {
-    Await(NetworkManager::instance()->GetCsrftoken(), &LoginForm::OnGetCsrftokenRequestFinished);
+    RequestCsrftoken(CurrentRoad());
+}
+
+void LoginForm::RequestCsrftoken(LoginRoad road)
+{
+    AwaitOnRoad(NetworkManager::instance()->GetCsrftoken(), road, &LoginForm::OnGetCsrftokenRequestFinished);
 }
 
 void LoginForm::OnGetCsrftokenRequestFinished()
@@ -118,14 +130,16 @@ void LoginForm::OnGetCsrftokenRequestFinished()
     if (login_completed_) {
         return;
     }
+    const LoginRoad road = RoadOf(reply.get());
     if (reply->error() != QNetworkReply::NoError) {
         // The QR-code road starts over silently, unless the wait was the fault.
-        EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
+        EndFailedLogin(FailureText(reply.get(), road == LoginRoad::Qrcode ? QString() : kLoginFailedText),
+                       road);
         return;
     }
-    if (qrcode_mode_) {
+    if (road == LoginRoad::Qrcode) {
         SaveCsrftokenCookie(NetworkManager::instance()->GetCsrftokenCookie());
-        GetUserInfo();
+        RequestOrganisationList(road);
         return;
     }
     AccountLogin();
@@ -143,15 +157,15 @@ void LoginForm::AccountLogin()
         }
         if (reply->error() != QNetworkReply::NoError) {
             SetAccountRoadBusy(false);
-            MessageBoxForm::ShowToast(kNetworkFailureText);
             password_line_edit_->clear();
+            MessageBoxForm::ShowToast(UnusableReplyText(reply));
             return;
         }
         const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
         if (!document.isObject()) {
             // The server's fault: the user's password was not even tried.
             SetAccountRoadBusy(false);
-            MessageBoxForm::ShowToast(kNetworkFailureText);
+            MessageBoxForm::ShowToast(kLoginFailedText);
             return;
         }
         account_ = document.object().value(QStringLiteral("realUsername")).toString();
@@ -175,13 +189,15 @@ void LoginForm::OnAccountLoginRequestFinished()
         // leads, only the API host is asked (GetUrl refuses any other).
         const QUrl target =
             reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-        Await(NetworkManager::instance()->GetUrl(target), &LoginForm::OnGetUserInfoRequestFinished);
+        AwaitOnRoad(NetworkManager::instance()->GetUrl(target), LoginRoad::Account,
+                    &LoginForm::OnGetUserInfoRequestFinished);
         return;
     }
     SetAccountRoadBusy(false);
     if (status == 200) {
-        MessageBoxForm::ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
+        // Cleared before the toast: the form may go while the toast shows.
         password_line_edit_->clear();
+        MessageBoxForm::ShowToast(QStringLiteral("账号或密码错误，请重新尝试"));
         return;
     }
     MessageBoxForm::ShowToast(FailureText(reply.get(), kLoginFailedText));
@@ -189,7 +205,12 @@ void LoginForm::OnAccountLoginRequestFinished()
 
 void LoginForm::GetUserInfo()
 {
-    Await(NetworkManager::instance()->GetMyOrgList(), &LoginForm::OnGetUserInfoRequestFinished);
+    RequestOrganisationList(CurrentRoad());
+}
+
+void LoginForm::RequestOrganisationList(LoginRoad road)
+{
+    AwaitOnRoad(NetworkManager::instance()->GetMyOrgList(), road, &LoginForm::OnGetUserInfoRequestFinished);
 }
 
 void LoginForm::OnGetUserInfoRequestFinished()
@@ -198,32 +219,36 @@ void LoginForm::OnGetUserInfoRequestFinished()
     if (login_completed_) {
         return;
     }
+    const LoginRoad road = RoadOf(reply.get());
     if (reply->error() != QNetworkReply::NoError) {
-        EndFailedLogin(FailureText(reply.get(), qrcode_mode_ ? QString() : kLoginFailedText));
+        EndFailedLogin(FailureText(reply.get(), road == LoginRoad::Qrcode ? QString() : kLoginFailedText),
+                       road);
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     if (!document.isArray()) {
-        // A list that cannot be read (not JSON, cut short, not UTF-8) is the
-        // server's failure; only a well-formed empty list refuses the user.
-        EndFailedLogin(kNetworkFailureText);
+        // A list that cannot be read (not JSON, cut short, not UTF-8, a
+        // redirect instead of the list) is the server's failure; only a
+        // well-formed empty list refuses the user.
+        EndFailedLogin(kLoginFailedText, road);
         return;
     }
     const QJsonArray organisations = document.array();
     if (organisations.isEmpty()) {
-        EndFailedLogin(QStringLiteral("非机构用户无法登录使用企业版"));
+        EndFailedLogin(QStringLiteral("非机构用户无法登录使用企业版"), road);
         return;
     }
-    CompleteLogin(organisations);
+    CompleteLogin(organisations, road);
 }
 
-void LoginForm::CompleteLogin(const QJsonArray& organisations)
+void LoginForm::CompleteLogin(const QJsonArray& organisations, LoginRoad road)
 {
     login_completed_ = true;
     StopQrcodeTimers();
 
     SaveCurrentUserInfo(organisations);
-    if (!qrcode_mode_) {
+    // The QR-code road saved its session id and token on its way.
+    if (road == LoginRoad::Account) {
         SaveSessionCookies(NetworkManager::instance()->GetCookies());
     }
 

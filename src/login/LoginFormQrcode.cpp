@@ -1,10 +1,13 @@
 // The QR-code page: a code the mobile app scans, renewed every minute and
 // polled until the phone confirms the login, one poll at a time, each a
 // second after the last one's answer. When no code comes, the user is told
-// and the renewal asks again.
+// and it is asked for again soon; when the state replies cannot be read, the
+// user is told and the code renewed.
 #include "LoginForm.h"
 
+#include "LoginFailureText.h"
 #include "LoginWidgets.h"
+#include "QrcodeRhythm.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
@@ -73,6 +76,8 @@ QWidget* LoginForm::BuildQrcodePage()
 void LoginForm::GetQrcodeLoginId()
 {
     qrcode_confirmed_ = false;
+    qrcode_unreadable_states_ = 0;
+    qrcode_retry_timer_->stop();
     qrcode_logo_label_->hide();
     Await(NetworkManager::instance()->GetQrcodeLoginId(), &LoginForm::OnGetQrcodeLoginIdRequestFinished);
 }
@@ -91,14 +96,11 @@ void LoginForm::OnGetQrcodeLoginIdRequestFinished()
             : QString();
     if (id.isEmpty()) {
         // No code to show: a code for an empty id would be polled in vain.
-        // The user is told, and the renewal asks again.
-        if (!qrcode_renewal_timer_->isActive()) {
-            qrcode_renewal_timer_->start();
-        }
-        MessageBoxForm::ShowToast(kNetworkFailureText);
+        RetryQrcodeLoginId(UnusableReplyText(reply.get()));
         return;
     }
     qrcode_login_id_ = id;
+    ResetQrcodeRetry();
 
     const QString text = ServerSettings::instance().ApiRoot() + QLatin1String(endpoint::kQrcodeLoginState) +
                          QStringLiteral("?id=") + qrcode_login_id_;
@@ -110,6 +112,25 @@ void LoginForm::OnGetQrcodeLoginIdRequestFinished()
     }
     if (!qrcode_poll_timer_->isActive()) {
         qrcode_poll_timer_->start();
+    }
+}
+
+void LoginForm::RetryQrcodeLoginId(const QString& text)
+{
+    if (qrcode_failed_codes_++ > 0) {
+        qrcode_retry_timer_->setInterval(
+            qMin(2 * qrcode_retry_timer_->interval(), qrcode_rhythm::kRenewalMs));
+    }
+    qrcode_retry_timer_->start();
+    // Last: the toast runs an event loop, and nothing here acts after it.
+    MessageBoxForm::ShowToast(text);
+}
+
+void LoginForm::ResetQrcodeRetry()
+{
+    if (qrcode_failed_codes_ > 0) {
+        qrcode_failed_codes_ = 0;
+        qrcode_retry_timer_->setInterval(qrcode_rhythm::kFirstRetryMs);
     }
 }
 
@@ -141,8 +162,13 @@ void LoginForm::CheckLoginState()
     if (qrcode_confirmed_ || login_completed_ || !qrcode_mode_) {
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    const QString session_key = object.value(QStringLiteral("session_key")).toString();
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    if (!document.isObject()) {
+        OnUnreadableLoginState();
+        return;
+    }
+    qrcode_unreadable_states_ = 0;
+    const QString session_key = document.object().value(QStringLiteral("session_key")).toString();
     if (session_key.isEmpty()) {
         return;
     }
@@ -150,7 +176,20 @@ void LoginForm::CheckLoginState()
     StopQrcodeTimers();
     SaveSessionid(session_key);
     NetworkManager::instance()->SetSessionidCookie(session_key);
-    GetCsrftoken();
+    RequestCsrftoken(LoginRoad::Qrcode);
+}
+
+void LoginForm::OnUnreadableLoginState()
+{
+    // A confirmation on the phone could be hidden in what cannot be read: the
+    // user is not left waiting on a code whose state the client cannot see.
+    if (++qrcode_unreadable_states_ < qrcode_rhythm::kUnreadableStateLimit) {
+        return;
+    }
+    StopQrcodeTimers();
+    GetQrcodeLoginId();
+    // Last: the toast runs an event loop, and nothing here acts after it.
+    MessageBoxForm::ShowToast(kLoginFailedText);
 }
 
 void LoginForm::AbandonQrcodeLogin()
@@ -158,5 +197,9 @@ void LoginForm::AbandonQrcodeLogin()
     // The QR road saved the session id and the CSRF token on its way; a login
     // that does not complete keeps neither.
     ClearCurrentUserInfo();
-    GetQrcodeLoginId();
+    // A new code only where the QR-code page still shows; a switch back asks
+    // for one.
+    if (qrcode_mode_) {
+        GetQrcodeLoginId();
+    }
 }

@@ -530,7 +530,7 @@ void LoginForm::OnShowSecondPasswordButtonClicked()
 void LoginForm::OnReturnButtonClicked()
 {
     qCDebug(lcLogin) << "LoginForm::OnReturnButtonClicked";
-    if (!MessageBoxForm::Ask(QStringLiteral("是否重新注册？"))) {
+    if (!MessageBoxForm::Ask(QStringLiteral("是否重新注册？"), {this})) {
         return;
     }
     register_forms_widget_->show();
@@ -568,7 +568,7 @@ void LoginForm::OnUserRegisterRequestFinished()
     institution_.clear();
     password_ = first_password_line_edit_->text();
     qCDebug(lcLogin) << "LoginForm::OnUserRegisterRequestFinished";
-    GetCsrftoken();
+    RequestCsrftoken(LoginRoad::Account);
 }
 
 void LoginForm::ResetRegisterPages()

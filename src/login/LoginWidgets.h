@@ -12,9 +12,6 @@ class QWidget;
 // Looks, small builders and texts shared by the cards of the login window.
 namespace login_ui {
 
-// What a login shows when the network or the server failed it.
-const QString kNetworkFailureText = QStringLiteral("请检查网络状态");
-
 // "font-family: <UI font>;font-size: <size>px;color: <colour>;"
 QString TextStyle(int size, const QString& colour);
 // A flat button that reads like a link.

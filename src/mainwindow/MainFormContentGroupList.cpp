@@ -13,6 +13,7 @@
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
+#include "widgets/TrimHeapWhenDrawn.h"
 #include "widgets/list/ListForm.h"
 
 #include <QJsonArray>
@@ -201,6 +202,10 @@ void MainFormContentWidget::UpdateGroupList()
         org_group_list_form_->SetCurrentRow(0);
     }
     emit DatabaseManager::instance()->LoadAllGroupMessageSignal(GetCurrentUserInfo().id);
+    if (!lists_trim_asked_) {
+        lists_trim_asked_ = true;
+        TrimHeapWhenDrawn({org_group_list_form_->viewport(), normal_group_list_form_->viewport()});
+    }
 }
 
 template <typename Match>

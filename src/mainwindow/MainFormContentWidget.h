@@ -189,4 +189,6 @@ private:
     // The organisation-list reply of this round differed from the cache, so
     // the lists are rebuilt even when the circle-list reply did not change.
     bool org_list_changed_ = false;
+    // Start-up's freed heap goes back once the circle lists have been drawn.
+    bool lists_trim_asked_ = false;
 };

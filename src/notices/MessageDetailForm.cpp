@@ -224,7 +224,9 @@ void MessageDetailForm::OnGetActivityInfoRequestFinished()
     activity_list_form_->AddItemWidget(group_header_widget_, 0, Qt::AlignTop);
 
     const bool is_own_activity = CurrentUserId() == activity.author.id;
-    activity_item_widget_ = new ActivityItemWidget(activity, my_group_role_, is_own_activity, nullptr);
+    // Made where it stays, so it is styled once.
+    activity_item_widget_ = new ActivityItemWidget(activity, my_group_role_, is_own_activity,
+                                                   activity_list_form_->list_form_widget_);
     activity_item_widget_->bottom_rule()->hide();
     ActivityControlForm* control_form = activity_item_widget_->control_form();
     control_form->comment_button()->setChecked(true);

@@ -12,7 +12,6 @@
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "realtime/store/DatabaseManager.h"
-#include "widgets/MessageBoxForm.h"
 #include "widgets/StyledBackground.h"
 #include "widgets/image/ImageLoader.h"
 
@@ -23,6 +22,8 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -47,9 +48,19 @@ QString ActionText(int message_type)
     }
 }
 
-QJsonObject ReplyObject(QNetworkReply* reply)
+// The record a look-up answered for `id`; none when the look-up failed, or
+// answered what is not a record of that id (not JSON, cut short, an error
+// page, another record). The failure is reported.
+std::optional<QJsonObject> LookupRecord(QNetworkReply* reply, int id)
 {
-    return QJsonDocument::fromJson(reply->readAll()).object();
+    if (reply->error() == QNetworkReply::NoError) {
+        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+        const QJsonObject record = document.object();
+        if (document.isObject() && record.value(QStringLiteral("id")).toInt() == id)
+            return record;
+    }
+    notice_lookup::ReportFailure();
+    return std::nullopt;
 }
 
 // The notice text the chat channel never stores: a row for it looks up the
@@ -241,9 +252,12 @@ void MessageItemWidget::SendRequests()
 void MessageItemWidget::OnGetUserInfoRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (!reply || reply->error() != QNetworkReply::NoError)
+    if (!reply)
         return;
-    const VLUserInfo user(ReplyObject(reply.get()));
+    const std::optional<QJsonObject> record = LookupRecord(reply.get(), notice_message_.message_from);
+    if (!record)
+        return;
+    const VLUserInfo user(*record);
     // Compared with what this row shows, not with the cache: a row of the
     // same page may have filled the cache after this row was built.
     if (!user.portrait_qc.isEmpty()) {
@@ -264,9 +278,12 @@ void MessageItemWidget::OnGetUserInfoRequestFinished()
 void MessageItemWidget::OnGetCommentInfoRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
-    if (!reply || reply->error() != QNetworkReply::NoError)
+    if (!reply)
         return;
-    const VLComment comment(ReplyObject(reply.get()));
+    const std::optional<QJsonObject> record = LookupRecord(reply.get(), notice_message_.message_id);
+    if (!record)
+        return;
+    const VLComment comment(*record);
     if (message_text_label_ && !notice_message_.message_text.isEmpty())
         message_text_label_->setText(
             ElideText(message_text_label_, notice_message_.message_text.simplified(), text_max_width_));
@@ -283,9 +300,10 @@ void MessageItemWidget::OnGetActivityInfoRequestFinished()
         activity_text_label_->setText(kTextNoticeActivityDeleted);
         return;
     }
-    if (reply->error() != QNetworkReply::NoError)
+    const std::optional<QJsonObject> record = LookupRecord(reply.get(), notice_message_.activity_id);
+    if (!record)
         return;
-    const VLActivity activity(ReplyObject(reply.get()));
+    const VLActivity activity(*record);
     const QString tag = NoticeMediaTag(activity.type);
     const int tag_width = QFontMetrics(activity_text_label_->font()).horizontalAdvance(tag);
     const QString line =
@@ -299,12 +317,10 @@ void MessageItemWidget::OnGetGroupDetailInfoRequestFinishied()
     const ReplyRelease reply = TakeReply(sender());
     if (!reply)
         return;
-    if (reply->error() != QNetworkReply::NoError) {
-        // Not from here: a list refilled while the toast is up deletes this row.
-        MessageBoxForm::PostToast(kTextNoticeLoadFailed);
+    const std::optional<QJsonObject> record = LookupRecord(reply.get(), notice_message_.group_id);
+    if (!record)
         return;
-    }
-    const VLFavoGroupDetail group(ReplyObject(reply.get()));
+    const VLFavoGroupDetail group(*record);
     notice_cache::WriteIfChanged(notice_cache::kGroupName, group.id, group.name);
     if (group.name != group_name_button_->text())
         group_name_button_->setText(group.name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NoticeLookupFailures.h"
 #include "model/VLNoticeMessage.h"
 #include "widgets/list/ListFormItemWidget.h"
 
@@ -11,8 +12,10 @@ class QWidget;
 // nickname, action and time, the comment text, the activity's words with
 // their media tag, and the circle. Names, portraits, circles and activity
 // lines come at once from the display caches and are refreshed by three
-// requests that the row sends when it is built. A click announces the notice
-// and marks it read in the store, once.
+// requests that the row sends when it is built. A look-up that fails or
+// answers what cannot be read changes nothing the row shows, and the user is
+// told once for all rows. A click announces the notice and marks it read in
+// the store, once.
 class MessageItemWidget : public ListFormItemWidget {
     Q_OBJECT
 
@@ -66,4 +69,5 @@ private:
     // The portrait address and nickname the row shows (unelided).
     QString shown_portrait_;
     QString shown_nickname_;
+    notice_lookup::RowPresence presence_;
 };

@@ -16,6 +16,7 @@
 namespace {
 
 const QString kTextNoAudioInput = QStringLiteral("没有检测到有效的音频输入设备");
+const QString kTextNoPushAddress = QStringLiteral("没有获取到有效的推流地址，本次报告没有声音");
 
 }  // namespace
 
@@ -63,6 +64,7 @@ void LiveAudioPush::Start(const QString& push_address)
         qCWarning(lcReport) << "the push address is not an rtmp(s) or http(s) address; no live push";
         if (OpenLog())
             WriteLog(QStringLiteral("[ffmpeg] refused push address: ") + MaskedPushAddress(push_address));
+        MessageBoxForm::PostToast(kTextNoPushAddress);
         return;
     }
     push_address_ = push_address;
@@ -136,7 +138,8 @@ void LiveAudioPush::StartFfmpegProcess()
     if (choice.chosen < 0) {
         WriteLog(kTextNoAudioInput);
         emit FfmpegStartAttempted();
-        MessageBoxForm::ShowToast(kTextNoAudioInput);
+        // Posted: the report's begin, or the restart, goes on meanwhile.
+        MessageBoxForm::PostToast(kTextNoAudioInput);
         return;
     }
     const QString program = FfmpegProgram();

@@ -26,7 +26,8 @@ public:
     ~LiveAudioPush() override;
 
     // Starts pushing to the address. An address that is not an rtmp(s) or
-    // http(s) URL is refused: the report then runs without sound.
+    // http(s) URL (an empty one included) is refused: the report then runs
+    // without sound, and the presenter is told so.
     void Start(const QString& push_address);
     // Stops the push and kills ffmpeg; its exit then starts nothing.
     void Stop();

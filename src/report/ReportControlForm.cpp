@@ -1,6 +1,7 @@
 #include "ReportControlForm.h"
 
 #include "BulletItemWidget.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -483,8 +484,8 @@ void ReportControlForm::OnPostActivityCommentRequestFinished(QNetworkReply* repl
     const ReplyRelease release(reply);
     bullet_input_->setReadOnly(false);
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(kTextSendBulletFailed);
         send_button_->setEnabled(!bullet_input_->text().isEmpty());
+        MessageBoxForm::PostToast(kTextSendBulletFailed);
         return;
     }
     VLSocketClient::instance()->SendEduMessage(
@@ -538,7 +539,10 @@ void ReportControlForm::showEvent(QShowEvent*)
 
 void ReportControlForm::OnCloseLivePushButtonClicked()
 {
-    if (!MessageBoxForm::Ask(QStringLiteral("确定结束直播？")))
+    const qint64 report = report_.id;
+    // The report may have ended meanwhile (the main window's exit ends it
+    // too), or another begun: only the one asked about is ended, once.
+    if (!MessageBoxForm::Ask(QStringLiteral("确定结束直播？"), {this}) || !IsLive() || report_.id != report)
         return;
     emit SignalForwarder::instance()->ReportLiveRecorderEnd();
     EndReportLive();
@@ -546,15 +550,20 @@ void ReportControlForm::OnCloseLivePushButtonClicked()
 
 void ReportControlForm::EndReportLive()
 {
-    QNetworkReply* reply = NetworkManager::instance()->EndReportLive(report_.id);
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { OnEndReportLiveFinished(reply); });
+    const qint64 report = report_.id;
+    QNetworkReply* reply = NetworkManager::instance()->EndReportLive(report);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, report]() { OnEndReportLiveFinished(reply, report); });
 }
 
-void ReportControlForm::OnEndReportLiveFinished(QNetworkReply* reply)
+void ReportControlForm::OnEndReportLiveFinished(QNetworkReply* reply, qint64 report)
 {
     const ReplyRelease release(reply);
+    // A second end of the same report (asked twice) ends nothing more.
+    if (!IsLive() || report_.id != report)
+        return;
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(kTextEndLiveFailed);
+        MessageBoxForm::PostToast(kTextEndLiveFailed);
         return;
     }
     bullet_list_->Clear();

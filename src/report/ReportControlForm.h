@@ -97,7 +97,7 @@ private:
     void OnClockTick();
     void OnAudienceQuery();
     void UpdateUserCountLabel();
-    void OnEndReportLiveFinished(QNetworkReply* reply);
+    void OnEndReportLiveFinished(QNetworkReply* reply, qint64 report);
     void OnPostActivityCommentRequestFinished(QNetworkReply* reply);
     void ShowSlide();
 

@@ -194,13 +194,38 @@ void ReportDocumentChain::Post(VLReport report, int status)
     report.file = DocumentFile();
     report.pageCount = PageCount();
     QNetworkReply* reply = NetworkManager::instance()->PostSurveyActivity(report);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, report]() mutable {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, report, run = run_]() {
         const ReplyRelease release(reply);
-        if (reply->error() != QNetworkReply::NoError) {
-            emit PostFailed();
-            return;
-        }
-        report.SetActivityInfo(QJsonDocument::fromJson(reply->readAll()).object());
-        emit Posted(report);
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        // Read now: a held answer outlives its reply.
+        const QJsonObject answer = ok ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject();
+        std::function<void()> deliver = [this, run, ok, answer, report]() mutable {
+            if (!IsCurrent(run))
+                return;
+            if (!ok) {
+                emit PostFailed();
+                return;
+            }
+            report.SetActivityInfo(answer);
+            emit Posted(report);
+        };
+        if (post_answer_held_)
+            held_post_answer_ = std::move(deliver);
+        else
+            deliver();
     });
+}
+
+void ReportDocumentChain::HoldPostAnswer()
+{
+    post_answer_held_ = true;
+}
+
+void ReportDocumentChain::ReleasePostAnswer()
+{
+    post_answer_held_ = false;
+    const std::function<void()> deliver = std::move(held_post_answer_);
+    held_post_answer_ = nullptr;
+    if (deliver)
+        deliver();
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct ReportChainRun;
@@ -54,7 +55,13 @@ public:
 
     // Posts the report with its document and page count and the given status
     // (1 live now, 0 pre-posted); Posted carries it completed from the reply.
+    // The post belongs to the run: once the run is cancelled its answer is
+    // dropped.
     void Post(VLReport report, int status);
+    // While held, a post's answer waits (the form asks whether to cancel);
+    // releasing lets it through unless its run was cancelled meanwhile.
+    void HoldPostAnswer();
+    void ReleasePostAnswer();
 
     // The page folder of a document: the temporary folder, "vledu", the checksum.
     static QString PageFolderOf(const QString& checksum);
@@ -80,4 +87,6 @@ private:
     bool IsCurrent(const std::shared_ptr<Run>& run) const;
 
     std::shared_ptr<Run> run_;
+    bool post_answer_held_ = false;
+    std::function<void()> held_post_answer_;
 };

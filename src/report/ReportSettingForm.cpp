@@ -66,8 +66,8 @@ ReportSettingForm::ReportSettingForm(QWidget* parent)
             &ReportSettingForm::OnSelectAtMemberButtonClicked);
     connect(chain(), &ReportDocumentChain::Posted, this, &ReportSettingForm::OnPosted);
     connect(chain(), &ReportDocumentChain::PostFailed, this, [this]() {
-        MessageBoxForm::ShowToast(kTextPostFailed);
         begin_button_.setEnabled(true);
+        MessageBoxForm::PostToast(kTextPostFailed);
     });
 }
 
@@ -124,8 +124,7 @@ void ReportSettingForm::OnSelectAtMemberButtonClicked()
 void ReportSettingForm::OnBeginLivePushButtonClicked()
 {
     begin_button_.setEnabled(false);
-    rows_->CompleteReport(report_, current_group_);
-    chain()->Post(report_, 1);
+    rows_->Post(report_, current_group_, 1);
 }
 
 void ReportSettingForm::OnPosted(VLReport report)
@@ -154,12 +153,8 @@ void ReportSettingForm::ResetReport()
 
 void ReportSettingForm::OnCancelPostPushButtonClicked()
 {
-    if (rows_->IsUntouched()) {
-        ResetForm();
-        emit CancelPostReport();
-        return;
-    }
-    if (!MessageBoxForm::Ask(kTextAskCancel))
+    // A confirmed cancel ends the post under way: the report does not begin.
+    if (!rows_->IsUntouched(report_) && !rows_->ConfirmDiscard(kTextAskCancel))
         return;
     ResetForm();
     ResetReport();

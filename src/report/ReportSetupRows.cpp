@@ -44,6 +44,7 @@ ReportSetupRows::ReportSetupRows(QWidget* form) : form_(form), chain_(new Report
     BuildOptionsRow();
     connect(chain_, &ReportDocumentChain::DocumentReady, this, &ReportSetupRows::OnDocumentReady);
     connect(chain_, &ReportDocumentChain::Failed, this, &ReportSetupRows::OnChainFailed);
+    connect(chain_, &ReportDocumentChain::PostFailed, this, [this]() { SetLocked(false); });
 }
 
 ReportSetupRows::~ReportSetupRows()
@@ -107,14 +108,29 @@ void ReportSetupRows::BuildOptionsRow()
     }
 }
 
-bool ReportSetupRows::IsUntouched() const
+bool ReportSetupRows::IsUntouched(const VLReport& report) const
 {
-    return content_setting_widget_->text_edit()->toPlainText().isEmpty() && file_path_.isEmpty();
+    return content_setting_widget_->text_edit()->toPlainText().isEmpty() && file_path_.isEmpty() &&
+           !report.at_all && report.at_list.isEmpty();
+}
+
+bool ReportSetupRows::ConfirmDiscard(const QString& question)
+{
+    chain_->HoldPostAnswer();
+    const AliveGuard guard{this};
+    const bool confirmed = MessageBoxForm::Ask(question);
+    if (!guard)
+        return false;
+    if (confirmed)
+        chain_->Cancel();
+    chain_->ReleasePostAnswer();
+    return confirmed;
 }
 
 void ReportSetupRows::Reset()
 {
     chain_->Cancel();
+    SetLocked(false);
     file_path_.clear();
     RemoveFileCard();
     content_setting_widget_->ClearContent();
@@ -145,6 +161,22 @@ void ReportSetupRows::CompleteReport(VLReport& report, const VLFavoGroup& group)
     report.allowBullet = bullet_toggle_.isChecked();
 }
 
+void ReportSetupRows::Post(VLReport& report, const VLFavoGroup& group, int status)
+{
+    CompleteReport(report, group);
+    SetLocked(true);
+    chain_->Post(report, status);
+}
+
+void ReportSetupRows::SetLocked(bool locked)
+{
+    if (file_process_form_)
+        file_process_form_->setEnabled(!locked);
+    content_setting_widget_->setEnabled(!locked);
+    bullet_toggle_.setEnabled(!locked);
+    tip_toggle_.setEnabled(!locked);
+}
+
 void ReportSetupRows::OnSelectFilePushButtonClicked()
 {
     file_button_.setEnabled(false);
@@ -160,9 +192,9 @@ void ReportSetupRows::OnSelectFilePushButtonClicked()
     file_path_ = chosen;
     QFile file(file_path_);
     if (!file.exists()) {
-        MessageBoxForm::ShowToast(kTextFileMissing);
+        MessageBoxForm::PostToast(kTextFileMissing);
     } else if (!file.open(QIODevice::ReadOnly)) {
-        MessageBoxForm::ShowToast(kTextFileUnreadable);
+        MessageBoxForm::PostToast(kTextFileUnreadable);
     } else {
         file.close();
         StartFileProcess();
@@ -207,7 +239,7 @@ void ReportSetupRows::OnChainFailed(const QString& text)
         file_process_form_->finished_ = true;
         file_process_form_->OnUploadSucceed();
     }
-    MessageBoxForm::ShowToast(text);
+    MessageBoxForm::PostToast(text);
 }
 
 void ReportSetupRows::RemoveFileCard()

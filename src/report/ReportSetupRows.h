@@ -41,18 +41,25 @@ public:
     ReportDocumentChain* chain() const { return chain_; }
     QString file_path() const { return file_path_; }
 
-    // Neither a summary written nor a file chosen.
-    bool IsUntouched() const;
-    // Empties the rows: no file (its run, if any, stops), no summary, both
-    // toggles on.
+    // Neither a summary written, nor a file chosen, nor a member mentioned
+    // in the report.
+    bool IsUntouched(const VLReport& report) const;
+    // Asks whether to drop what was entered; true when the user confirmed,
+    // which ends the run and so its post. A post answered while the question
+    // is open waits for the answer: declined, it goes on. False also when
+    // the form went meanwhile.
+    bool ConfirmDiscard(const QString& question);
+    // Empties the rows: no file (its run, if any, stops, with its post), no
+    // summary, both toggles on, nothing locked.
     void Reset();
     // The member picker's answer, shown on the mention button and kept in
     // the report.
     void TakeMentions(VLReport& report, const QList<VLAtMemberInfo>& infos, const QList<int>& ids,
                       bool at_all);
-    // What the rows say about the report: the circle, the user as author,
-    // now, the summary, voice on, and the two toggles.
-    void CompleteReport(VLReport& report, const VLFavoGroup& group) const;
+    // Completes the report with what the rows say (the circle, the user as
+    // author, now, the summary, voice on, the two toggles) and posts it with
+    // the status; the rows stay locked until the post fails or they are reset.
+    void Post(VLReport& report, const VLFavoGroup& group, int status);
 
 signals:
     // The document's slides are made and uploaded: the report may be posted.
@@ -73,6 +80,10 @@ private:
     void RemoveFileCard();
     void OnDocumentReady();
     void OnChainFailed(const QString& text);
+    void CompleteReport(VLReport& report, const VLFavoGroup& group) const;
+    // Locks what the post was made of: the file card, the summary with its
+    // mention button and the toggles.
+    void SetLocked(bool locked);
 
     QWidget* form_;
     QWidget file_row_;

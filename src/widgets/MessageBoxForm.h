@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AliveGuard.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
@@ -9,7 +11,6 @@
 
 #include <functional>
 
-class AliveGuard;
 class QLabel;
 class QPushButton;
 class QWidget;

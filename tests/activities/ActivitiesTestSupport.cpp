@@ -11,6 +11,7 @@
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/image/ImageLoader.h"
+#include "widgets/image/LoadWhenInView.h"
 #include "widgets/list/ListForm.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,7 +117,7 @@ FeedWindow::~FeedWindow() = default;
 ActivityItemWidget* FeedWindow::Add(const VLActivity& activity, int role)
 {
     const bool own = activity.author.id == GetCurrentUserInfo().id;
-    auto* card = new ActivityItemWidget(activity, role, own, nullptr);
+    auto* card = new ActivityItemWidget(activity, role, own, list_->list_form_widget_);
     list_->AddItemWidget(card, 0, Qt::AlignTop);
     QCoreApplication::processEvents();
     return card;
@@ -126,9 +128,16 @@ bool WaitForReplies(QWidget* widget)
     return vltest::WaitForReplies(widget);
 }
 
-bool WaitForImages(QWidget*)
+bool WaitForImages(QWidget* widget)
 {
-    return QTest::qWaitFor([] { return ImageLoader::instance()->PendingRequestCount() == 0; }, 20000);
+    // The widget's pictures are asked for once it has been painted in view.
+    const QPointer<QWidget> shown(widget);
+    return QTest::qWaitFor(
+        [shown] {
+            return ImageLoader::instance()->PendingRequestCount() == 0 &&
+                   (!shown || !LoadWaitsForView(shown));
+        },
+        20000);
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)

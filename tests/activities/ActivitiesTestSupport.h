@@ -59,7 +59,8 @@ private:
 // Waits until every reply the widget's parts own has been handled.
 bool WaitForReplies(QWidget* widget);
 
-// Waits until no image of the widget waits for the loader any more.
+// Waits until no image of the widget waits for the loader any more, nor for
+// the widget to be painted in view (it must be shown, wholly in its window).
 bool WaitForImages(QWidget* widget);
 
 // Saves a picture as <build tree>/screenshots/activities/<name>.png, with

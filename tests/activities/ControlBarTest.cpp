@@ -1,7 +1,10 @@
 #include "ControlBarTest.h"
 
 #include "ActivitiesTestSupport.h"
+#include "WidgetHelpers.h"
 #include "activities/ActivityControlForm.h"
+#include "common/constants/AppConstants.h"
+#include "common/constants/ResourcePaths.h"
 
 #include <QFontMetrics>
 #include <QJsonObject>
@@ -40,6 +43,41 @@ QList<vltest::ReceivedRequest> LikeRequests()
             likes.append(request);
     }
     return likes;
+}
+
+// The button as the bar's style sheets drew it.
+QRadioButton* SheetButton(bool like, QWidget* parent)
+{
+    auto* button = new QRadioButton(parent);
+    button->setFixedHeight(40);
+    button->setAutoExclusive(false);
+    if (like) {
+        QFont font(kUiFontFamily);
+        font.setPixelSize(14);
+        button->setFont(font);
+        button->setStyleSheet(
+            QStringLiteral(
+                "QRadioButton{color:#738DBA;spacing:0px;}QRadioButton:checked{color:#216AE9;spacing:0px;}"
+                "QRadioButton::indicator{width: 40px;height: 40px;}"
+                "QRadioButton::indicator:unchecked{image:url(") +
+            kImgLike + QStringLiteral(");}QRadioButton::indicator:unchecked:hover{image:url(") +
+            kImgLikeHover + QStringLiteral(");}QRadioButton::indicator:checked{image:url(") + kImgLiked +
+            QStringLiteral(");}"));
+    } else {
+        button->setStyleSheet(QStringLiteral("QRadioButton{font-family:") + kUiFontFamily +
+                              QStringLiteral(";color:#738DBA;font-size:14px;spacing:0px;}"
+                                             "QRadioButton::indicator{width:40px;height:40px;}"
+                                             "QRadioButton::indicator:unchecked{image:url(") +
+                              kImgComment + QStringLiteral(");}QRadioButton::indicator:checked{image:url(") +
+                              kImgComment + QStringLiteral(");}QRadioButton::indicator:hover{image:url(") +
+                              kImgCommentHover + QStringLiteral(");}"));
+    }
+    return button;
+}
+
+QImage Picture(QWidget* button)
+{
+    return button->parentWidget()->grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -187,4 +225,50 @@ void ControlBarTest::OneRequestAtATime()
     QTRY_VERIFY(bar->like_button()->isEnabled());
     QCOMPARE(LikeRequests().size(), 1);
     QCOMPARE(bar->like_button()->text(), QStringLiteral("(1)"));
+}
+
+void ControlBarTest::LooksAsItsSheets_data()
+{
+    QTest::addColumn<bool>("like");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("enabled");
+    for (const bool like : {true, false}) {
+        for (const int count : {0, 12}) {
+            for (const bool checked : {false, true}) {
+                for (const bool hovered : {false, true}) {
+                    QTest::addRow("%s %d%s%s", like ? "like" : "comment", count, checked ? " checked" : "",
+                                  hovered ? " under the pointer" : "")
+                        << like << count << checked << hovered << true;
+                }
+            }
+        }
+        QTest::addRow("%s waiting", like ? "like" : "comment") << like << 3 << true << false << false;
+    }
+}
+
+void ControlBarTest::LooksAsItsSheets()
+{
+    QFETCH(bool, like);
+    QFETCH(int, count);
+    QFETCH(bool, checked);
+    QFETCH(bool, hovered);
+    QFETCH(bool, enabled);
+    const std::unique_ptr<ActivityControlForm> bar =
+        ShownBar(Activity(1, like ? count : 0, 0, like ? 0 : count));
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    QRadioButton* painted = like ? bar->like_button() : bar->comment_button();
+    QRadioButton* sheet = SheetButton(like, bar.get());
+    sheet->setText(painted->text());
+    sheet->setFixedWidth(painted->width());
+    sheet->move(0, 0);
+    sheet->show();
+    for (QRadioButton* button : {painted, sheet}) {
+        button->setChecked(checked);
+        button->setEnabled(enabled);
+        if (hovered)
+            vltest::PointAt(button);
+    }
+    QCOMPARE(Picture(painted), Picture(sheet));
 }

@@ -3,7 +3,7 @@
 #include <QObject>
 
 // The like and comment bar: likes and unlikes on the server, the counts on
-// the buttons.
+// the buttons, and the buttons' pictures and colours in every state.
 class ControlBarTest : public QObject {
     Q_OBJECT
 
@@ -17,4 +17,6 @@ private slots:
     void CountsAndWidths_data();
     void CountsAndWidths();
     void OneRequestAtATime();
+    void LooksAsItsSheets_data();
+    void LooksAsItsSheets();
 };

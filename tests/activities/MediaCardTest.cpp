@@ -9,6 +9,7 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
 #include "media/VLAudioPlayManager.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
 #include "widgets/list/ListForm.h"
 
@@ -19,6 +20,7 @@
 #include <QNetworkDiskCache>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -253,6 +255,22 @@ void MediaCardTest::VideoWithoutFrame()
     QVERIFY(activitytest::WaitForImages(&video));
     QVERIFY(video.thumbnail_label()->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(video.grab().toImage().pixelColor(10, 10), QColor(Qt::black));
+}
+
+void MediaCardTest::PicturesComeWhenScrolledTo()
+{
+    // A feed taller than its window: the video card lies below its bottom.
+    FeedWindow feed(900);
+    ActivityImageWidget* grid = feed.Add(activitytest::FetchActivity(9103))->image_widget();
+    feed.Add(activitytest::FetchActivity(9104));
+    QLabel* frame = feed.Add(activitytest::FetchActivity(9107))->video_widget()->thumbnail_label();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        grid->image_button(0)->icon().cacheKey() != SharedIcon(kImgPlaceholder, grid->cell_size()).cacheKey(),
+        20000);
+    QVERIFY(!QTest::qWaitFor([frame] { return !frame->pixmap(Qt::ReturnByValue).isNull(); }, 500));
+
+    feed.list()->verticalScrollBar()->setValue(feed.list()->verticalScrollBar()->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(!frame->pixmap(Qt::ReturnByValue).isNull(), 20000);
 }
 
 void MediaCardTest::VoiceTimeText_data()

@@ -17,6 +17,7 @@ private slots:
     void GridFollowsTheMainWindow();
     void VideoCard();
     void VideoWithoutFrame();
+    void PicturesComeWhenScrolledTo();
     void VoiceTimeText_data();
     void VoiceTimeText();
     void ClipAThenClipB();

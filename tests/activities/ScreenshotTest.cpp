@@ -2,10 +2,15 @@
 
 #include "ActivitiesTestSupport.h"
 #include "TestFiles.h"
+#include "WidgetHelpers.h"
 #include "activities/ActivityCommentForm.h"
 #include "activities/ActivityCommentItemWidget.h"
 #include "activities/ActivityControlForm.h"
+#include "activities/ActivityDocumentDisplayForm.h"
 #include "activities/ActivityItemWidget.h"
+#include "activities/ActivityVideoMeetingWidget.h"
+#include "activities/ActivityVoicePlayerForm.h"
+#include "activities/ActivityVoiceReportWidget.h"
 #include "activities/CommentInputWidget.h"
 #include "activities/ContentSettingWidget.h"
 #include "activities/PostActivityFailureWidget.h"
@@ -14,6 +19,7 @@
 #include "widgets/FileDialogHelper.h"
 #include "widgets/list/ListForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,6 +31,7 @@
 #include <QTextEdit>
 
 using activitytest::FeedWindow;
+using vltest::PointAt;
 
 namespace {
 
@@ -34,6 +41,27 @@ bool Settle(QWidget* widget)
     const bool done = activitytest::WaitForReplies(widget) && activitytest::WaitForImages(widget);
     QTest::qWait(200);
     return done;
+}
+
+// The window as tall as its cards, so the list needs no scroll bar.
+void FitToCards(FeedWindow& window)
+{
+    int height = 0;
+    for (ListFormItemWidget* card : window.list()->item_widget_list_)
+        height += card->height();
+    window.window()->resize(window.window()->width(), height + 2);
+}
+
+// The card of the activity with its comment panel open on its first page of
+// ten; null when the page did not come.
+ActivityCommentForm* OpenComments(FeedWindow& window, int activity_id)
+{
+    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(activity_id));
+    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
+    ActivityCommentForm* panel = card->comment_form();
+    if (!panel || !QTest::qWaitFor([panel] { return panel->comment_rows().size() == 10; }, 20000))
+        return nullptr;
+    return panel;
 }
 
 }  // namespace
@@ -51,14 +79,10 @@ void ScreenshotTest::FeedOfEveryKind()
     constexpr int kCardsPerPicture = 5;
     for (int first = 0; first < feed.size(); first += kCardsPerPicture) {
         FeedWindow window(3000);
-        int height = 0;
         for (int i = first; i < qMin(first + kCardsPerPicture, feed.size()); ++i)
             window.Add(feed.at(i));
         QVERIFY(Settle(window.window()));
-        for (ListFormItemWidget* card : window.list()->item_widget_list_)
-            height += card->height();
-        // A little more than the cards, so the list needs no scroll bar.
-        window.window()->resize(window.window()->width(), height + 2);
+        FitToCards(window);
         QVERIFY(Settle(window.window()));
         QVERIFY(!activitytest::SaveScreenshot(window.window(),
                                               QStringLiteral("feed_%1").arg(first / kCardsPerPicture + 1))
@@ -69,11 +93,8 @@ void ScreenshotTest::FeedOfEveryKind()
 void ScreenshotTest::CardWithItsComments()
 {
     FeedWindow window(1600);
-    ActivityItemWidget* card = window.Add(activitytest::FetchActivity(9101));
-    QTest::mouseClick(card->control_form()->comment_button(), Qt::LeftButton);
-    ActivityCommentForm* panel = card->comment_form();
+    ActivityCommentForm* panel = OpenComments(window, 9101);
     QVERIFY(panel);
-    QTRY_COMPARE(panel->comment_rows().size(), 10);
     QVERIFY(Settle(window.window()));
     // One reply box open with a draft, the comment box with a draft and a mention.
     for (ActivityCommentItemWidget* row : panel->comment_rows()) {
@@ -92,9 +113,64 @@ void ScreenshotTest::CardWithItsComments()
     panel->SetAtMemberInfoList({first, second}, {1002, 1003}, false);
     panel->comment_box()->setPlainText(QString::fromUtf8("早读打卡的表格我已经做好了"));
     QVERIFY(Settle(window.window()));
-    window.window()->resize(window.window()->width(), card->height() + 2);
+    FitToCards(window);
     QVERIFY(Settle(window.window()));
     QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("card_with_comments")).isEmpty());
+}
+
+void ScreenshotTest::ButtonsUnderThePointer()
+{
+    // Cards with every kind of button that answers the pointer, each under
+    // it at once (role 1: every card has its menu button).
+    {
+        FeedWindow window(3000);
+        ActivityItemWidget* documents = window.Add(activitytest::FetchActivity(9105), 1);
+        ActivityItemWidget* voice = window.Add(activitytest::FetchActivity(9106), 1);
+        ActivityItemWidget* report = window.Add(activitytest::FetchActivity(9108), 1);
+        ActivityItemWidget* meeting = window.Add(activitytest::FetchActivity(9109), 1);
+        QVERIFY(Settle(window.window()));
+        FitToCards(window);
+        QVERIFY(Settle(window.window()));
+        PointAt(documents->drop_down_button());
+        voice->drop_down_button()->setDown(true);
+        PointAt(documents->control_form()->like_button());
+        PointAt(voice->control_form()->like_button());
+        PointAt(report->control_form()->comment_button());
+        PointAt(documents->document_widgets().first()->download_button());
+        PointAt(voice->voice_player()->play_button());
+        PointAt(report->report_widget());
+        PointAt(meeting->meeting_widget());
+        QVERIFY(Settle(window.window()));
+        QVERIFY(!activitytest::SaveScreenshot(window.window(), QStringLiteral("buttons_under_pointer"))
+                     .isEmpty());
+    }
+    // The comment panel: the send and @ buttons, and the rows' actions.
+    FeedWindow window(1600);
+    ActivityCommentForm* panel = OpenComments(window, 9101);
+    QVERIFY(panel);
+    QVERIFY(Settle(window.window()));
+    panel->comment_box()->setPlainText(QString::fromUtf8("收到"));
+    // Only the rows pointed at below show their actions, wherever the test
+    // pointer last was when the rows came.
+    for (ActivityCommentItemWidget* row : panel->comment_rows()) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(row, &leave);
+    }
+    PointAt(panel->input_area()->send_button());
+    PointAt(panel->input_area()->mention_button());
+    bool mine = false;
+    bool others = false;
+    for (ActivityCommentItemWidget* row : panel->comment_rows()) {
+        if (row->is_mine() ? !mine : !others) {
+            PointAt(row);
+            (row->is_mine() ? mine : others) = true;
+        }
+    }
+    QVERIFY(mine && others);
+    FitToCards(window);
+    QVERIFY(Settle(window.window()));
+    QVERIFY(
+        !activitytest::SaveScreenshot(window.window(), QStringLiteral("comments_under_pointer")).isEmpty());
 }
 
 void ScreenshotTest::FailureBanner()

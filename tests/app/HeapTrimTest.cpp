@@ -2,9 +2,11 @@
 
 #include "ProcessMemory.h"
 #include "common/HeapTrim.h"
+#include "widgets/TrimHeapWhenDrawn.h"
 
 #include <QTest>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
@@ -63,22 +65,32 @@ double AnonymousMb()
     return ReadMemoryFigures().anonymous_mb;
 }
 
+// 64 MiB freed in blocks below a live one: glibc keeps them until a trim.
+struct FreedInBulk {
+    FreedInBulk() { blocks.Free(); }
+    bool GivenBack() const { return AnonymousMb() < held_mb - 48; }
+    QByteArray Figures() const
+    {
+        return QStringLiteral("%1 MB of %2 MB held").arg(AnonymousMb()).arg(held_mb).toUtf8();
+    }
+
+    Blocks blocks{64 * 1024 * 1024};
+    const double held_mb = AnonymousMb();
+};
+
 }  // namespace
 
 void HeapTrimTest::ReturnsMemoryFreedInBulk()
 {
     VL_SKIP_WITHOUT_GLIBC_HEAP();
     HeapTrim trim;
-    Blocks blocks(64 * 1024 * 1024);
-    const double held = AnonymousMb();
-    blocks.Free();
+    const FreedInBulk freed;
     // glibc keeps it.
-    QVERIFY2(AnonymousMb() > held - 16, qPrintable(QString::number(AnonymousMb())));
+    QVERIFY2(AnonymousMb() > freed.held_mb - 16, freed.Figures().constData());
 
     QVERIFY(trim.Check());
     QThreadPool::globalInstance()->waitForDone();
-    QVERIFY2(AnonymousMb() < held - 48,
-             qPrintable(QStringLiteral("%1 MB of %2 MB held").arg(AnonymousMb()).arg(held)));
+    QVERIFY2(freed.GivenBack(), freed.Figures().constData());
     // Nothing was freed since.
     QVERIFY(!trim.Check());
 }
@@ -107,4 +119,29 @@ void HeapTrimTest::LeavesSmallOrReusedFreeMemoryAlone()
     }
     QVERIFY(trim.Check());
     QThreadPool::globalInstance()->waitForDone();
+}
+
+void HeapTrimTest::TrimNowIsEveryTrimmersLastTrim()
+{
+    VL_SKIP_WITHOUT_GLIBC_HEAP();
+    HeapTrim trim;
+    const FreedInBulk freed;
+    HeapTrim::TrimNow();
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY2(freed.GivenBack(), freed.Figures().constData());
+    // The minute's look finds it given back already.
+    QVERIFY(!trim.Check());
+}
+
+void HeapTrimTest::TrimsOnceTheWindowIsDrawn()
+{
+    VL_SKIP_WITHOUT_GLIBC_HEAP();
+    QWidget window;
+    window.resize(300, 200);
+    const FreedInBulk freed;
+    TrimHeapWhenDrawn({&window});
+    // Not before it is drawn.
+    QVERIFY(!QTest::qWaitFor([&freed] { return freed.GivenBack(); }, 300));
+    window.show();
+    QTRY_VERIFY2(freed.GivenBack(), freed.Figures().constData());
 }

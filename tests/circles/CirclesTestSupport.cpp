@@ -32,7 +32,7 @@ namespace {
 // Stands in for the activity card in tests of the feed's paging.
 class StandInCard : public ListFormCustomWidget {
 public:
-    StandInCard(const VLActivity& activity, int height)
+    StandInCard(const VLActivity& activity, int height, QWidget* parent) : ListFormCustomWidget(parent)
     {
         setObjectName(QStringLiteral("stand_in_card_"));
         setFixedHeight(height);
@@ -139,9 +139,10 @@ VLFavoGroupDetail DemoDetail(int group_id)
 FeedWidgets StandInFeedWidgets(StandIns* record, int card_height)
 {
     FeedWidgets widgets;
-    widgets.new_activity_card = [record, card_height](const VLActivity& activity, int, bool) {
+    widgets.new_activity_card = [record, card_height](const VLActivity& activity, int, bool,
+                                                      QWidget* parent) {
         record->shown_activity_ids.append(activity.id);
-        return new StandInCard(activity, card_height);
+        return new StandInCard(activity, card_height, parent);
     };
     widgets.new_failure_banner = NewStandInBanner;
     return widgets;

@@ -79,10 +79,18 @@ bool SaveFeedScenes(MainForm* window, const QString& folder, QString* problem)
         return false;
     }
 
-    // Every page, then the whole column of cards at once.
+    // Every page, then the whole column of cards at once. A card fetches its
+    // pictures when it comes into view: the feed is scrolled past them all first.
     if (!LoadWholeFeed(page) || !Settle(window)) {
         *problem = QStringLiteral("the feed of every kind did not load to its end");
         return false;
+    }
+    for (int value = 0; value < bar->maximum() + bar->pageStep(); value += bar->pageStep()) {
+        bar->setValue(value);
+        if (!Settle(window)) {
+            *problem = QStringLiteral("the pictures of the feed did not come");
+            return false;
+        }
     }
     bar->setValue(0);
     if (!Settle(window) || !Save(feed->widget()->grab(), folder, FeedSceneNames().at(0), problem)) {

@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -10,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
+#include <QTimeZone>
 
 namespace {
 
 const int kProbeTimeoutMs = 60000;
+// The users' zone, not the machine's: the dump is named in local time.
+const char kTimeZone[] = "Asia/Shanghai";
 // The probe's live report: the switch-off endpoint takes its own id.
 const int kReportId = 4242;
 
@@ -65,30 +69,47 @@ void CrashHandlingTest::EndsWithDumpAndExitCode_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("exception");
     QTest::addColumn<bool>("end_hangs");  // the server never answers the end request
+    QTest::addColumn<QString>("held");    // a lock another thread holds for good at the crash
 
     QTest::newRow("bad write on the GUI thread, report live")
         << "segv" << true << true << 11 << "CrashByBadWrite"
-        << "" << false;
+        << "" << false << "";
     QTest::newRow("bad write on a worker, report live")
         << "segv-thread" << true << true << 11 << "CrashByBadWrite"
-        << "" << false;
+        << "" << false << "";
     QTest::newRow("bus error") << "bus" << false << true << 7 << "CrashByBusError"
-                               << "" << false;
+                               << "" << false << "";
     QTest::newRow("division by zero") << "fpe" << false << true << 8 << "CrashByDivision"
-                                      << "" << false;
+                                      << "" << false << "";
     QTest::newRow("illegal instruction") << "ill" << false << true << 4 << "CrashByIllegalInstruction"
-                                         << "" << false;
+                                         << "" << false << "";
     QTest::newRow("abort on a worker") << "abrt-thread" << false << true << 6 << "CrashByAbort"
-                                       << "" << false;
+                                       << "" << false << "";
     QTest::newRow("uncaught exception on a worker")
         << "terminate-thread" << false << true << 6 << "CrashByUncaughtException"
-        << "std::runtime_error: probe failure" << false;
+        << "std::runtime_error: probe failure" << false << "";
     QTest::newRow("no screen for the box, report live") << "segv" << true << false << 11 << "CrashByBadWrite"
-                                                        << "" << false;
-    // The dump comes after the end request: it is there only if the request
-    // gave up in time, before the watchdog ended the process.
+                                                        << "" << false << "";
+    // The end request gives up within its bound: the dump, the box and the
+    // exit still come before the watchdog's.
     QTest::newRow("report live, its end never answered") << "segv" << true << true << 11 << "CrashByBadWrite"
-                                                         << "" << true;
+                                                         << "" << true << "";
+    // The crashed process needs neither the allocator nor Qt: another thread
+    // that holds their locks for good (as the crashed code itself may) stops
+    // nothing. Each of these hung or lost the dump while the handler
+    // allocated, logged and showed the box in the crashed process.
+    QTest::newRow("bad write, the allocator's lock held, report live")
+        << "segv" << true << true << 11 << "CrashByBadWrite"
+        << "" << false << "allocator";
+    QTest::newRow("bad write, the GUI thread's posted-event lock held")
+        << "segv" << false << true << 11 << "CrashByBadWrite"
+        << "" << false << "events";
+    QTest::newRow("bad write on a worker, the GUI thread's posted-event lock held, report live")
+        << "segv-thread" << true << true << 11 << "CrashByBadWrite"
+        << "" << false << "events";
+    QTest::newRow("bad write in a nested event loop")
+        << "segv-nested" << false << true << 11 << "CrashByBadWrite"
+        << "" << false << "";
 }
 
 void CrashHandlingTest::EndsWithDumpAndExitCode()
@@ -100,6 +121,7 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     QFETCH(QString, function);
     QFETCH(QString, exception);
     QFETCH(bool, end_hangs);
+    QFETCH(QString, held);
     platform_->Reset();
     if (end_hangs) {
         platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
@@ -126,14 +148,18 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
         environment.insert(QStringLiteral("VL_CRASH_PUSH_ADDRESS"),
                            receiver.value(QStringLiteral("url")).toString());
     }
+    environment.insert(QStringLiteral("TZ"), QString::fromLatin1(kTimeZone));
     probe.setProcessEnvironment(environment);
     probe.setWorkingDirectory(work_dir.path());
-    const QTime started = QTime::currentTime();
+    const QTime started = QDateTime::currentDateTime().toTimeZone(QTimeZone(kTimeZone)).time();
     probe.start(QStringLiteral(VL_CRASH_PROBE),
-                {kind, live ? QStringLiteral("live") : QStringLiteral("idle")});
+                {kind, live ? QStringLiteral("live") : QStringLiteral("idle"), held});
+    // A handler that hangs is caught here.
     QVERIFY(probe.waitForFinished(kProbeTimeoutMs));
     const QByteArray output = probe.readAllStandardOutput();
     const QByteArray errors = probe.readAllStandardError();
+    if (probe.exitCode() == 4)
+        QSKIP("the allocator here is not glibc's, whose lock the probe holds");
 
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QVERIFY2(probe.exitCode() == 1, errors.constData());

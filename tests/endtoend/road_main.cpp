@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    InstallCrashHandler();
+    InstallCrashHandler(argc, argv);
     SetProcessEnvironment();
     const TrustedCertificatesLoad ca_load(ServerSettings::instance().CaCertificatesFile());
     SingleApplication app(argc, argv);

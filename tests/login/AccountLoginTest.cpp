@@ -225,33 +225,47 @@ void AccountLoginTest::FailuresAlongTheRoad_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("location");  // the reply's Location header; empty: none
     QTest::addColumn<QString>("toast");
     QTest::addColumn<bool>("password_cleared");
 
     const QString failed = QStringLiteral("登录失败，请重新尝试！");
     const QByteArray detail = R"({"detail":"服务器错误"})";
-    QTest::newRow("no CSRF cookie") << "GET" << kLoginPath << 500 << detail << failed << false;
-    QTest::newRow("real user name unavailable")
-        << "GET" << kRealUsernamePath << 500 << detail << "请检查网络状态" << true;
-    QTest::newRow("login form refused") << "POST" << kLoginPath << 403 << detail << failed << false;
-    QTest::newRow("organisation list fails") << "GET" << kOrgListPath << 500 << detail << failed << false;
-    QTest::newRow("no organisation") << "GET" << kOrgListPath << 200 << QByteArray("[]")
+    QTest::newRow("no CSRF cookie") << "GET" << kLoginPath << 500 << detail << QString() << failed << false;
+    QTest::newRow("login form refused")
+        << "POST" << kLoginPath << 403 << detail << QString() << failed << false;
+    QTest::newRow("organisation list fails")
+        << "GET" << kOrgListPath << 500 << detail << QString() << failed << false;
+    QTest::newRow("no organisation") << "GET" << kOrgListPath << 200 << QByteArray("[]") << QString()
                                      << "非机构用户无法登录使用企业版" << false;
-    // A reply the client cannot read is the server's failure: the network
-    // failure text, and what the user typed stays.
-    const QString network = QStringLiteral("请检查网络状态");
-    QTest::newRow("organisation list not JSON")
-        << "GET" << kOrgListPath << 200 << QByteArray("<html></html>") << network << false;
-    QTest::newRow("organisation list cut short")
-        << "GET" << kOrgListPath << 200 << QByteArray(R"([{"id":1,"user":{"id":1001,"nick)") << network
-        << false;
-    QTest::newRow("organisation list not UTF-8")
-        << "GET" << kOrgListPath << 200 << QByteArray("[{\"id\":1,\"name\":\"\xe9\xff\"}]") << network
-        << false;
-    QTest::newRow("organisation list not a list")
-        << "GET" << kOrgListPath << 200 << QByteArray(R"({"detail":"请稍后"})") << network << false;
+    // The server answered at once, but with nothing the road can use: the
+    // login failed (the network is fine), and what the user typed stays,
+    // but for the password after a failed user-name look-up.
+    QTest::newRow("real user name unavailable")
+        << "GET" << kRealUsernamePath << 500 << detail << QString() << failed << true;
     QTest::newRow("real user name not JSON")
-        << "GET" << kRealUsernamePath << 200 << QByteArray("<html></html>") << network << false;
+        << "GET" << kRealUsernamePath << 200 << QByteArray("<html></html>") << QString() << failed << false;
+    QTest::newRow("organisation list not JSON")
+        << "GET" << kOrgListPath << 200 << QByteArray("<html></html>") << QString() << failed << false;
+    QTest::newRow("organisation list cut short")
+        << "GET" << kOrgListPath << 200 << QByteArray(R"([{"id":1,"user":{"id":1001,"nick)") << QString()
+        << failed << false;
+    QTest::newRow("organisation list not UTF-8")
+        << "GET" << kOrgListPath << 200 << QByteArray("[{\"id\":1,\"name\":\"\xe9\xff\"}]") << QString()
+        << failed << false;
+    QTest::newRow("organisation list not a list")
+        << "GET" << kOrgListPath << 200 << QByteArray(R"({"detail":"请稍后"})") << QString() << failed
+        << false;
+    QByteArray garbage(20 * 1024 * 1024, '\0');
+    for (quint32 i = 0; i < quint32(garbage.size()); ++i) {
+        garbage[int(i)] = char((i * 7919u + (i >> 8)) & 0xffu);
+    }
+    QTest::newRow("organisation list of 20 MiB of garbage")
+        << "GET" << kOrgListPath << 200 << garbage << QString() << failed << false;
+    // The list sends the client back to the login form, which sent it to the list.
+    QTest::newRow("organisation list redirects back to the login")
+        << "GET" << kOrgListPath << 302 << QByteArray()
+        << QStringLiteral("/api-auth/login/?next=/kqorg-mine-organization/") << failed << false;
 }
 
 void AccountLoginTest::FailuresAlongTheRoad()
@@ -260,12 +274,17 @@ void AccountLoginTest::FailuresAlongTheRoad()
     QFETCH(QString, path);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
+    QFETCH(QString, location);
     QFETCH(QString, toast);
     QFETCH(bool, password_cleared);
     // The failure's toast closes at once; the seam still records it.
     MessageBoxForm::SetNextAnswer(1);
 
-    platform_->SetReply(method, path, status, body);
+    QMap<QString, QString> headers;
+    if (!location.isEmpty()) {
+        headers.insert(QStringLiteral("Location"), location);
+    }
+    platform_->SetReply(method, path, status, body, headers);
     LoginForm* form = AccountPage(QStringLiteral("demo"), QStringLiteral("demo123456"));
     QVERIFY(form);
     QTest::mouseClick(Button(form, "login_button_"), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "app/WindowSwitching.h"
 #include "common/ServerSettings.h"
 #include "login/LoginForm.h"
+#include "login/QrcodeRhythm.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QJsonDocument>
@@ -95,59 +96,147 @@ void QrcodeLoginTest::CodeEncodesTheStateAddress()
     QCOMPARE(RequestCount(platform_.get(), kIdPath), 1);
 }
 
-void QrcodeLoginTest::NoCodeAsksAgainOnTheRenewalTimer_data()
+void QrcodeLoginTest::NoCodeIsAskedForAgainSoon_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("server error") << "reply" << 500 << QByteArray(R"({"detail":"服务器错误"})");
-    QTest::newRow("never answered") << "hang" << 0 << QByteArray();
-    QTest::newRow("TLS handshake fails") << "tls" << 0 << QByteArray();
-    QTest::newRow("not JSON") << "reply" << 200 << QByteArray("<html></html>");
-    QTest::newRow("no id") << "reply" << 200 << QByteArray(R"({"detail":"ok"})");
-    QTest::newRow("empty id") << "reply" << 200 << QByteArray(R"({"id":""})");
-    QTest::newRow("id that is not a string") << "reply" << 200 << QByteArray(R"({"id":77})");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<int>("failures");  // code requests that fail before one succeeds
+
+    // No answer: the network is at fault.
+    const QString network = QStringLiteral("请检查网络状态");
+    QTest::newRow("never answered") << "hang" << 0 << QByteArray() << network << 1;
+    QTest::newRow("TLS handshake fails") << "tls" << 0 << QByteArray() << network << 1;
+    QTest::newRow("connection refused") << "refused" << 0 << QByteArray() << network << 1;
+    // The server answered at once, with no code in it: the login failed.
+    const QString failed = QStringLiteral("登录失败，请重新尝试！");
+    QTest::newRow("server error") << "reply" << 500 << QByteArray(R"({"detail":"服务器错误"})") << failed
+                                  << 1;
+    QTest::newRow("server error twice") << "reply" << 500 << QByteArray("<html></html>") << failed << 2;
+    QTest::newRow("not JSON") << "reply" << 200 << QByteArray("<html></html>") << failed << 1;
+    QTest::newRow("cut short") << "reply" << 200 << QByteArray(R"({"id":"qr-lo)") << failed << 1;
+    QTest::newRow("no id") << "reply" << 200 << QByteArray(R"({"detail":"ok"})") << failed << 1;
+    QTest::newRow("empty id") << "reply" << 200 << QByteArray(R"({"id":""})") << failed << 1;
+    QTest::newRow("id that is not a string") << "reply" << 200 << QByteArray(R"({"id":77})") << failed << 1;
 }
 
-void QrcodeLoginTest::NoCodeAsksAgainOnTheRenewalTimer()
+void QrcodeLoginTest::NoCodeIsAskedForAgainSoon()
 {
     QFETCH(QString, fault);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    // The failure's toast closes at once; the seam still records it.
-    MessageBoxForm::SetNextAnswer(1);
+    QFETCH(QString, toast);
+    QFETCH(int, failures);
+    // The failures' toasts close at once; the seam still records them.
+    for (int i = 0; i < 8; ++i) {
+        MessageBoxForm::SetNextAnswer(1);
+    }
     ShortenLoginRoadBound();
     if (fault == QLatin1String("reply")) {
         platform_->SetReply(QStringLiteral("GET"), kIdPath, status, body);
     } else if (fault == QLatin1String("hang")) {
         platform_->SetHangingReply(QStringLiteral("GET"), kIdPath);
-    } else {
+    } else if (fault == QLatin1String("tls")) {
         platform_->FailTlsHandshakes(1);
+    } else {
+        platform_->Stop();
     }
     QPointer<LoginForm> form = OpenLoginForm();
     QVERIFY(form);
-    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("请检查网络状态")}, 20000);
+    // The code is asked for again soon, not at the renewal a minute on; the
+    // wait doubles while the requests keep failing. Shortened here.
+    QTimer* retry = Timer(form, "qrcode_retry_timer_");
+    QVERIFY(retry);
+    QCOMPARE(retry->interval(), qrcode_rhythm::kFirstRetryMs);
+    retry->setInterval(300);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1).value(0), toast, 20000);
     // No code, and nothing polled for one.
     QVERIFY(ShownCode(form).isNull());
     QVERIFY(form->findChild<QLabel*>(QStringLiteral("qrcode_logo_label_"))->isHidden());
     QVERIFY(!Timer(form, "qrcode_poll_timer_")->isActive());
-    QCOMPARE(RequestCount(platform_.get(), kStatePath), 0);
-    QCOMPARE(RequestCount(platform_.get(), kIdPath), fault == QLatin1String("tls") ? 0 : 1);
-
-    // The renewal asks again; once the server answers, the code shows.
-    QTimer* renewal = Timer(form, "qrcode_renewal_timer_");
-    QVERIFY(renewal->isActive());
-    QCOMPARE(renewal->interval(), 60000);
+    QVERIFY(retry->isActive());
+    QCOMPARE(retry->interval(), 300);
+    QVERIFY(!Timer(form, "qrcode_renewal_timer_")->isActive());
+    if (fault == QLatin1String("refused")) {
+        // Retries meanwhile fail alike, each waiting longer.
+        QVERIFY(platform_->Restart());
+    } else {
+        QCOMPARE(RequestCount(platform_.get(), kStatePath), 0);
+        QCOMPARE(RequestCount(platform_.get(), kIdPath), fault == QLatin1String("tls") ? 0 : 1);
+    }
+    if (failures == 2) {
+        QVERIFY(WaitForRequests(platform_.get(), kIdPath, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), (QStringList{toast, toast}), 20000);
+        QCOMPARE(retry->interval(), 600);
+    }
     platform_->ClearReplies();
-    renewal->setInterval(200);
     QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QLabel*>(QStringLiteral("qrcode_logo_label_"))->isVisible(),
                              20000);
-    renewal->setInterval(3600000);
+    // A code: the next failure waits the first interval again.
+    QVERIFY(!retry->isActive());
+    QCOMPARE(retry->interval(), qrcode_rhythm::kFirstRetryMs);
+    QVERIFY(Timer(form, "qrcode_renewal_timer_")->isActive());
+    QCOMPARE(Timer(form, "qrcode_renewal_timer_")->interval(), qrcode_rhythm::kRenewalMs);
     const QString prefix = ServerSettings::instance().ApiRoot() + QStringLiteral("kqqrcode-login-state/?id=");
     const QString code = DecodeQrcode(ShownCode(form));
     QVERIFY2(code.startsWith(prefix) && code.size() > prefix.size(), qPrintable(code));
     QVERIFY(WaitForRequests(platform_.get(), kStatePath));
     QCOMPARE(LastPolledId(), code.mid(prefix.size()));
+    // Every failure told its reason, once.
+    for (const QString& shown : ShownTexts(1)) {
+        QCOMPARE(shown, toast);
+    }
+}
+
+void QrcodeLoginTest::UnreadableStatesRenewTheCode_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("not JSON") << QByteArray("<html></html>");
+    QTest::newRow("cut short") << QByteArray(R"({"session_key":"ab)");
+    QTest::newRow("not UTF-8") << QByteArray("{\"session_key\":\"\xe9\xff\"}");
+    QTest::newRow("not an object") << QByteArray(R"(["session_key"])");
+}
+
+void QrcodeLoginTest::UnreadableStatesRenewTheCode()
+{
+    QFETCH(QByteArray, body);
+    // The toast closes at once; the seam still records it.
+    MessageBoxForm::SetNextAnswer(1);
+    // So many state replies cannot be read; after them the platform answers
+    // as it does.
+    const int limit = qrcode_rhythm::kUnreadableStateLimit;
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                   {QStringLiteral("path"), kStatePath},
+                                   {QStringLiteral("status"), 200},
+                                   {QStringLiteral("body_base64"), QString::fromLatin1(body.toBase64())},
+                                   {QStringLiteral("times"), limit}});
+    LoginForm* form = FastPollingWindow();
+    QVERIFY(form);
+    const QString first = DecodeQrcode(ShownCode(form));
+    QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(1), QStringList{QStringLiteral("登录失败，请重新尝试！")}, 20000);
+    // A new code, shown and polled.
+    QVERIFY(WaitForRequests(platform_.get(), kIdPath, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !DecodeQrcode(ShownCode(form)).isEmpty() && DecodeQrcode(ShownCode(form)) != first, 20000);
+    QVERIFY(WaitForRequests(platform_.get(), kStatePath, limit + 2));
+    QTRY_VERIFY(Timer(form, "qrcode_poll_timer_")->isActive());
+    QVERIFY(Timer(form, "qrcode_renewal_timer_")->isActive());
+    // The new code was asked for after exactly that many unreadable replies,
+    // and the readable ones after it tell nothing more.
+    int polls_before_renewal = 0;
+    int codes = 0;
+    for (const vltest::ReceivedRequest& request : platform_->Requests()) {
+        codes += request.path == kIdPath ? 1 : 0;
+        if (codes == 1 && request.path == kStatePath) {
+            ++polls_before_renewal;
+        }
+    }
+    QCOMPARE(polls_before_renewal, limit);
+    QVERIFY(!QTest::qWaitFor([] { return ShownTexts(1).size() > 1; }, 300));
+    QVERIFY(form->isVisible());
+    QVERIFY(SavedUserInfo().isEmpty());
 }
 
 void QrcodeLoginTest::CodeIsRenewedOnItsTimer()
@@ -299,8 +388,9 @@ void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode_data()
     const QStringList network_failure{QStringLiteral("请检查网络状态")};
     QTest::newRow("CSRF cookie never comes") << kCsrfPath << 0 << QByteArray() << network_failure;
     QTest::newRow("organisation list never comes") << kOrgListPath << 0 << QByteArray() << network_failure;
-    QTest::newRow("organisation list not JSON")
-        << kOrgListPath << 200 << QByteArray("<html></html>") << network_failure;
+    // The server answered the list at once, but with what cannot be read.
+    QTest::newRow("organisation list not JSON") << kOrgListPath << 200 << QByteArray("<html></html>")
+                                                << QStringList{QStringLiteral("登录失败，请重新尝试！")};
 }
 
 void QrcodeLoginTest::FailuresAfterConfirmationRenewTheCode()
@@ -345,4 +435,31 @@ void QrcodeLoginTest::CodeConfirmedAfterRegistrationWasLeft()
     // Completed as a QR-code login: no account login was attempted.
     QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kqget-real-username/")), 0);
     QCOMPARE(SavedUserInfo().value(QStringLiteral("id")).toInt(), 1001);
+}
+
+void QrcodeLoginTest::SwitchToTheAccountPageKeepsAConfirmedLogin()
+{
+    // The token comes late; meanwhile the user switches to the account page.
+    // The token belongs to the QR-code road that asked for it: that road
+    // completes, and no account login with an empty account is tried.
+    platform_->SetReply(QStringLiteral("GET"), kCsrfPath, 200, QByteArray("<html>login</html>"),
+                        {{QStringLiteral("Set-Cookie"), QStringLiteral("csrftoken=late-token; Path=/")}},
+                        1500);
+    QPointer<LoginForm> form = FastPollingWindow();
+    QVERIFY(form);
+    QVERIFY(ConfirmCode());
+    QVERIFY(WaitForRequests(platform_.get(), kCsrfPath));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("switch_button_")), Qt::LeftButton);
+    QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
+    QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kqget-real-username/")), 0);
+    QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);
+    QCOMPARE(MainForms().size(), 1);
+    QVERIFY(ShownTexts(1).isEmpty());
+    // Saved as a QR-code login saves: the session the phone confirmed, the late token.
+    const QVariantMap saved = SavedUserInfo();
+    QCOMPARE(saved.value(QStringLiteral("id")).toInt(), 1001);
+    QCOMPARE(saved.value(QStringLiteral("sessionid")).toString(), DemoSessionId(1001));
+    QCOMPARE(saved.value(QStringLiteral("csrftoken")).toString(), QStringLiteral("late-token"));
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Handshakes(QStringLiteral("/chat")).size(), 1, 20000);
 }

@@ -9,7 +9,8 @@
 class LoginForm;
 
 // The QR-code road: what the code encodes, its renewal, the poll while it is
-// shown, and the login a confirmed code completes, once.
+// shown, what the user is told when the code or its state cannot be had, and
+// the login a confirmed code completes, once, on this road.
 class QrcodeLoginTest : public QObject {
     Q_OBJECT
 private slots:
@@ -18,8 +19,10 @@ private slots:
     void init();
     void CodeEncodesTheStateAddress_data();
     void CodeEncodesTheStateAddress();
-    void NoCodeAsksAgainOnTheRenewalTimer_data();
-    void NoCodeAsksAgainOnTheRenewalTimer();
+    void NoCodeIsAskedForAgainSoon_data();
+    void NoCodeIsAskedForAgainSoon();
+    void UnreadableStatesRenewTheCode_data();
+    void UnreadableStatesRenewTheCode();
     void CodeIsRenewedOnItsTimer();
     void PollsOnlyWhileTheCodeIsShown();
     void SessionIdIsSavedBeforeTheCsrfToken();
@@ -29,6 +32,7 @@ private slots:
     void FailuresAfterConfirmationRenewTheCode_data();
     void FailuresAfterConfirmationRenewTheCode();
     void CodeConfirmedAfterRegistrationWasLeft();
+    void SwitchToTheAccountPageKeepsAConfirmedLogin();
 
 private:
     // A new window polling every 50 ms.

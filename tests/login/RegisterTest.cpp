@@ -503,6 +503,32 @@ void RegisterTest::ReturnButtonAsksFirst()
     QVERIFY(Edit(form, "first_password_line_edit_")->text().isEmpty());
 }
 
+void RegisterTest::QuestionOutlivedByTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("back to the forms") << "return_button_" << QStringLiteral("是否重新注册？");
+    QTest::newRow("back to the login") << "login_switch_button_" << QStringLiteral("是否放弃注册？");
+}
+
+void RegisterTest::QuestionOutlivedByTheWindow()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    LoginForm* form = PasswordStep(NewPhone());
+    QVERIFY(form);
+    // The window closes while the question is open, as when a login of the
+    // other road ends meanwhile; the confirmed answer finds nothing to clear.
+    const QPointer<LoginForm> window(form);
+    MessageBoxForm::SetNextAnswer(1, [window] {
+        window->close();
+        QTRY_VERIFY(window.isNull());
+    });
+    Click(form, button.toLatin1().constData());
+    QCOMPARE(ShownTexts(0), QStringList{question});
+    QVERIFY(window.isNull());
+}
+
 void RegisterTest::LeavingTheFormsClearsThemAndStopsTheCountdown()
 {
     LoginForm* form = RegisterCard(false);

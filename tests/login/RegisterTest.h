@@ -38,6 +38,8 @@ private slots:
     void EyeButtonsShowThePasswords();
     void ReturnButtonAsksFirst();
     void LeavingTheFormsClearsThemAndStopsTheCountdown();
+    void QuestionOutlivedByTheWindow_data();
+    void QuestionOutlivedByTheWindow();
     void LeavingThePasswordStepAsksFirst();
     void PhoneRegistrationLogsInOnTheAccountRoad();
     void RetriedEmailRegistrationSendsTheInstitution();

@@ -141,6 +141,14 @@ void StartupTest::FailedAutomaticLoginShowsTheLoginWindow_data()
     QTest::newRow("empty list") << DemoSessionId(1001) << 200 << QByteArray("[]");
     QTest::newRow("not a list") << DemoSessionId(1001) << 200 << QByteArray(R"({"detail":"ok"})");
     QTest::newRow("server error") << DemoSessionId(1001) << 502 << QByteArray("<html></html>");
+    // A list that cannot be read tells the user no more than an empty one:
+    // the login window opens, as after any failed automatic login.
+    QTest::newRow("not JSON") << DemoSessionId(1001) << 200 << QByteArray("<html></html>");
+    QTest::newRow("cut short") << DemoSessionId(1001) << 200 << QByteArray(R"([{"id":1,"user":{"id":10)");
+    QTest::newRow("not UTF-8") << DemoSessionId(1001) << 200
+                               << QByteArray("[{\"id\":1,\"user\":{\"nickname\":\"\xe9\xff\"}}]");
+    QTest::newRow("a redirect instead of the list") << DemoSessionId(1001) << 302 << QByteArray();
+    QTest::newRow("20 MiB of garbage") << DemoSessionId(1001) << 200 << QByteArray(20 * 1024 * 1024, '\xfe');
     // The demo platform refuses a session it does not know.
     QTest::newRow("session no longer known") << QStringLiteral("ended-session") << 0 << QByteArray();
 }

@@ -147,10 +147,17 @@ void ReplyBoundTest::IdleRequestFails()
     QFETCH(int, stall_after);
     AppSettings().setValue(kIdleBoundKey, 300);
     platform_->SetHangingReply(QStringLiteral("GET"), kOrgListPath, stall_after, "[{\"id\":1}]");
-    QPointer<QNetworkReply> reply = NetworkManager::instance()->GetMyOrgList();
-    // No bound of its own: the request's idle bound ends it.
-    QVERIFY(nettest::WaitFinished(reply));
-    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QNetworkReply* reply = NetworkManager::instance()->GetMyOrgList();
+    // No bound of its own: the request's idle bound ends it. The API client
+    // releases a failed reply, so its slot reads it.
+    bool finished = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QObject::connect(reply, &QNetworkReply::finished, [&finished, &error, reply]() {
+        const ReplyRelease release(reply);
+        finished = true;
+        error = reply->error();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QCOMPARE(error, QNetworkReply::OperationCanceledError);
     QCOMPARE(platform_->Requests(kOrgListPath).size(), 1);
-    reply->deleteLater();
 }

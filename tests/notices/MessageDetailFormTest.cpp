@@ -202,14 +202,20 @@ void MessageDetailFormTest::DeletedActivityShowsTheBlankPlaceholder()
 void MessageDetailFormTest::FailedRequestShowsTheReloadPlaceholder_data()
 {
     QTest::addColumn<QString>("failing_path");
+    QTest::addColumn<QStringList>("toasts");
 
-    QTest::newRow("the role") << QStringLiteral("/kqgroup-my-role/");
-    QTest::newRow("the activity") << QStringLiteral("/kqactivity-list/%1/").arg(kOthersActivity);
+    QTest::newRow("the role") << QStringLiteral("/kqgroup-my-role/") << QStringList();
+    // The panel shows its placeholder; the notice row, which looks the same
+    // activity up, tells that its details could not be loaded.
+    QTest::newRow("the activity") << QStringLiteral("/kqactivity-list/%1/").arg(kOthersActivity)
+                                  << QStringList{QString::fromUtf8("加载失败，请重新尝试")};
 }
 
 void MessageDetailFormTest::FailedRequestShowsTheReloadPlaceholder()
 {
     QFETCH(QString, failing_path);
+    QFETCH(QStringList, toasts);
+    MessageBoxForm::SetNextAnswer(1);
 
     noticetest::Prepare()->SetJsonReply(QStringLiteral("GET"), failing_path, 500,
                                         QJsonObject{{QStringLiteral("detail"), QStringLiteral("error")}});
@@ -220,7 +226,7 @@ void MessageDetailFormTest::FailedRequestShowsTheReloadPlaceholder()
     QCOMPARE(form_->load_failed_widget()->geometry(), LeftPart(form_));
     QVERIFY(form_->deleted_widget()->isHidden());
     QVERIFY(!form_->activity_item_widget());
-    QVERIFY(ShownTexts().isEmpty());
+    QTRY_COMPARE(ShownTexts(), toasts);
 
     // The server is back: the reload button starts again from the role.
     noticetest::Prepare()->ClearReplies();

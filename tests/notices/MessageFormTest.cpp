@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -347,4 +348,33 @@ void MessageFormTest::ClosingEndsTheVisit()
     QCOMPARE(asked.count(), 3);  // with the button's first page
     QCOMPARE(asked.last(), (QVariantList{kUser, 1, 10}));
     QTRY_COMPARE(Rows(form_), Newest(20, 25));
+}
+
+void MessageFormTest::FailingLookUpsLeaveTheListOpen()
+{
+    // The sender's profile cannot be loaded for any row. A toast would take
+    // the focus and close the list (ending the visit): the user is told once
+    // the list has closed, once for all its rows.
+    noticetest::Prepare()->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/kquser-brief/3001/"), 500,
+                                        QJsonObject{{QStringLiteral("detail"), QStringLiteral("error")}});
+    const auto restore =
+        qScopeGuard([] { noticetest::SetSenderReply(3001, QString::fromUtf8("张伟"), QString()); });
+    MessageBoxForm::SetNextAnswer(1);
+    StoreNumbered(3);
+    QSignalSpy state(SignalForwarder::instance(), &SignalForwarder::MessageFormStateChanged);
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QVERIFY(noticetest::WaitForReplies(form_));
+    QVERIFY(!QTest::qWaitFor([] { return !MessageBoxForm::ShownBoxes().isEmpty(); }, 300));
+    QVERIFY(form_->isVisible());
+    QCOMPARE(state.count(), 1);
+    QCOMPARE(Rows(form_), Newest(3, 3) << QStringLiteral("end"));
+
+    const bool was_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    form_->close();
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text, QString::fromUtf8("加载失败，请重新尝试"));
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 300));
+    WaitForFocusToLeave(was_active);
 }

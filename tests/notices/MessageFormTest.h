@@ -27,6 +27,7 @@ private slots:
     void ArrivingNoticesAreStoredAndCounted();
     void ClickAnnouncesTheNotice();
     void ClosingEndsTheVisit();
+    void FailingLookUpsLeaveTheListOpen();
 
 private:
     std::unique_ptr<QWidget> main_window_;

@@ -291,6 +291,8 @@ void MessageItemWidgetTest::ActivityLine()
     if (!cached.isEmpty())
         SetCached(QStringLiteral("activity_text"), kActivity, cached);
     noticetest::SetActivityReply(kActivity, activity, status);
+    // A failed look-up's toast answers at once and is recorded.
+    MessageBoxForm::SetNextAnswer(1);
     MessageItemWidget row(Notice(1));
     auto* line = Part<QLabel>(&row, "activity_text_label_");
     QCOMPARE(line->text(), cached.isEmpty() ? QStringLiteral(" ") : cached);
@@ -307,6 +309,10 @@ void MessageItemWidgetTest::ActivityLine()
         QCOMPARE(Cached(QStringLiteral("activity_text"), kActivity), expected_cache);
     }
     QCOMPARE(line->textFormat(), Qt::PlainText);
+    // A deleted activity is no failure; a server that fails is told of.
+    const int toasts = status == 500 ? 1 : 0;
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), toasts);
+    QVERIFY(!QTest::qWaitFor([&] { return MessageBoxForm::ShownBoxes().size() > toasts; }, 100));
 }
 
 void MessageItemWidgetTest::CachesFillAndServeTheNextRow()
@@ -401,59 +407,103 @@ void MessageItemWidgetTest::CachesStayEncryptedAndEndWithTheSession()
 
 void MessageItemWidgetTest::FailuresKeepTheCaches_data()
 {
-    QTest::addColumn<int>("profile_status");
-    QTest::addColumn<int>("circle_status");
-    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QString>("path");  // the look-up that fails; "all": each of the three
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("profile fails") << 500 << 200 << QStringList();
-    QTest::newRow("circle fails") << 200 << 503 << QStringList{QString::fromUtf8("加载失败，请重新尝试")};
-    QTest::newRow("both fail") << 500 << 500 << QStringList{QString::fromUtf8("加载失败，请重新尝试")};
+    const QString profile = QStringLiteral("/kquser-brief/%1/").arg(kSender);
+    const QString activity = QStringLiteral("/kqactivity-list/%1/").arg(kActivity);
+    const QString circle = QStringLiteral("/kqgroup/%1/").arg(kCircle);
+    const QByteArray error = R"({"detail":"error"})";
+    QTest::newRow("profile fails") << profile << 500 << error;
+    QTest::newRow("profile not JSON") << profile << 200 << QByteArray("<html></html>");
+    QTest::newRow("profile of another user")
+        << profile << 200 << QByteArray(R"({"id":3999,"nickname":"别人","portrait_qc":""})");
+    QTest::newRow("profile without an id") << profile << 200 << QByteArray(R"({"detail":"请稍后"})");
+    QTest::newRow("activity fails") << activity << 502 << error;
+    QTest::newRow("activity cut short") << activity << 200 << QByteArray(R"({"id":9001,"words":"新的)");
+    QTest::newRow("circle fails") << circle << 503 << error;
+    QTest::newRow("circle not UTF-8") << circle << 200 << QByteArray("{\"id\":301,\"name\":\"\xe9\xff\"}");
+    QTest::newRow("circle not an object") << circle << 200 << QByteArray(R"([301,"新圈名"])");
+    QTest::newRow("all fail") << QStringLiteral("all") << 500 << error;
 }
 
 void MessageItemWidgetTest::FailuresKeepTheCaches()
 {
-    QFETCH(int, profile_status);
-    QFETCH(int, circle_status);
-    QFETCH(QStringList, toasts);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
 
     SetCached(QStringLiteral("user_nickname"), kSender, QString::fromUtf8("旧昵称"));
     SetCached(QStringLiteral("group_name"), kCircle, QString::fromUtf8("旧圈名"));
-    if (profile_status != 200)
-        noticetest::Prepare()->SetJsonReply(QStringLiteral("GET"),
-                                            QStringLiteral("/kquser-brief/%1/").arg(kSender), profile_status,
-                                            QJsonObject());
-    else
-        noticetest::SetSenderReply(kSender, QString::fromUtf8("新昵称"), QString());
-    noticetest::SetCircleReply(kCircle, QString::fromUtf8("新圈名"), circle_status);
+    SetCached(QStringLiteral("activity_text"), kActivity, QString::fromUtf8("旧的一行"));
+    noticetest::SetSenderReply(kSender, QString::fromUtf8("新昵称"), QString());
+    noticetest::SetActivityReply(kActivity,
+                                 Activity(QStringLiteral("default"), QString::fromUtf8("新的一行")));
+    noticetest::SetCircleReply(kCircle, QString::fromUtf8("新圈名"));
+    const QString profile = QStringLiteral("/kquser-brief/%1/").arg(kSender);
+    const QString activity = QStringLiteral("/kqactivity-list/%1/").arg(kActivity);
+    const QString circle = QStringLiteral("/kqgroup/%1/").arg(kCircle);
+    for (const QString& failing : {profile, activity, circle}) {
+        if (path == failing || path == QLatin1String("all"))
+            noticetest::Prepare()->SetReply(QStringLiteral("GET"), failing, status, body);
+    }
+    const auto expected = [&](const QString& lookup, const char* kept, const char* fresh) {
+        return QString::fromUtf8(path == lookup || path == QLatin1String("all") ? kept : fresh);
+    };
     // A toast answers at once and is recorded.
     MessageBoxForm::SetNextAnswer(1);
 
-    MessageItemWidget row(Notice(0, QStringLiteral("x")));
-    QVERIFY(noticetest::WaitForReplies(&row));
-    QCOMPARE(Part<QLabel>(&row, "nickname_label_")->text(),
-             QString::fromUtf8(profile_status == 200 ? "新昵称" : "旧昵称"));
-    QCOMPARE(Cached(QStringLiteral("user_nickname"), kSender),
-             QString::fromUtf8(profile_status == 200 ? "新昵称" : "旧昵称"));
-    QCOMPARE(Part<QPushButton>(&row, "group_name_button_")->text(),
-             QString::fromUtf8(circle_status == 200 ? "新圈名" : "旧圈名"));
-    QCOMPARE(Cached(QStringLiteral("group_name"), kCircle),
-             QString::fromUtf8(circle_status == 200 ? "新圈名" : "旧圈名"));
-    // The toast comes once the reply slot has returned.
-    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), toasts.size());
-    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 200));
-    QStringList shown;
-    for (const MessageBoxForm::Shown& box : MessageBoxForm::ShownBoxes()) {
-        QCOMPARE(box.type, 1);
-        shown.append(box.text);
-    }
-    QCOMPARE(shown, toasts);
+    // Two rows of one page fail alike.
+    auto rows = std::make_unique<QWidget>();
+    auto* row = new MessageItemWidget(Notice(0, QStringLiteral("x")), rows.get());
+    new MessageItemWidget(Notice(1), rows.get());
+    QVERIFY(noticetest::WaitForReplies(rows.get()));
+    // What the row showed from its caches stays, and so do the caches.
+    QCOMPARE(Part<QLabel>(row, "nickname_label_")->text(), expected(profile, "旧昵称", "新昵称"));
+    QCOMPARE(Cached(QStringLiteral("user_nickname"), kSender), expected(profile, "旧昵称", "新昵称"));
+    QCOMPARE(Part<QLabel>(row, "activity_text_label_")->text(), expected(activity, "旧的一行", "新的一行"));
+    QCOMPARE(Cached(QStringLiteral("activity_text"), kActivity), expected(activity, "旧的一行", "新的一行"));
+    QCOMPARE(Part<QPushButton>(row, "group_name_button_")->text(), expected(circle, "旧圈名", "新圈名"));
+    QCOMPARE(Cached(QStringLiteral("group_name"), kCircle), expected(circle, "旧圈名", "新圈名"));
+    QCOMPARE(Cached(QStringLiteral("user_nickname"), 3999), QString());
+    QCOMPARE(Cached(QStringLiteral("group_name"), 0), QString());
+    // The user is told once, after the reply slot has returned.
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 300));
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text, QString::fromUtf8("加载失败，请重新尝试"));
 }
 
-void MessageItemWidgetTest::FailingRowsToastOneAtATime()
+void MessageItemWidgetTest::FailedRowsWithNothingCachedKeepTheirOwnTexts()
 {
-    // Three rows whose circle cannot be loaded, and real toasts of 2 s: each
-    // failure shows its own, never two at once, and the rows are deleted
-    // while the first is up, as a refilled list deletes them.
+    // A sender, activity and circle never seen, and every look-up fails: the
+    // row shows what it shows without them, and says why.
+    MessageBoxForm::SetNextAnswer(1);
+    for (const QString& path :
+         {QStringLiteral("/kquser-brief/%1/").arg(kSender),
+          QStringLiteral("/kqactivity-list/%1/").arg(kActivity), QStringLiteral("/kqgroup/%1/").arg(kCircle)})
+        noticetest::Prepare()->SetReply(QStringLiteral("GET"), path, 200, QByteArray("<html></html>"));
+    MessageItemWidget row(Notice(0, QString::fromUtf8("写得好")));
+    QVERIFY(noticetest::WaitForReplies(&row));
+    QVERIFY(ShowsDefaultPortrait(Part<QLabel>(&row, "portrait_label_")));
+    QCOMPARE(Part<QLabel>(&row, "nickname_label_")->text(), QString());
+    QCOMPARE(Part<QLabel>(&row, "action_label_")->text(), QString::fromUtf8("评论："));
+    QCOMPARE(Part<QLabel>(&row, "message_text_label_")->text(), QString::fromUtf8("写得好"));
+    QCOMPARE(Part<QLabel>(&row, "activity_text_label_")->text(), QStringLiteral(" "));
+    QCOMPARE(Part<QLabel>(&row, "group_prefix_label_")->text(), QString::fromUtf8("来自于"));
+    QCOMPARE(Part<QPushButton>(&row, "group_name_button_")->text(), QString());
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text, QString::fromUtf8("加载失败，请重新尝试"));
+    // Nothing unreadable was kept.
+    QCOMPARE(storetest::LoadDisplayCache(kUser)->size(), 0);
+}
+
+void MessageItemWidgetTest::FailingRowsTellOnce()
+{
+    // Three rows whose circle cannot be loaded, and real toasts of 2 s: one
+    // toast tells of them all, and the rows are deleted while it is up, as a
+    // refilled list deletes them.
     noticetest::SetCircleReply(kCircle, QString(), 503);
     auto rows = std::make_unique<QWidget>();
     for (int n = 0; n < 3; ++n)
@@ -469,12 +519,21 @@ void MessageItemWidgetTest::FailingRowsToastOneAtATime()
             rows.reset();
     });
     watch.start(20);
-    QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 3, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
     QVERIFY(!rows);
     QCOMPARE(most_at_once, 1);
-    for (const MessageBoxForm::Shown& box : MessageBoxForm::ShownBoxes())
-        QCOMPARE(box.text, QString::fromUtf8("加载失败，请重新尝试"));
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 500));
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text, QString::fromUtf8("加载失败，请重新尝试"));
+
+    // Once those rows are gone, the rows of a new list that fail tell again.
+    MessageBoxForm::SetNextAnswer(1);
+    rows = std::make_unique<QWidget>();
+    for (int n = 0; n < 2; ++n)
+        new MessageItemWidget(Notice(0, QStringLiteral("y")), rows.get());
+    QVERIFY(noticetest::WaitForReplies(rows.get()));
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 2);
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 2; }, 300));
 }
 
 void MessageItemWidgetTest::ClickClearsTheMarkOnce_data()

@@ -20,7 +20,8 @@ private slots:
     void CachesStayEncryptedAndEndWithTheSession();
     void FailuresKeepTheCaches_data();
     void FailuresKeepTheCaches();
-    void FailingRowsToastOneAtATime();
+    void FailedRowsWithNothingCachedKeepTheirOwnTexts();
+    void FailingRowsTellOnce();
     void ClickClearsTheMarkOnce_data();
     void ClickClearsTheMarkOnce();
     void AsksTheServer_data();

@@ -129,15 +129,30 @@ void LiveAudioPushTest::StartsAgainWithAGrowingPause()
     QVERIFY(CountLines(log, QStringLiteral("[ffmpeg] exit: ")) >= 2);
 }
 
+void LiveAudioPushTest::RefusesAnAddressThatIsNoStream_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("none given") << QString();
+    QTest::newRow("an option for ffmpeg") << QStringLiteral("-i /etc/passwd");
+    QTest::newRow("a local file") << QStringLiteral("file:///etc/passwd");
+}
+
 void LiveAudioPushTest::RefusesAnAddressThatIsNoStream()
 {
+    QFETCH(QString, address);
+    MessageBoxForm::SetNextAnswer(1);
     LiveAudioPush push;
     QSignalSpy attempts(&push, &LiveAudioPush::FfmpegStartAttempted);
-    push.Start(QStringLiteral("-i /etc/passwd"));
+    push.Start(address);
     QVERIFY(!push.IsLive());
     QCOMPARE(attempts.count(), 0);
     QCOMPARE(push.ffmpeg_process(), nullptr);
     QVERIFY(FfmpegLogLines().contains(QStringLiteral("[ffmpeg] refused push address: ***")));
+    // The presenter hears that the report goes on without sound.
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text,
+             QStringLiteral("没有获取到有效的推流地址，本次报告没有声音"));
 }
 
 void LiveAudioPushWithoutInputTest::init()
@@ -151,7 +166,7 @@ void LiveAudioPushWithoutInputTest::ShowsThatNoInputExists()
     MessageBoxForm::SetNextAnswer(1);
     LiveAudioPush push;
     push.Start(QStringLiteral("rtmp://127.0.0.1:9/live/none"));
-    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("没有检测到有效的音频输入设备"));
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, 1);
     QVERIFY(FfmpegLogLines().contains(QStringLiteral("没有检测到有效的音频输入设备")));

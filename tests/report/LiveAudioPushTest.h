@@ -18,6 +18,7 @@ private slots:
     void cleanup();
     void PushesAacInFlvToTheReceiver();
     void StartsAgainWithAGrowingPause();
+    void RefusesAnAddressThatIsNoStream_data();
     void RefusesAnAddressThatIsNoStream();
 
 private:

@@ -242,3 +242,43 @@ void MeetingFormsTest::CancellingAsksOnlyWhenSomethingWasChosen()
                 !form.content_setting_widget()->text_edit()->toPlainText().isEmpty());
     }
 }
+
+void MeetingFormsTest::ACancelDuringThePostLeavesTheOverlayAlone_data()
+{
+    QTest::addColumn<bool>("answered_while_asked");  // the post's answer arrives while the question is open
+    QTest::newRow("confirmed before the answer") << false;
+    QTest::newRow("answered while the question is open") << true;
+}
+
+void MeetingFormsTest::ACancelDuringThePostLeavesTheOverlayAlone()
+{
+    QFETCH(bool, answered_while_asked);
+    platform_->SetReply(QStringLiteral("POST"), kPostPath, 201, QByteArray(R"({"id":9400})"),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    MainFormStressForm overlay(nullptr);
+    overlay.OnCurrentGroupInfoUpdated(FavoOf(DemoCircle()), VLFavoGroupDetail());
+    overlay.OnPostMeetingPushButtonClicked();
+    MeetingSettingForm* form = overlay.video_meeting_form()->meeting_setting_form();
+    QTest::keyClicks(form->name_edit(), QStringLiteral("late"));
+    QSignalSpy begun(SignalForwarder::instance(), &SignalForwarder::MeetingBegin);
+    QSignalSpy cancelled(form, &MeetingSettingForm::CancelPostMeeting);
+    form->begin_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kPostPath).size(), 1, kWaitMs);
+    // Answered inside the question, the meeting begins and its page closes:
+    // the confirmation then has nothing left to cancel.
+    MessageBoxForm::WhileOpen while_open;
+    if (answered_while_asked)
+        while_open = [&]() { QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs); };
+    MessageBoxForm::SetNextAnswer(1, while_open);
+    form->close_button()->click();
+    QCOMPARE(cancelled.count(), answered_while_asked ? 0 : 1);
+    QVERIFY(overlay.PageStack().isEmpty());
+
+    // A page opened next stays on top, whatever the post still answers.
+    overlay.OnPostReportPushButtonClicked();
+    const QVector<QWidget*> pages = overlay.PageStack();
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(!QTest::qWaitFor([&]() { return begun.count() > (answered_while_asked ? 1 : 0); }, 3000));
+    QCOMPARE(overlay.PageStack(), pages);
+    QVERIFY(form->name_edit()->text().isEmpty());
+}

@@ -9,7 +9,8 @@
 // The video meeting's setting form in the overlay, against the demo
 // platform: the post with its mentions, MeetingBegin closing the overlay and
 // refreshing the feed, the meeting joined in the web host's room with the
-// session, circles of no organisation, refused posts and the cancel question.
+// session, circles of no organisation, refused posts and the cancel question, also
+// while the post is under way.
 class MeetingFormsTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ private slots:
     void TheNameDecidesTheBeginButton();
     void CancellingAsksOnlyWhenSomethingWasChosen_data();
     void CancellingAsksOnlyWhenSomethingWasChosen();
+    void ACancelDuringThePostLeavesTheOverlayAlone_data();
+    void ACancelDuringThePostLeavesTheOverlayAlone();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

@@ -101,7 +101,7 @@ void PrepostComposerTest::PrePostsAThreePagePdfThatTheListThenShows()
     form->confirm_button()->click();
     QVERIFY(!form->confirm_button()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(confirmed.count(), 1, kWaitMs);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("预发布成功，请在预发布列表中查看")});
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("预发布成功，请在预发布列表中查看")});
     QCOMPARE(begun.count(), 0);
 
     const QList<vltest::ReceivedRequest> posts = platform_->Requests(kPostPath);
@@ -230,22 +230,28 @@ void PrepostComposerTest::EveryRoadOutStopsTheRun()
 void PrepostComposerTest::ReturnAndCloseAskOnlyWhenSomethingWasEntered_data()
 {
     QTest::addColumn<bool>("summary");
+    QTest::addColumn<bool>("mention");
     QTest::addColumn<bool>("close");
     QTest::addColumn<int>("answer");  // -1: no question
-    QTest::newRow("nothing, return") << false << false << -1;
-    QTest::newRow("nothing, close") << false << true << -1;
-    QTest::newRow("a summary, return declined") << true << false << 0;
-    QTest::newRow("a summary, close confirmed") << true << true << 1;
+    QTest::newRow("nothing, return") << false << false << false << -1;
+    QTest::newRow("nothing, close") << false << false << true << -1;
+    QTest::newRow("a summary, return declined") << true << false << false << 0;
+    QTest::newRow("a summary, close confirmed") << true << false << true << 1;
+    QTest::newRow("a mention, return confirmed") << false << true << false << 1;
+    QTest::newRow("a mention, close declined") << false << true << true << 0;
 }
 
 void PrepostComposerTest::ReturnAndCloseAskOnlyWhenSomethingWasEntered()
 {
     QFETCH(bool, summary);
+    QFETCH(bool, mention);
     QFETCH(bool, close);
     QFETCH(int, answer);
     CreatePrepostActivityForm form;
     if (summary)
         form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("摘要"));
+    if (mention)
+        form.SetAtMemberInfoList({}, {1002, 1005}, false);
     if (answer >= 0)
         MessageBoxForm::SetNextAnswer(answer);
     QSignalSpy left(&form, close ? &CreatePrepostActivityForm::CancelPrepostReport
@@ -253,7 +259,61 @@ void PrepostComposerTest::ReturnAndCloseAskOnlyWhenSomethingWasEntered()
     (close ? form.close_button() : form.return_button())->click();
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), answer >= 0 ? 1 : 0);
     QCOMPARE(left.count(), answer != 0 ? 1 : 0);
-    QCOMPARE(form.content_setting_widget()->text_edit()->toPlainText().isEmpty(), answer != 0);
+    QCOMPARE(form.content_setting_widget()->text_edit()->toPlainText().isEmpty(), answer != 0 || !summary);
+    // What was left goes with the form: the next report mentions nobody.
+    QCOMPARE(form.report().at_list.isEmpty(), answer != 0 || !mention);
+}
+
+void PrepostComposerTest::ACancelDuringThePostDropsItsAnswer_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<bool>("answered_while_asked");  // the post's answer arrives while the question is open
+    QTest::addColumn<int>("answer");
+    QTest::newRow("close confirmed before the answer") << true << false << 1;
+    QTest::newRow("return confirmed while the answer arrives") << false << true << 1;
+    QTest::newRow("close declined while the answer arrives") << true << true << 0;
+}
+
+void PrepostComposerTest::ACancelDuringThePostDropsItsAnswer()
+{
+    QFETCH(bool, close);
+    QFETCH(bool, answered_while_asked);
+    QFETCH(int, answer);
+    const QString pdf =
+        reporttest::WriteReportPdf(QStringLiteral("withdrawn-%1-%2.pdf").arg(close).arg(answer), 1);
+    platform_->SetReply(QStringLiteral("POST"), kPostPath, 201, QByteArray(R"({"id":9300})"),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    CreatePrepostActivityForm form;
+    form.SetCurrentGroup(DemoCircle());
+    QVERIFY(ChooseReadyDocument(form, pdf));
+    form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("要撤回的预发布"));
+    QSignalSpy confirmed(&form, &CreatePrepostActivityForm::ConfirmPrepost);
+    form.confirm_button()->click();
+    // What the post was made of is locked while it runs.
+    const bool locked = !form.content_setting_widget()->isEnabled() && !form.file_process_form()->isEnabled();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kPostPath).size(), 1, kWaitMs);
+    // Its answer comes 1.5 s after the post.
+    reporttest::AnswerNextOnceQuiet(answer, answered_while_asked, confirmed);
+    MessageBoxForm::SetNextAnswer(1);  // the toast of a post that goes on
+    (close ? form.close_button() : form.return_button())->click();
+    const QString posted_text = QStringLiteral("预发布成功，请在预发布列表中查看");
+    if (answer == 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(confirmed.count(), 1, kWaitMs);
+        QTRY_VERIFY(ShownTexts().contains(posted_text));
+        QVERIFY(locked);
+        return;
+    }
+    if (!answered_while_asked)
+        QVERIFY(reporttest::StaysQuiet(confirmed));
+    QCOMPARE(confirmed.count(), 0);
+    QVERIFY(!ShownTexts().contains(posted_text));
+    QCOMPARE(ShownTexts().size(), 1);
+    // Empty and usable for the next report.
+    QVERIFY(!form.file_process_form());
+    QVERIFY(form.content_setting_widget()->isEnabled());
+    QVERIFY(form.content_setting_widget()->text_edit()->toPlainText().isEmpty());
+    QVERIFY(!form.confirm_button()->isEnabled());
+    QVERIFY(locked);
 }
 
 void PrepostComposerTest::AFailedPostLeavesTheReportReady()
@@ -266,6 +326,6 @@ void PrepostComposerTest::AFailedPostLeavesTheReportReady()
     MessageBoxForm::SetNextAnswer(1);
     form.confirm_button()->click();
     QTRY_VERIFY_WITH_TIMEOUT(form.confirm_button()->isEnabled(), kWaitMs);
-    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("预发布失败，请检查网络后重试")});
+    QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("预发布失败，请检查网络后重试")});
     QVERIFY(form.file_process_form());
 }

@@ -22,6 +22,8 @@ private slots:
     void EveryRoadOutStopsTheRun();
     void ReturnAndCloseAskOnlyWhenSomethingWasEntered_data();
     void ReturnAndCloseAskOnlyWhenSomethingWasEntered();
+    void ACancelDuringThePostDropsItsAnswer_data();
+    void ACancelDuringThePostDropsItsAnswer();
     void AFailedPostLeavesTheReportReady();
 
 private:

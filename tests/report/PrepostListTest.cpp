@@ -72,6 +72,22 @@ void SetOneEntryList(vltest::FakePlatform& platform, const VLReport& report, con
                                                                 {"checksum", report.file.checksum}}}}}});
 }
 
+// Shows the pre-posted overlay on the demo circle and waits until its one
+// row has its activity; false when it has not in time.
+bool ShowOneReadyRow(PrepostActivityForm& overlay)
+{
+    overlay.SetCurrentGroup(DemoCircle());
+    overlay.show();
+    const PrepostActivityListForm* list = overlay.list_form();
+    return QTest::qWaitFor(
+        [list] {
+            const PrepostActivityItemWidget* row = Row(list, 0);
+            return list->list()->item_widget_list_.size() == 1 && row &&
+                   !row->activity().survey.file.url.isEmpty();
+        },
+        kWaitMs);
+}
+
 }  // namespace
 
 void PrepostListTest::initTestCase()
@@ -206,11 +222,8 @@ void PrepostListTest::AFailedPageAsksToRetry()
     SetOneEntryList(*platform_, report, QStringLiteral("重试"));
     platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/retried/PDF/2"), 500, QByteArray("{}"));
     PrepostActivityForm overlay;
-    overlay.SetCurrentGroup(DemoCircle());
-    overlay.show();
+    QVERIFY(ShowOneReadyRow(overlay));
     PrepostActivityListForm* list = overlay.list_form();
-    QTRY_COMPARE_WITH_TIMEOUT(list->list()->item_widget_list_.size(), 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!Row(list, 0)->activity().survey.file.url.isEmpty(), kWaitMs);
 
     // Retried once, still failing, then declined: nothing more is asked for.
     MessageBoxForm::SetNextAnswer(1);
@@ -249,11 +262,8 @@ void PrepostListTest::AHostilePageIsRefusedWithoutARetry()
                        QStringLiteral("application/pdf"));
     SetOneEntryList(*platform_, report, QStringLiteral("有害页面"));
     PrepostActivityForm overlay;
-    overlay.SetCurrentGroup(DemoCircle());
-    overlay.show();
+    QVERIFY(ShowOneReadyRow(overlay));
     PrepostActivityListForm* list = overlay.list_form();
-    QTRY_COMPARE_WITH_TIMEOUT(list->list()->item_widget_list_.size(), 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!Row(list, 0)->activity().survey.file.url.isEmpty(), kWaitMs);
 
     QSignalSpy begun(list, &PrepostActivityListForm::BeginPrepostedReport);
     list->start_button()->click();
@@ -265,4 +275,108 @@ void PrepostListTest::AHostilePageIsRefusedWithoutARetry()
     QCOMPARE(begun.count(), 0);
     QCOMPARE(Requests(*platform_, QStringLiteral("/kqget-aliyun-live-push-source/")), 0);
     QVERIFY(!QFileInfo::exists(PageFolder(report) + QStringLiteral("/2.png")));
+}
+
+void PrepostListTest::ClosingTheListEndsItsStart_data()
+{
+    QTest::addColumn<QString>("held");  // the step under way as the list closes
+    QTest::newRow("a page download that never answers") << "page";
+    QTest::newRow("the retry question") << "retry";
+    QTest::newRow("a live switch answered after the close") << "switch";
+}
+
+void PrepostListTest::ClosingTheListEndsItsStart()
+{
+    QFETCH(QString, held);
+    const QString document = QStringLiteral("/files/closed-") + held;
+    const QString page = document + QStringLiteral("/PDF/1");
+    const QString switch_path = QStringLiteral("/kqsurvey-switch-to-live/9100/");
+    VLReport report = StoredReport(*platform_, document, 1);
+    SetOneEntryList(*platform_, report, QStringLiteral("关闭后"));
+    if (held == QLatin1String("page"))
+        platform_->SetHangingReply(QStringLiteral("GET"), page);
+    if (held == QLatin1String("retry"))
+        platform_->SetReply(QStringLiteral("GET"), page, 500, QByteArray("{}"));
+    if (held == QLatin1String("switch"))
+        platform_->SetReply(QStringLiteral("PUT"), switch_path, 200, QByteArray("{}"),
+                            {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    MainFormStressForm overlay(nullptr);
+    overlay.OnCurrentGroupInfoUpdated(FavoOf(DemoCircle()), VLFavoGroupDetail());
+    overlay.OnPrePostPushButtonClicked();
+    PrepostActivityListForm* list = overlay.prepost_activity_form()->list_form();
+    QTRY_COMPARE_WITH_TIMEOUT(list->list()->item_widget_list_.size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!Row(list, 0)->activity().survey.file.url.isEmpty(), kWaitMs);
+
+    QSignalSpy begun(SignalForwarder::instance(), &SignalForwarder::PrepostReportBegin);
+    if (held == QLatin1String("retry")) {
+        // The list closes while it asks; the retry confirmed then fetches nothing.
+        MessageBoxForm::SetNextAnswer(1, [&]() { list->close_button()->click(); });
+        // Would decline a second question, after a check that should not run.
+        MessageBoxForm::SetNextAnswer(0);
+        list->start_button()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 1, kWaitMs);
+        QVERIFY(!QTest::qWaitFor([&]() { return Requests(*platform_, page) > 1; }, 1500));
+    } else {
+        list->start_button()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, held == QLatin1String("page") ? page : switch_path), 1,
+                                  kWaitMs);
+        list->close_button()->click();
+    }
+    QVERIFY(overlay.PageStack().isEmpty());
+
+    // Opened again, the report can be started at once.
+    overlay.OnPrePostPushButtonClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(list->list()->item_widget_list_.size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(list->start_button()->isEnabled(), 5000);
+    // Closed for another page: what the ended start still hears leaves that
+    // page on top and begins no report.
+    list->close_button()->click();
+    overlay.OnPostReportPushButtonClicked();
+    const QVector<QWidget*> pages = overlay.PageStack();
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(!QTest::qWaitFor([&]() { return begun.count() > 0; }, 3000));
+    QCOMPARE(overlay.PageStack(), pages);
+    QVERIFY(overlay.IsFullWindow());
+}
+
+void PrepostListTest::EveryStepEndsAtTheIdleBound_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");  // the request that never answers
+    QTest::addColumn<int>("type");      // of what the list shows: a question or a toast
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a page download") << "GET"
+                                     << "/files/bounded/PDF/1" << 0
+                                     << QStringLiteral("报告文件下载失败，是否重试？");
+    QTest::newRow("the push address")
+        << "GET"
+        << "/kqget-aliyun-live-push-source/" << 1 << QStringLiteral("请求失败，请重新尝试");
+    QTest::newRow("the live switch") << "PUT"
+                                     << "/kqsurvey-switch-to-live/9100/" << 1
+                                     << QStringLiteral("请求失败，请重新尝试");
+}
+
+void PrepostListTest::EveryStepEndsAtTheIdleBound()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    const vltest::ScopedSetting bound(QStringLiteral("network/idle_bound_ms"), 800);
+    VLReport report = StoredReport(*platform_, QStringLiteral("/files/bounded"), 1);
+    SetOneEntryList(*platform_, report, QStringLiteral("有界"));
+    platform_->SetHangingReply(method, path);
+    PrepostActivityForm overlay;
+    QVERIFY(ShowOneReadyRow(overlay));
+    PrepostActivityListForm* list = overlay.list_form();
+
+    QSignalSpy begun(list, &PrepostActivityListForm::BeginPrepostedReport);
+    // Declines the retry, or closes the toast.
+    MessageBoxForm::SetNextAnswer(0);
+    list->start_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 1, kWaitMs);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, type);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, text);
+    QTRY_VERIFY_WITH_TIMEOUT(list->start_button()->isEnabled(), kWaitMs);
+    QCOMPARE(begun.count(), 0);
 }

@@ -10,7 +10,8 @@
 // and starting a report: only missing pages are fetched, a failed page asks
 // to retry (a page refused as too costly to read says so, with no retry),
 // then the push address, the live switch and the hand-over, once
-// however often the button is pressed.
+// however often the button is pressed; a step that never answers ends at the
+// idle bound, and closing the list ends its start.
 class PrepostListTest : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,10 @@ private slots:
     void StartsAReportAndHandsItOverOnce();
     void AFailedPageAsksToRetry();
     void AHostilePageIsRefusedWithoutARetry();
+    void ClosingTheListEndsItsStart_data();
+    void ClosingTheListEndsItsStart();
+    void EveryStepEndsAtTheIdleBound_data();
+    void EveryStepEndsAtTheIdleBound();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

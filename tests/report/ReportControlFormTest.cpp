@@ -226,3 +226,38 @@ void ReportControlFormTest::EndsTheLiveReport()
     QVERIFY(panel.bullet_list()->item_widget_list_.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(CountEvents(*platform_, eduproto::EVENT_LIVEOFF), 1, kWaitMs);
 }
+
+void ReportControlFormTest::AReportIsEndedOnce_data()
+{
+    QTest::addColumn<bool>("while_asked");  // ended elsewhere while "确定结束直播？" is open, or asked twice
+    QTest::newRow("ended while the presenter is asked") << true;
+    QTest::newRow("two ends under way") << false;
+}
+
+void ReportControlFormTest::AReportIsEndedOnce()
+{
+    QFETCH(bool, while_asked);
+    platform_->SetReply(QStringLiteral("PUT"), kSwitchOff, 200, QByteArray("{\"status\":2}"),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 500);
+    ReportControlForm panel;
+    StartPanel(&panel);
+    QSignalSpy recorder_end(SignalForwarder::instance(), &SignalForwarder::ReportLiveRecorderEnd);
+    QSignalSpy report_end(SignalForwarder::instance(), &SignalForwarder::ReportEnd);
+    if (while_asked) {
+        // The main window's exit ends the report meanwhile.
+        MessageBoxForm::SetNextAnswer(1, [&]() {
+            panel.EndReportLive();
+            QTRY_COMPARE_WITH_TIMEOUT(report_end.count(), 1, kWaitMs);
+        });
+        panel.close_live_button()->click();
+        QCOMPARE(recorder_end.count(), 0);
+    } else {
+        panel.EndReportLive();
+        panel.EndReportLive();
+        QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kSwitchOff).size(), 2, kWaitMs);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(report_end.count(), 1, kWaitMs);
+    QVERIFY(!QTest::qWaitFor([&]() { return report_end.count() > 1; }, 2000));
+    QCOMPARE(platform_->Requests(kSwitchOff).size(), while_asked ? 1 : 2);
+    QCOMPARE(CountEvents(*platform_, eduproto::EVENT_LIVEOFF), 1);
+}

@@ -21,6 +21,8 @@ private slots:
     void ListsOnlyTheRunningReportsBullets();
     void EndsTheLiveReport_data();
     void EndsTheLiveReport();
+    void AReportIsEndedOnce_data();
+    void AReportIsEndedOnce();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

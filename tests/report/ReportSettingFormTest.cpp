@@ -214,7 +214,7 @@ void ReportSettingFormTest::CancellingStopsTheRunAndANewFileStartsAfresh()
     QVERIFY(form.begin_button()->isEnabled());
 }
 
-void ReportSettingFormTest::ClosingAnEmptyFormAsksNothing()
+void ReportSettingFormTest::ClosingAsksOnlyWhenSomethingWasEntered()
 {
     ReportSettingForm form;
     QSignalSpy cancel(&form, &ReportSettingForm::CancelPostReport);
@@ -231,4 +231,41 @@ void ReportSettingFormTest::ClosingAnEmptyFormAsksNothing()
     QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
     QCOMPARE(cancel.count(), 2);
     QVERIFY(form.content_setting_widget()->text_edit()->toPlainText().isEmpty());
+
+    // Members mentioned and nothing else count as entered: confirmed, they
+    // go with the rest and the next report mentions nobody.
+    form.SetAtMemberInfoList({}, {1002, 1005}, false);
+    MessageBoxForm::SetNextAnswer(1);
+    QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 3);
+    QCOMPARE(cancel.count(), 3);
+    QVERIFY(form.report().at_list.isEmpty());
+    form.SetAtMemberInfoList({}, {}, true);
+    MessageBoxForm::SetNextAnswer(1);
+    QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+    QCOMPARE(MessageBoxForm::ShownBoxes().size(), 4);
+    QVERIFY(!form.report().at_all);
+}
+
+void ReportSettingFormTest::APostLocksTheFormUntilItFails()
+{
+    const QString pdf = WriteReportPdf(QStringLiteral("refused.pdf"), 1);
+    platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 500, QJsonObject());
+    ReportSettingForm form;
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+    FileDialogHelper::SetNextResult(pdf);
+    form.file_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    const QList<QWidget*> inputs{form.file_process_form(), form.content_setting_widget(),
+                                 form.bullet_toggle(), form.tip_toggle()};
+    MessageBoxForm::SetNextAnswer(1);
+    form.begin_button()->click();
+    // What the post was made of stays as it was until its answer.
+    for (QWidget* input : inputs)
+        QVERIFY(!input->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(form.begin_button()->isEnabled(), kWaitMs);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("发布失败，请检查网络后重试！"));
+    for (QWidget* input : inputs)
+        QVERIFY(input->isEnabled());
 }

@@ -17,7 +17,8 @@ private slots:
     void SetsAReportUpAndBeginsIt();
     void AFailedPageTicketFailsTheUpload();
     void CancellingStopsTheRunAndANewFileStartsAfresh();
-    void ClosingAnEmptyFormAsksNothing();
+    void ClosingAsksOnlyWhenSomethingWasEntered();
+    void APostLocksTheFormUntilItFails();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

@@ -4,6 +4,7 @@
 #include "realtime/VLSocketClient.h"
 #include "report/LiveAudioPush.h"
 #include "session/CurrentUserInfo.h"
+#include "widgets/MessageBoxForm.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -157,6 +158,19 @@ QStringList FfmpegLogLines()
     if (!log.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool StaysQuiet(const QSignalSpy& spy, int ms)
+{
+    return !QTest::qWaitFor([&spy]() { return !spy.isEmpty(); }, ms);
+}
+
+void AnswerNextOnceQuiet(int answer, bool late_reply, const QSignalSpy& spy)
+{
+    MessageBoxForm::WhileOpen while_open;
+    if (late_reply)
+        while_open = [&spy]() { QVERIFY(StaysQuiet(spy)); };
+    MessageBoxForm::SetNextAnswer(answer, while_open);
 }
 
 }  // namespace reporttest

@@ -3,6 +3,7 @@
 #include "FakePlatform.h"
 
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +54,12 @@ QList<int> SlideJumps(const vltest::FakePlatform& platform);
 
 // The lines of ffmpeg.log, empty when there is none.
 QStringList FfmpegLogLines();
+
+// True when the spy caught nothing within `ms`: for what must not follow a
+// reply that the platform delays, while it arrives.
+bool StaysQuiet(const QSignalSpy& spy, int ms = 4000);
+// Answers the next question; when `late_reply`, only after the spy stayed
+// quiet with the question open, while the delayed reply arrives.
+void AnswerNextOnceQuiet(int answer, bool late_reply, const QSignalSpy& spy);
 
 }  // namespace reporttest

@@ -2,6 +2,7 @@
 
 #include "ClientPlatform.h"
 #include "ReportTestSupport.h"
+#include "activities/ContentSettingWidget.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/MetaTypes.h"
 #include "common/SignalForwarder.h"
@@ -22,8 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +37,25 @@ namespace {
 const QString kTicketPath = QStringLiteral("/kqqc-upload-request/");
 const QString kPostPath = QStringLiteral("/kqactivity-new-with-survey/");
 const QString kSwitchOff = QStringLiteral("/kqsurvey-switch-to-off/9001/");
+
+// Every upload ticket the document chain asks for.
+void ScriptTickets(vltest::FakePlatform& platform)
+{
+    platform.SetJsonReply(QStringLiteral("GET"), kTicketPath, 200,
+                          QJsonObject{{QStringLiteral("domain"), QStringLiteral("test.example.cn")},
+                                      {QStringLiteral("key"), QStringLiteral("report-pages")},
+                                      {QStringLiteral("uptoken"), QStringLiteral("opaque-token")}});
+}
+
+// Chooses the PDF in the setting form and waits until its pages are made
+// and uploaded; false when that took too long.
+bool ChooseReadyDocument(ReportSettingForm* setting, const QString& pdf)
+{
+    QSignalSpy ready(setting->chain(), &ReportDocumentChain::DocumentReady);
+    FileDialogHelper::SetNextResult(pdf);
+    setting->file_button()->click();
+    return QTest::qWaitFor([&ready]() { return ready.count() == 1; }, kWaitMs);
+}
 
 // The page folder of a pre-posted report, as its manager leaves it: n.png
 // for every page, each a page of its own colour.
@@ -122,10 +144,7 @@ void VoiceReportFormTest::cleanup()
 void VoiceReportFormTest::SetsUpGoesLiveAndEnds()
 {
     const QString pdf = WriteReportPdf(QStringLiteral("三页报告.pdf"), 3);
-    platform_->SetJsonReply(QStringLiteral("GET"), kTicketPath, 200,
-                            QJsonObject{{QStringLiteral("domain"), QStringLiteral("test.example.cn")},
-                                        {QStringLiteral("key"), QStringLiteral("report-pages")},
-                                        {QStringLiteral("uptoken"), QStringLiteral("opaque-token")}});
+    ScriptTickets(*platform_);
     const RtmpReceiver receiver = StartRtmpReceiver(*platform_);
     QVERIFY(!receiver.url.isEmpty());
     platform_->SetJsonReply(
@@ -140,10 +159,7 @@ void VoiceReportFormTest::SetsUpGoesLiveAndEnds()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.currentWidget(), form.report_setting_container());
     ReportSettingForm* setting = form.report_setting_form();
-    QSignalSpy ready(setting->chain(), &ReportDocumentChain::DocumentReady);
-    FileDialogHelper::SetNextResult(pdf);
-    setting->file_button()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    QVERIFY(ChooseReadyDocument(setting, pdf));
     QSignalSpy tips(SignalForwarder::instance(), &SignalForwarder::ShowSwitchPageTipForm);
     setting->begin_button()->click();
 
@@ -193,6 +209,69 @@ void VoiceReportFormTest::SetsUpGoesLiveAndEnds()
     QCOMPARE(form.PageCount(), 0);
     // The next page asked on the last page sent no jump.
     QCOMPARE(SlideJumps(*platform_).size(), 2);
+}
+
+void VoiceReportFormTest::ACancelledPostNeverGoesLive_data()
+{
+    QTest::addColumn<bool>("answered_while_asked");  // the post's answer arrives while "取消发布？" is open
+    QTest::addColumn<int>("answer");
+    QTest::newRow("confirmed before the answer") << false << 1;
+    QTest::newRow("confirmed while the answer arrives") << true << 1;
+    QTest::newRow("declined while the answer arrives") << true << 0;
+}
+
+void VoiceReportFormTest::ACancelledPostNeverGoesLive()
+{
+    QFETCH(bool, answered_while_asked);
+    QFETCH(int, answer);
+    const QString pdf = WriteReportPdf(QStringLiteral("撤回的报告.pdf"), 1);
+    ScriptTickets(*platform_);
+    const QJsonObject posted{
+        {QStringLiteral("id"), 9001},
+        {QStringLiteral("audio_stream_address"), QStringLiteral("rtmp://127.0.0.1:9/live/k")},
+        {QStringLiteral("survey"), QJsonObject{{QStringLiteral("id"), 90015}, {QStringLiteral("file"), 77}}}};
+    platform_->SetReply(QStringLiteral("POST"), kPostPath, 201, QJsonDocument(posted).toJson(),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    VoiceReportForm form;
+    form.resize(1600, 900);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ReportSettingForm* setting = form.report_setting_form();
+    QVERIFY(ChooseReadyDocument(setting, pdf));
+
+    QSignalSpy begun(SignalForwarder::instance(), &SignalForwarder::ReportBegin);
+    QSignalSpy cancelled(setting, &ReportSettingForm::CancelPostReport);
+    setting->begin_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kPostPath).size(), 1, kWaitMs);
+    // Its answer comes 1.5 s after the post; nothing begins while the
+    // question is open.
+    AnswerNextOnceQuiet(answer, answered_while_asked, begun);
+    setting->findChild<QPushButton*>(QStringLiteral("report_close_button_"))->click();
+    QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("取消发布？（已编辑的内容将不会保存）"));
+    FfmpegAccessHelper* helper = FfmpegAccessHelper::instance();
+    if (answer == 0) {
+        // Declined: the post goes on, and the report begins.
+        QCOMPARE(cancelled.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs);
+        QVERIFY(form.IsLive());
+        QVERIFY(form.live_push().IsLive());
+        emit SignalForwarder::instance()->ReportLiveRecorderEnd();
+        emit SignalForwarder::instance()->ReportEnd();
+        return;
+    }
+    QCOMPARE(cancelled.count(), 1);
+    if (!answered_while_asked)
+        QVERIFY(StaysQuiet(begun));
+    QCOMPARE(begun.count(), 0);
+    QVERIFY(!form.IsLive());
+    QCOMPARE(form.currentWidget(), form.report_setting_container());
+    QVERIFY(!form.live_push().IsLive());
+    QVERIFY(!helper->is_live_);
+    QCOMPARE(helper->ffmpeg_process_, nullptr);
+    // The form takes the next report.
+    QVERIFY(!setting->file_process_form());
+    QVERIFY(setting->content_setting_widget()->isEnabled());
+    QVERIFY(!setting->begin_button()->isEnabled());
 }
 
 void VoiceReportFormTest::PrepostReportShowsItsStoredSlides_data()

@@ -18,6 +18,8 @@ private slots:
     void init();
     void cleanup();
     void SetsUpGoesLiveAndEnds();
+    void ACancelledPostNeverGoesLive_data();
+    void ACancelledPostNeverGoesLive();
     void PrepostReportShowsItsStoredSlides_data();
     void PrepostReportShowsItsStoredSlides();
     void FullScreenViewIsOneAndFliesTheReportsBullets();

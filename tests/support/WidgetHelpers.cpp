@@ -1,7 +1,10 @@
 #include "WidgetHelpers.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -44,6 +47,18 @@ void Type(QLineEdit* edit, const QString& text)
             edit->insert(QString(c));
         }
     }
+}
+
+void PointAt(QWidget* widget)
+{
+    widget->setAttribute(Qt::WA_UnderMouse, true);
+    const QPointF inside = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(inside.toPoint());
+    QEnterEvent enter(inside, inside, global);
+    QApplication::sendEvent(widget, &enter);
+    QMouseEvent move(QEvent::MouseMove, inside, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    widget->update();
 }
 
 QImage PictureUnderPointer(const QPushButton* button)

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 // Finding and driving the widgets of a real form by their object names, as a
 // user would.
@@ -37,6 +38,11 @@ void Click(const QObject* parent, const char* name);
 // Types the text into the field as a user would (validator and length limit
 // apply); text outside ASCII, which QTest cannot type, is inserted.
 void Type(QLineEdit* edit, const QString& text);
+
+// Lays the pointer on the widget as the window system would, for a picture
+// of its look under the pointer: it counts as under the mouse, and gets the
+// enter and a move. Its parents are left as they are.
+void PointAt(QWidget* widget);
 
 // The button as its style draws it under the pointer, in its hover look
 // (without the parent's background).

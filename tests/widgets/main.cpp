@@ -2,8 +2,10 @@
 #include "FileDialogHelperTest.h"
 #include "ImageLoaderTest.h"
 #include "ListFormTest.h"
+#include "LoadWhenInViewTest.h"
 #include "MessageBoxFormTest.h"
 #include "MessageBoxScreenTest.h"
+#include "PaintedLooksTest.h"
 #include "PlaceholderTest.h"
 #include "PopupMenuTest.h"
 #include "RoundProgressBarTest.h"
@@ -15,4 +17,4 @@
 
 VL_TEST_MAIN(QApplication, WidgetUtilitiesTest, FileDialogHelperTest, ListFormTest, PlaceholderTest,
              SearchBarTest, PopupMenuTest, RoundProgressBarTest, MessageBoxFormTest, MessageBoxScreenTest,
-             DownloadTest, ImageLoaderTest)
+             DownloadTest, ImageLoaderTest, LoadWhenInViewTest, PaintedLooksTest)

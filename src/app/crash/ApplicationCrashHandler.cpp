@@ -1,44 +1,59 @@
 #include "ApplicationCrashHandler.h"
 
+#include "CrashClock.h"
 #include "CrashDumpFile.h"
 #include "CrashLiveReport.h"
 #include "CrashMessageBox.h"
+#include "CrashReporterLaunch.h"
 #include "CrashWatchdog.h"
 
+#include <QGuiApplication>
+
 #include <unistd.h>
+
 #include <atomic>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
-// Everything before the message box: the end request has its own 3-second
-// bound, the rest is local work.
-const int kHandlingSeconds = 15;
-const int kMessageStartMs = 5000;
+// Everything until the box shows: the start of the reporter, its end request
+// (bounded by 3 s) and the dump. Generous, for sanitized builds.
+const int kHandlingSeconds = 30;
+// Then the user's time to read the box. Past it the process ends anyway;
+// the box, in the reporter's process, stays until it is closed.
+const int kBoxSeconds = 600;
 
 std::atomic<long> handling_thread{0};
-CrashReport first_report;
 std::atomic_bool dump_written{false};
+// Static, not on the signal stack: the hand-over carries a whole request.
+CrashHandOver hand_over;
+CrashLocalTime crash_time;
+char screen_platform[sizeof(hand_over.screen_platform)] = {};
 
-void WriteDump(const CrashReport& report)
+void WriteDump()
 {
-    char name[32];
-    CrashDumpFileName(name, sizeof(name));
     // A dump that cannot be created is skipped; the rest still follows.
-    if (WriteCrashDump(name, report))
+    if (WriteCrashDump(hand_over.dump_name, hand_over.report, crash_time))
         dump_written = true;
 }
 
 [[noreturn]] void Exit()
 {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // Not exit(): the destructors of static objects would run in a process
-    // whose state is no longer sound, and could hang or fault again.
+    // Not exit(): the destructors of static objects and the stdio buffers
+    // would run in a process whose state is no longer sound.
     _exit(1);
 }
 
 }  // namespace
+
+void PrepareCrashHandlingWithApplication()
+{
+    if (CanShowCrashMessage()) {
+        const QByteArray platform = QGuiApplication::platformName().toUtf8();
+        std::strncpy(screen_platform, platform.constData(), sizeof(screen_platform) - 1);
+    }
+    PrepareLiveReportEnds();
+}
 
 void ApplicationCrashHandler(const CrashReport& report)
 {
@@ -47,22 +62,28 @@ void ApplicationCrashHandler(const CrashReport& report)
         if (expected == report.thread_id) {
             // The handling itself crashed: keep at least the first crash's dump.
             if (!dump_written)
-                WriteDump(first_report);
+                WriteDump();
             Exit();
         }
         // Another thread is handling its crash and will end the process.
         for (;;)
             pause();
     }
-    first_report = report;
     ArmCrashWatchdog(kHandlingSeconds);
 
-    EndLiveReportOnCrash();
-    WriteDump(report);
+    crash_time = CrashClockNow();
+    hand_over.report = report;
+    CrashDumpFileName(crash_time, hand_over.dump_name, sizeof(hand_over.dump_name));
+    std::memcpy(hand_over.screen_platform, screen_platform, sizeof(screen_platform));
+    const bool live = TakeLiveReportOnCrash(hand_over.end);
 
-    // The box waits for the user as long as it takes.
-    DisarmCrashWatchdog();
-    if (CanShowCrashMessage())
-        ShowCrashMessage(report, kMessageStartMs);
+    // The reporter sends the end request as soon as it runs, while the
+    // push is killed and the dump is written here.
+    const int reporter = StartCrashReporter(hand_over);
+    if (live)
+        KillFfmpegOnCrash(hand_over.end);
+    WriteDump();
+    TellCrashReporterDumpWritten(reporter, dump_written);
+    WaitForCrashReporter(reporter, kBoxSeconds);
     Exit();
 }

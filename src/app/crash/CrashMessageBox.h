@@ -4,18 +4,20 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMessageBox;
 
-// The critical box "crash" that tells the user of the crash.
+// The critical box "crash" that tells the user of the crash. Shown by the
+// crash reporter, which has an application object of its own.
 QString CrashMessageText(const CrashReport& report);
 
-// Whether a GUI application with a real screen runs, so the box can be seen.
+// Whether the application's screen can show the box (not an offscreen one).
 bool CanShowCrashMessage();
 
-// Shows the box on the GUI thread and returns once the user closed it; from
-// another thread the box is handed to the GUI thread, which must start it
-// within `start_timeout_ms` (false otherwise, and when nothing can be shown).
-bool ShowCrashMessage(const CrashReport& report, int start_timeout_ms);
+// Shows the box and returns once the user closed it; `shown` is called once
+// it is on the screen.
+void ShowCrashMessage(const CrashReport& report, const std::function<void()>& shown);
 
 // Test seam: called with the box once it is shown (the observer may close it).
 using CrashMessageObserver = void (*)(QMessageBox* box);

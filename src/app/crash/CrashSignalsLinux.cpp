@@ -3,7 +3,11 @@
 #include "ApplicationCrashHandler.h"
 #include "CrashDumpFile.h"
 #include "CrashHandler.h"
+#include "CrashReporter.h"
+#include "CrashSignals.h"
 #include "CrashWatchdog.h"
+
+#include <QCoreApplication>
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -13,7 +17,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <typeinfo>
 
@@ -23,9 +26,10 @@ namespace {
 
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// The handler shows a message box and sends a request: far more than the
-// usual few kilobytes. Reserved, not committed, until a crash touches it.
-const size_t kAlternateStackSize = 8 * 1024 * 1024;
+// The handler writes the dump and starts the reporter; the backtrace's
+// unwinding wants more than the usual few kilobytes. Reserved, not
+// committed, until a crash touches it.
+const size_t kAlternateStackSize = 1024 * 1024;
 
 void FillThread(CrashReport& report)
 {
@@ -64,41 +68,36 @@ void CopyText(char* to, size_t size, const char* text)
     to[i] = '\0';
 }
 
+// Not a signal handler, but the heap may be what failed: the exception's
+// type is kept as the compiler names it, for the reporter to demangle, and
+// its text is read by rethrowing it in place, which allocates nothing.
 void OnTerminate()
 {
     CrashReport report;
     report.signal = SIGABRT;
     report.from_terminate = true;
     FillThread(report);
-    if (std::exception_ptr current = std::current_exception()) {
-        const std::type_info* type = abi::__cxa_current_exception_type();
-        int status = 0;
-        char* name = type ? abi::__cxa_demangle(type->name(), nullptr, nullptr, &status) : nullptr;
-        char text[sizeof(report.exception)] = {};
-        CopyText(text, sizeof(text),
-                 status == 0 && name ? name : (type ? type->name() : "unknown exception"));
-        std::free(name);
+    if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+        CopyText(report.exception_type, sizeof(report.exception_type), type->name());
         try {
-            std::rethrow_exception(current);
+            throw;
         } catch (const std::exception& error) {
-            const size_t used = std::strlen(text);
-            if (used + 3 < sizeof(text)) {
-                CopyText(text + used, sizeof(text) - used, ": ");
-                CopyText(text + used + 2, sizeof(text) - used - 2, error.what());
-            }
+            CopyText(report.exception_text, sizeof(report.exception_text), error.what());
         } catch (...) {
         }
-        CopyText(report.exception, sizeof(report.exception), text);
     }
     ApplicationCrashHandler(report);
 }
 
 }  // namespace
 
-void InstallCrashHandler()
+void InstallCrashHandler(int argc, char** argv)
 {
+    if (IsCrashReporterCall(argc, argv))
+        std::exit(RunCrashReporter(argc, argv));
     PrepareCrashBacktrace();
     StartCrashWatchdog();
+    qAddPreRoutine(PrepareCrashHandlingWithApplication);
 
     void* stack = mmap(nullptr, kAlternateStackSize, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
@@ -119,4 +118,10 @@ void InstallCrashHandler()
         sigaction(signal, &action, nullptr);
 
     std::set_terminate(OnTerminate);
+}
+
+void RestoreDefaultCrashSignals()
+{
+    for (int signal : kFatalSignals)
+        ::signal(signal, SIG_DFL);
 }

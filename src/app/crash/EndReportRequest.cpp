@@ -12,34 +12,6 @@
 
 namespace {
 
-// The request as the API client would send it, spelled out for a socket.
-QByteArray BuildRequest(const QUrl& url)
-{
-    NetworkManager* manager = NetworkManager::instance();
-    const QNetworkRequest template_request = manager->CreateRequest(url);
-    const QByteArray body =
-        QJsonDocument(QJsonObject{{QStringLiteral("status"), 2}}).toJson(QJsonDocument::Compact);
-
-    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
-    if (url.port(443) != 443)
-        host += ':' + QByteArray::number(url.port());
-    QByteArray request =
-        "PUT " + url.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    for (const QByteArray& name : template_request.rawHeaderList())
-        request += name + ": " + template_request.rawHeader(name) + "\r\n";
-    QByteArray cookies;
-    for (const QNetworkCookie& cookie : manager->GetCookies()) {
-        if (!cookies.isEmpty())
-            cookies += "; ";
-        cookies += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
-    }
-    if (!cookies.isEmpty())
-        request += "Cookie: " + cookies + "\r\n";
-    request += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
-    return request;
-}
-
 int Remaining(const QDeadlineTimer& deadline)
 {
     return int(qMax<qint64>(0, deadline.remainingTime()));
@@ -47,18 +19,45 @@ int Remaining(const QDeadlineTimer& deadline)
 
 }  // namespace
 
-int SendEndReportLiveNow(qint64 report_id, int timeout_ms)
+bool BuildEndReportLiveRequest(qint64 report_id, QString* host, quint16* port, QByteArray* request)
 {
-    const QDeadlineTimer deadline(timeout_ms);
     const QUrl url = endpoint::ApiUrl(endpoint::kSurveySwitchToOff, payload::IdPath(report_id));
     if (url.scheme() != QLatin1String("https"))
-        return -1;
-    const QByteArray request = BuildRequest(url);
+        return false;
+    NetworkManager* manager = NetworkManager::instance();
+    const QNetworkRequest template_request = manager->CreateRequest(url);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("status"), 2}}).toJson(QJsonDocument::Compact);
 
-    // Qt's default TLS configuration: the system's CAs and the extra ones of
-    // the settings, with the host name checked.
+    QByteArray host_header = url.host(QUrl::FullyEncoded).toUtf8();
+    if (url.port(443) != 443)
+        host_header += ':' + QByteArray::number(url.port());
+    QByteArray text =
+        "PUT " + url.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: " + host_header + "\r\n";
+    for (const QByteArray& name : template_request.rawHeaderList())
+        text += name + ": " + template_request.rawHeader(name) + "\r\n";
+    QByteArray cookies;
+    for (const QNetworkCookie& cookie : manager->GetCookies()) {
+        if (!cookies.isEmpty())
+            cookies += "; ";
+        cookies += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    }
+    if (!cookies.isEmpty())
+        text += "Cookie: " + cookies + "\r\n";
+    text += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+            "\r\nConnection: close\r\n\r\n" + body;
+
+    *host = url.host();
+    *port = quint16(url.port(443));
+    *request = text;
+    return true;
+}
+
+int SendPreparedRequest(const QString& host, quint16 port, const QByteArray& request, int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
     QSslSocket socket;
-    socket.connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    socket.connectToHostEncrypted(host, port);
     if (!socket.waitForEncrypted(Remaining(deadline)))
         return -1;
     socket.write(request);

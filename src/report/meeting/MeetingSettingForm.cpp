@@ -1,6 +1,7 @@
 #include "MeetingSettingForm.h"
 
 #include "activities/ContentSettingWidget.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -142,30 +143,38 @@ void MeetingSettingForm::OnBeginLiveButtonClicked()
     meeting_.name = name_edit_.text();
     meeting_.words = content_setting_widget_->text_edit()->toPlainText();
     QNetworkReply* reply = NetworkManager::instance()->PostMeetingActivity(meeting_);
+    post_reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, &MeetingSettingForm::OnPostActivityFinished);
 }
 
 void MeetingSettingForm::OnPostActivityFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
+    // The post of a form emptied meanwhile (cancelled) begins nothing.
+    if (!reply || reply.get() != post_reply_)
+        return;
+    post_reply_ = nullptr;
     switch (reply->error()) {
         case QNetworkReply::NoError:
+            ++begun_meetings_;
             emit SignalForwarder::instance()->MeetingBegin(meeting_, current_group_);
             Empty();
             return;
         case QNetworkReply::ContentAccessDenied:
         case QNetworkReply::AuthenticationRequiredError:
-            MessageBoxForm::ShowToast(kTextNoRight);
-            break;
+            begin_button_.setEnabled(true);
+            MessageBoxForm::PostToast(kTextNoRight);
+            return;
         default:
-            MessageBoxForm::ShowToast(kTextPostFailed);
-            break;
+            begin_button_.setEnabled(true);
+            MessageBoxForm::PostToast(kTextPostFailed);
+            return;
     }
-    begin_button_.setEnabled(true);
 }
 
 void MeetingSettingForm::Empty()
 {
+    post_reply_ = nullptr;
     name_edit_.clear();
     content_setting_widget_->ClearContent();
     meeting_ = VLMeeting();
@@ -176,8 +185,13 @@ void MeetingSettingForm::OnCancelPostButtonClicked()
 {
     const bool untouched = content_setting_widget_->text_edit()->toPlainText().isEmpty() &&
                            name_edit_.text().isEmpty() && !meeting_.at_all && meeting_.at_list.isEmpty();
-    if (!untouched && !MessageBoxForm::Ask(kTextAskCancel))
-        return;
+    if (!untouched) {
+        // A meeting posted while the question is open has begun and left the
+        // form empty, its page closed: nothing is left to cancel.
+        const int begun = begun_meetings_;
+        if (!MessageBoxForm::Ask(kTextAskCancel, {this}) || begun != begun_meetings_)
+            return;
+    }
     Empty();
     emit CancelPostMeeting();
 }

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -61,4 +63,7 @@ private:
     QPushButton begin_button_;
     VLFavoGroup current_group_;
     VLMeeting meeting_;
+    // The post under way; its answer alone begins the meeting.
+    QPointer<QNetworkReply> post_reply_;
+    int begun_meetings_ = 0;
 };

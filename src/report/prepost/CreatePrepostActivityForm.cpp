@@ -83,8 +83,8 @@ CreatePrepostActivityForm::CreatePrepostActivityForm(QWidget* parent)
             [this]() { confirm_button_.setEnabled(false); });
     connect(chain(), &ReportDocumentChain::Posted, this, &CreatePrepostActivityForm::OnPosted);
     connect(chain(), &ReportDocumentChain::PostFailed, this, [this]() {
-        MessageBoxForm::ShowToast(kTextPostFailed);
         confirm_button_.setEnabled(true);
+        MessageBoxForm::PostToast(kTextPostFailed);
     });
 }
 
@@ -115,27 +115,25 @@ void CreatePrepostActivityForm::OnSelectAtMemberButtonClicked()
 void CreatePrepostActivityForm::OnConfirmPrepostButtonClicked()
 {
     confirm_button_.setEnabled(false);
-    rows_->CompleteReport(report_, current_group_);
-    chain()->Post(report_, 0);
+    rows_->Post(report_, current_group_, 0);
 }
 
 void CreatePrepostActivityForm::OnPosted()
 {
-    MessageBoxForm::ShowToast(kTextPosted);
-    emit ConfirmPrepost();
     ResetForm();
     ResetReport();
+    emit ConfirmPrepost();
+    MessageBoxForm::PostToast(kTextPosted);
 }
 
 bool CreatePrepostActivityForm::Leave(const QString& question)
 {
-    if (!rows_->IsUntouched()) {
-        if (!MessageBoxForm::Ask(question))
-            return false;
-        ResetReport();
-    }
+    // A confirmed question ends the post under way: its answer is dropped.
+    if (!rows_->IsUntouched(report_) && !rows_->ConfirmDiscard(question))
+        return false;
     // A running run stops at its next check; its files stay its own.
     ResetForm();
+    ResetReport();
     return true;
 }
 

@@ -109,7 +109,8 @@ void PrepostActivityItemWidget::OnGetActivityInfoRequestFinished()
 {
     const ReplyRelease reply = TakeReply(sender());
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(kTextLoadFailed);
+        // Posted: the row may go while a toast shows, its reply with it.
+        MessageBoxForm::PostToast(kTextLoadFailed);
         return;
     }
     activity_ = VLActivity(QJsonDocument::fromJson(reply->readAll()).object());

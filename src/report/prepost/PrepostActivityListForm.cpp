@@ -2,6 +2,7 @@
 
 #include "PrepostActivityItemWidget.h"
 #include "PrepostReportManager.h"
+#include "common/AliveGuard.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/StyleSheets.h"
@@ -18,6 +19,7 @@
 #include "widgets/list/ListForm.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,6 +124,10 @@ void PrepostActivityListForm::showEvent(QShowEvent* event)
 void PrepostActivityListForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // Closed or left for the composer: what its start still answers changes
+    // nothing. A minimised window keeps it.
+    if (!event->spontaneous())
+        EndStart();
     list_reply_ = nullptr;
     list_->Clear();
     list_container_->hide();
@@ -138,7 +144,7 @@ void PrepostActivityListForm::OnGetPrepostActivityList()
     qCDebug(lcReport) << "PrepostActivityListForm::OnGetPrepostActivityList";
     list_->Clear();
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(kTextListFailed);
+        MessageBoxForm::PostToast(kTextListFailed);
         return;
     }
     const QJsonArray entries = QJsonDocument::fromJson(reply->readAll()).array();
@@ -164,7 +170,26 @@ void PrepostActivityListForm::OnNoneSelected()
 void PrepostActivityListForm::EndStart()
 {
     start_ = Start::kIdle;
+    ++start_number_;
+    step_reply_ = nullptr;
     start_button_.setEnabled(list_->latest_selected_widget_ != nullptr);
+}
+
+void PrepostActivityListForm::AwaitStep(Start step, QNetworkReply* reply,
+                                        void (PrepostActivityListForm::*slot)())
+{
+    start_ = step;
+    step_reply_ = reply;
+    connect(reply, &QNetworkReply::finished, this, slot);
+}
+
+ReplyRelease PrepostActivityListForm::TakeStepReply(QObject* sender)
+{
+    ReplyRelease reply = TakeReply(sender);
+    if (!reply || reply.get() != step_reply_)
+        return nullptr;
+    step_reply_ = nullptr;
+    return reply;
 }
 
 void PrepostActivityListForm::OnBeginLiveButtonClicked()
@@ -177,10 +202,11 @@ void PrepostActivityListForm::OnBeginLiveButtonClicked()
     // The checksum names the folder its slides are read from.
     if (!IsDocumentChecksum(report_.file.checksum)) {
         qCWarning(lcReport) << "report" << report_.id << "has no valid document checksum; it cannot start";
-        MessageBoxForm::ShowToast(kTextNoDocument);
+        MessageBoxForm::PostToast(kTextNoDocument);
         return;
     }
     start_ = Start::kChecking;
+    ++start_number_;
     start_button_.setEnabled(false);
     emit PrepostReportManager::instance()->CheckReportFileSignal(report_);
 }
@@ -190,17 +216,20 @@ void PrepostActivityListForm::OnCheckReportFileDone(bool is_done)
     if (start_ != Start::kChecking)
         return;
     if (!is_done) {
-        if (MessageBoxForm::Ask(kTextAskRetry)) {
-            emit PrepostReportManager::instance()->CheckReportFileSignal(report_);
+        // The list may go, or its start end, while it asks.
+        const AliveGuard guard{this};
+        const quint64 start = start_number_;
+        const bool retry = MessageBoxForm::Ask(kTextAskRetry);
+        if (!guard || start != start_number_)
             return;
-        }
-        EndStart();
+        if (retry)
+            emit PrepostReportManager::instance()->CheckReportFileSignal(report_);
+        else
+            EndStart();
         return;
     }
-    start_ = Start::kPushAddress;
-    QNetworkReply* reply = NetworkManager::instance()->GetAudioStreamAddress(report_.id);
-    connect(reply, &QNetworkReply::finished, this,
-            &PrepostActivityListForm::OnGetAudioStreamAddressRequestFinished);
+    AwaitStep(Start::kPushAddress, NetworkManager::instance()->GetAudioStreamAddress(report_.id),
+              &PrepostActivityListForm::OnGetAudioStreamAddressRequestFinished);
 }
 
 void PrepostActivityListForm::OnCheckReportFileRefused()
@@ -209,35 +238,34 @@ void PrepostActivityListForm::OnCheckReportFileRefused()
         return;
     // Fetching the pages again would make nothing: no retry is offered.
     EndStart();
-    MessageBoxForm::ShowToast(kTextDocumentTooComplex);
+    MessageBoxForm::PostToast(kTextDocumentTooComplex);
 }
 
 void PrepostActivityListForm::OnGetAudioStreamAddressRequestFinished()
 {
-    const ReplyRelease reply = TakeReply(sender());
-    if (start_ != Start::kPushAddress)
+    const ReplyRelease reply = TakeStepReply(sender());
+    if (!reply)
         return;
     if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(kTextRequestFailed);
         EndStart();
+        MessageBoxForm::PostToast(kTextRequestFailed);
         return;
     }
     report_.audio_stream_address =
         QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("source")).toString();
-    start_ = Start::kLiveSwitch;
-    QNetworkReply* live = NetworkManager::instance()->BeginReportLive(report_.id);
-    connect(live, &QNetworkReply::finished, this, &PrepostActivityListForm::OnBeginReportLiveRequestFinished);
+    AwaitStep(Start::kLiveSwitch, NetworkManager::instance()->BeginReportLive(report_.id),
+              &PrepostActivityListForm::OnBeginReportLiveRequestFinished);
 }
 
 void PrepostActivityListForm::OnBeginReportLiveRequestFinished()
 {
-    const ReplyRelease reply = TakeReply(sender());
-    if (start_ != Start::kLiveSwitch)
+    const ReplyRelease reply = TakeStepReply(sender());
+    if (!reply)
         return;
     const bool live = reply->error() == QNetworkReply::NoError;
     EndStart();
     if (!live) {
-        MessageBoxForm::ShowToast(kTextRequestFailed);
+        MessageBoxForm::PostToast(kTextRequestFailed);
         return;
     }
     emit BeginPrepostedReport(report_, current_group_);

@@ -2,6 +2,7 @@
 
 #include "model/VLFavo.h"
 #include "model/VLReport.h"
+#include "network/ReplyRelease.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -17,7 +18,8 @@ class QNetworkReply;
 // page images (PrepostReportManager), the push address, the live switch, and
 // the hand-over (BeginPrepostedReport). One start runs at a time: the start
 // button is disabled meanwhile, and answers that belong to no running step
-// are ignored, so a report is switched live and handed over once.
+// are ignored, so a report is switched live and handed over once. Hiding
+// the list (the overlay closed, the composer opened) ends its start.
 class PrepostActivityListForm : public QWidget {
     Q_OBJECT
 
@@ -57,6 +59,10 @@ protected:
 private:
     enum class Start { kIdle, kChecking, kPushAddress, kLiveSwitch };
     void EndStart();
+    // Sends the step's request; only its answer moves the start on.
+    void AwaitStep(Start step, QNetworkReply* reply, void (PrepostActivityListForm::*slot)());
+    // The answer of the step under way, or null (then the slot drops it).
+    ReplyRelease TakeStepReply(QObject* sender);
 
     QPushButton* close_button_ = nullptr;
     QWidget* list_container_ = nullptr;
@@ -66,6 +72,10 @@ private:
     VLFavoGroup current_group_;
     VLReport report_;
     Start start_ = Start::kIdle;
+    // Counts the starts, so that a question asked for one is not acted on
+    // for another.
+    quint64 start_number_ = 0;
+    QPointer<QNetworkReply> step_reply_;
     // The list request whose answer the list shows; older ones are ignored.
     QPointer<QNetworkReply> list_reply_;
 };

@@ -1,10 +1,16 @@
-// Crashes on purpose: `vl_crash_probe <kind> <live|idle>`. With "live" it
+// Crashes on purpose: `vl_crash_probe <kind> <live|idle> [<held lock>]`.
+// A kind ending in "-thread" crashes on a worker, one ending in "-nested" in
+// an event loop nested in the GUI thread's. Right before the crash another
+// thread takes a lock for good: "allocator" glibc's main arena, "events" the
+// GUI thread's posted-event list (exit code 4 where it cannot). With "live" it
 // first begins a voice report with voice on the voice report form, as the
 // pre-posted report list begins one, with a session for the API server of
 // the settings: the form pushes the voice with ffmpeg to
 // $VL_CRASH_PUSH_ADDRESS (a PulseAudio server must run). It prints
-// "ffmpeg-pid <pid>" once ffmpeg runs and writes what the crash box showed to
-// "crash-box.txt" (and a picture of it to $VL_CRASH_SCREENSHOT, if set).
+// "ffmpeg-pid <pid>" once ffmpeg runs. As its own crash reporter it writes
+// what the crash box showed to "crash-box.txt" (and a picture of it to
+// $VL_CRASH_SCREENSHOT, if set).
+#include "HeldLocks.h"
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashMessageBox.h"
 #include "common/FfmpegAccessHelper.h"
@@ -17,6 +23,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -148,28 +155,42 @@ bool StartLiveReport(VoiceReportForm* form)
 
 int main(int argc, char** argv)
 {
-    InstallCrashHandler();
+    // For the box of its crash reporter, which this program is too.
+    SetCrashMessageObserver(RecordBox);
+    InstallCrashHandler(argc, argv);
 
-    QApplication app(argc, argv);
+    ProbeApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    const QByteArray held = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     const QByteArray kind = argv[1];
     void (*crash)() = CrashOf(kind);
     if (!crash)
         return 2;
     ServerSettings::instance().InstallCaCertificates();
-    SetCrashMessageObserver(RecordBox);
 
     VoiceReportForm form;
     if (qstrcmp(argv[2], "live") == 0 && !StartLiveReport(&form))
         return 3;
 
     // From a running event loop, as a real crash would come.
-    QTimer::singleShot(0, &app, [crash, kind] {
-        if (kind.endsWith("-thread"))
+    QTimer::singleShot(0, &app, [&app, crash, kind, held] {
+        if (held == "allocator" && !HoldAllocatorLock()) {
+            std::printf("the allocator's lock cannot be held here\n");
+            std::fflush(stdout);
+            _exit(4);
+        }
+        if (held == "events")
+            app.HoldPostedEventLock();
+        if (kind.endsWith("-thread")) {
             std::thread(crash).detach();
-        else
+        } else if (kind.endsWith("-nested")) {
+            QEventLoop nested;
+            QTimer::singleShot(10, &nested, crash);
+            nested.exec();
+        } else {
             crash();
+        }
     });
     return app.exec();
 }
