@@ -1,5 +1,6 @@
 #include "ChatRulesTest.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <google/protobuf/util/message_differencer.h>
@@ -386,4 +387,18 @@ void ChatRulesTest::HandledItemsAreBounded()
     QCOMPARE(ItemCount(handled.TakeNew(activity(1))), 1);
     QCOMPARE(handled.size(), 3);
     QCOMPARE(ItemCount(handled.TakeNew(activity(2))), 1);
+}
+
+void ChatRulesTest::HandledItemsSpreadOverBuckets()
+{
+    // Items whose own id equals their activity's, or that swap two ids,
+    // must not all share one hash: the set is looked up for every item.
+    QSet<uint> hashes;
+    for (qint64 id = 1; id <= 256; ++id) {
+        hashes.insert(qHash(HandledChatItems::Key{comproto::COMMENT, id, id, 5}));
+        hashes.insert(qHash(HandledChatItems::Key{comproto::LIKE, 5, id, id}));
+    }
+    QVERIFY2(hashes.size() > 500, qPrintable(QString::number(hashes.size())));
+    QVERIFY(qHash(HandledChatItems::Key{comproto::COMMENT, 1, 2, 3}) !=
+            qHash(HandledChatItems::Key{comproto::COMMENT, 2, 1, 3}));
 }

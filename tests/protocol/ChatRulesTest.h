@@ -21,6 +21,7 @@ private slots:
     void NoticeTimesAreInstants();
     void HandledItemsAreTakenOnce();
     void HandledItemsAreBounded();
+    void HandledItemsSpreadOverBuckets();
 
 private:
     QByteArray saved_tz_;

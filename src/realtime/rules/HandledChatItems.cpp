@@ -29,8 +29,13 @@ Key KeyOf(const comproto::MSGLIKE& like)
 
 uint qHash(const HandledChatItems::Key& key, uint seed)
 {
-    return qHash(key.kind, seed) ^ qHash(key.activity_id, seed * 31 + 1) ^ qHash(key.item_id, seed * 37 + 2) ^
-           qHash(key.author_id, seed * 41 + 3);
+    // Combined in order: a plain xor cancels equal fields, and a comment or
+    // a like whose id equals its activity's (or a sender who makes them so)
+    // would put every item in one bucket.
+    uint hash = seed;
+    for (const qint64 field : {qint64(key.kind), key.activity_id, key.item_id, key.author_id})
+        hash ^= qHash(field) + 0x9e3779b9u + (hash << 6) + (hash >> 2);
+    return hash;
 }
 
 HandledChatItems::HandledChatItems(int capacity) : capacity_(std::max(1, capacity)) {}
