@@ -4,6 +4,7 @@
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
 
 #include <QFontMetrics>
@@ -33,9 +34,7 @@ QLabel* NewTextLabel(QWidget* row, const char* name, const QRect& geometry, int 
     label->setTextFormat(Qt::PlainText);
     // Inside a button a label would draw with the button's text colour.
     label->setForegroundRole(QPalette::WindowText);
-    QFont font(kUiFontFamily);
-    font.setPixelSize(pixel_size);
-    label->setFont(font);
+    label->setFont(UiFont(pixel_size));
     return label;
 }
 
