@@ -65,19 +65,13 @@ LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
                   QStringLiteral(");}"));
 
     BuildLoginCard();
-    BuildRegisterCard();
-    BuildResetCard();
-    BuildResetSuccessCard();
 
     auto* page_stack = new QWidget(this);
     page_stack->setObjectName(QStringLiteral("page_stack_"));
-    auto* stack_layout = new QVBoxLayout(page_stack);
-    stack_layout->setSpacing(0);
-    stack_layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* card :
-         {center_container_, register_widget_, forget_password_widget_, reset_success_widget_}) {
-        stack_layout->addWidget(card);
-    }
+    page_stack_layout_ = new QVBoxLayout(page_stack);
+    page_stack_layout_->setSpacing(0);
+    page_stack_layout_->setContentsMargins(0, 0, 0, 0);
+    page_stack_layout_->addWidget(center_container_);
 
     download_button_ = MakeButton(
         this, QStringLiteral("download_button_"), QStringLiteral("下载VeloraAPP"),
@@ -117,6 +111,23 @@ LoginForm::LoginForm(QWidget* parent) : QWidget(parent)
 }
 
 LoginForm::~LoginForm() = default;
+
+void LoginForm::AddCard(QWidget* card)
+{
+    // A hidden card takes no room in the stack, so the order in which the
+    // cards are made does not matter.
+    page_stack_layout_->addWidget(card);
+    // A widget made now joins the end of the window's tab order: the download
+    // button goes back behind the card, where it was when every card was made
+    // with the window.
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus) {
+        last = last->previousInFocusChain();
+    }
+    if (last != this && last != download_button_) {
+        setTabOrder(last, download_button_);
+    }
+}
 
 void LoginForm::BuildLoginCard()
 {
@@ -232,7 +243,9 @@ void LoginForm::ShowLoginCard()
 {
     qrcode_mode_ = !switch_button_->isChecked();
     center_container_->show();
-    register_widget_->hide();
+    if (register_widget_.made()) {
+        register_widget_->hide();
+    }
     // The QR timers were stopped when registration opened: a code confirmed
     // meanwhile would have finished on the account road. Back on the QR-code
     // page the code starts afresh.
@@ -251,7 +264,7 @@ void LoginForm::OnSwitchButtonClicked()
         StopQrcodeTimers();
         return;
     }
-    if (set_password_widget_->isHidden()) {
+    if (!register_widget_.made() || set_password_widget_->isHidden()) {
         ShowLoginCard();
         ResetRegisterPages();
         institution_.clear();

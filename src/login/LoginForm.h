@@ -3,6 +3,7 @@
 #include "CodeCountdown.h"
 #include "common/constants/AppSettings.h"
 #include "network/ReplyBound.h"
+#include "widgets/OnDemand.h"
 
 #include <QNetworkReply>
 #include <QString>
@@ -14,6 +15,7 @@ class QLineEdit;
 class NetworkManager;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 // The window shown while nobody is logged in. Its four cards (login with the
 // QR-code and account pages, registration, password reset, reset done) sit
@@ -23,6 +25,14 @@ class QTimer;
 // The sources are split by road: LoginForm.cpp (window, cards, switching),
 // LoginFormAccount.cpp (account login and the completion every road ends
 // in), LoginFormQrcode.cpp, LoginFormRegister.cpp and LoginFormReset.cpp.
+// The login card is made with the window; the registration, reset and
+// reset-done cards the first time they are shown, so the window maps without
+// them. Whatever the window does outside a card (a login's completion, the
+// busy account road, leaving the registration) works on a card that was never
+// made; a card's own slots and replies run only once it exists, since they
+// answer its widgets or its requests, and a card once made stays until the
+// window goes.
+//
 // Every timer is a named child of the window, so a test may shorten its
 // interval. Every request waits through Await, so none waits longer than the
 // login road's bound; while a road the user started runs, the part of the
@@ -116,12 +126,14 @@ private:
     void BuildLoginCard();
     QWidget* BuildQrcodePage();
     QWidget* BuildAccountPage();
-    void BuildRegisterCard();
+    QWidget* NewRegisterCard();
     QWidget* BuildPhoneForm();
     QWidget* BuildEmailForm();
-    QWidget* BuildSetPasswordStep();
-    void BuildResetCard();
-    void BuildResetSuccessCard();
+    QWidget* BuildSetPasswordStep(QWidget* card);
+    QWidget* NewResetCard();
+    QWidget* NewResetSuccessCard();
+    // Puts a card made on first use into the page stack.
+    void AddCard(QWidget* card);
 
     void ShowLastOrganization();
     void ResetRegisterPages();
@@ -180,8 +192,12 @@ private:
     QPushButton* forget_password_button_ = nullptr;
     QPushButton* login_button_ = nullptr;
 
-    // Registration card.
-    QWidget* register_widget_ = nullptr;
+    // The page stack: the cards one above the other; only the one on show
+    // takes room.
+    QVBoxLayout* page_stack_layout_ = nullptr;
+
+    // Registration card; its parts are null until it is made.
+    OnDemand<QWidget> register_widget_{[this] { return NewRegisterCard(); }};
     QWidget* register_forms_widget_ = nullptr;
     QWidget* phone_form_widget_ = nullptr;
     QLineEdit* phone_line_edit_ = nullptr;
@@ -206,8 +222,8 @@ private:
     QPushButton* login_switch_button_ = nullptr;
     QPushButton* protocol_button_ = nullptr;
 
-    // Reset card and its success card.
-    QWidget* forget_password_widget_ = nullptr;
+    // Reset card and its success card; their parts are null until made.
+    OnDemand<QWidget> forget_password_widget_{[this] { return NewResetCard(); }};
     QLineEdit* reset_account_line_edit_ = nullptr;
     QLineEdit* reset_password_line_edit_ = nullptr;
     QLineEdit* reset_confirm_line_edit_ = nullptr;
@@ -218,7 +234,7 @@ private:
     QLabel* reset_account_error_label_ = nullptr;
     QLabel* reset_password_error_label_ = nullptr;
     QLabel* reset_code_error_label_ = nullptr;
-    QWidget* reset_success_widget_ = nullptr;
+    OnDemand<QWidget> reset_success_widget_{[this] { return NewResetSuccessCard(); }};
     QPushButton* go_login_button_ = nullptr;
 
     QPushButton* download_button_ = nullptr;

@@ -87,7 +87,10 @@ void LoginForm::OnLoginButtonClicked()
 void LoginForm::SetAccountRoadBusy(bool busy)
 {
     account_page_->setEnabled(!busy);
-    set_password_widget_->setEnabled(!busy);
+    // The registration card, when made later, takes the account page's state.
+    if (register_widget_.made()) {
+        set_password_widget_->setEnabled(!busy);
+    }
 }
 
 void LoginForm::EndFailedLogin(const QString& text, LoginRoad road)
@@ -254,9 +257,11 @@ void LoginForm::CompleteLogin(const QJsonArray& organisations, LoginRoad road)
 
     account_line_edit_->clear();
     password_line_edit_->clear();
-    ResetRegisterPages();
-    first_password_line_edit_->clear();
-    second_password_line_edit_->clear();
+    if (register_widget_.made()) {
+        ResetRegisterPages();
+        first_password_line_edit_->clear();
+        second_password_line_edit_->clear();
+    }
     account_.clear();
     password_.clear();
     institution_.clear();

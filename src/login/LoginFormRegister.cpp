@@ -91,14 +91,13 @@ QString ShowPasswordStyle()
 
 }  // namespace
 
-void LoginForm::BuildRegisterCard()
+QWidget* LoginForm::NewRegisterCard()
 {
-    register_widget_ = new QWidget(this);
-    register_widget_->setObjectName(QStringLiteral("register_widget_"));
-    register_widget_->setStyleSheet(
-        QStringLiteral("#register_widget_{background: white;border-radius: 8px;}"));
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("register_widget_"));
+    card->setStyleSheet(QStringLiteral("#register_widget_{background: white;border-radius: 8px;}"));
 
-    register_forms_widget_ = new QWidget(register_widget_);
+    register_forms_widget_ = new QWidget(card);
     register_forms_widget_->setObjectName(QStringLiteral("register_forms_widget_"));
     QVBoxLayout* forms_layout = MakeColumn(register_forms_widget_);
     forms_layout->addSpacing(24);
@@ -117,10 +116,13 @@ void LoginForm::BuildRegisterCard()
     forms_layout->addWidget(email_form_widget_);
     email_form_widget_->hide();
 
-    set_password_widget_ = BuildSetPasswordStep();
+    set_password_widget_ = BuildSetPasswordStep(card);
     set_password_widget_->hide();
+    // The password step takes input exactly when the account page does
+    // (SetAccountRoadBusy): a login under way as the card is made keeps it.
+    set_password_widget_->setEnabled(account_page_->isEnabled());
 
-    auto* login_row = new QWidget(register_widget_);
+    auto* login_row = new QWidget(card);
     login_row->setFixedSize(572, 21);
     auto* login_layout = new QHBoxLayout(login_row);
     login_layout->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +137,7 @@ void LoginForm::BuildRegisterCard()
     login_layout->addStretch();
     connect(login_switch_button_, &QPushButton::clicked, this, &LoginForm::OnSwitchButtonClicked);
 
-    auto* agreement_row = new QWidget(register_widget_);
+    auto* agreement_row = new QWidget(card);
     agreement_row->setFixedHeight(20);
     auto* agreement_layout = new QHBoxLayout(agreement_row);
     agreement_layout->setContentsMargins(0, 0, 0, 0);
@@ -153,14 +155,14 @@ void LoginForm::BuildRegisterCard()
     agreement_layout->addStretch();
     connect(protocol_button_, &QPushButton::clicked, this, &LoginForm::OnAppProtocolButtonClicked);
 
-    QVBoxLayout* layout = MakeColumn(register_widget_);
+    QVBoxLayout* layout = MakeColumn(card);
     layout->addWidget(register_forms_widget_);
     layout->addWidget(set_password_widget_);
     layout->addWidget(login_row);
     layout->addSpacing(24);
     layout->addWidget(agreement_row);
     layout->addSpacing(24);
-    register_widget_->hide();
+    card->hide();
 
     for (RegisterCode* code : {&phone_code_, &email_code_}) {
         code->count_text = [](int seconds) -> QString {
@@ -171,6 +173,8 @@ void LoginForm::BuildRegisterCard()
     phone_code_.button = phone_code_button_;
     email_code_.field = email_line_edit_;
     email_code_.button = email_code_button_;
+    AddCard(card);
+    return card;
 }
 
 QWidget* LoginForm::BuildPhoneForm()
@@ -277,9 +281,9 @@ QWidget* LoginForm::BuildEmailForm()
     return form;
 }
 
-QWidget* LoginForm::BuildSetPasswordStep()
+QWidget* LoginForm::BuildSetPasswordStep(QWidget* card)
 {
-    auto* step = new QWidget(register_widget_);
+    auto* step = new QWidget(card);
     step->setObjectName(QStringLiteral("set_password_widget_"));
     step->setFixedSize(572, 445);
 
@@ -466,13 +470,22 @@ void LoginForm::UpdateVerifyEmailCodeTimer()
     email_code_.Tick();
 }
 
+// Reached only through the meta object: a countdown started before the card
+// was made runs on the card's button, so the card is made first. A countdown
+// runs only on a card that exists, so stopping one needs none.
 void LoginForm::SetVerifyPhoneCodeTimerRunning(bool state)
 {
+    if (state) {
+        register_widget_.get();
+    }
     phone_code_.SetRunning(state);
 }
 
 void LoginForm::SetVerifyEmailCodeTimerRunning(bool state)
 {
+    if (state) {
+        register_widget_.get();
+    }
     email_code_.SetRunning(state);
 }
 
@@ -573,6 +586,10 @@ void LoginForm::OnUserRegisterRequestFinished()
 
 void LoginForm::ResetRegisterPages()
 {
+    // Before the card is made there is nothing to reset and no countdown.
+    if (!register_widget_.made()) {
+        return;
+    }
     for (RegisterCode* code : {&phone_code_, &email_code_}) {
         if (code->timer->isActive()) {
             code->Stop();

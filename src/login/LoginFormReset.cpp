@@ -54,36 +54,34 @@ void MarkField(QLineEdit* field, QLabel* error_label, bool in_error)
 
 }  // namespace
 
-void LoginForm::BuildResetCard()
+QWidget* LoginForm::NewResetCard()
 {
-    forget_password_widget_ = new QWidget(this);
-    forget_password_widget_->setObjectName(QStringLiteral("forget_password_widget_"));
-    forget_password_widget_->setFixedSize(572, 597);
-    forget_password_widget_->setStyleSheet(
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("forget_password_widget_"));
+    card->setFixedSize(572, 597);
+    card->setStyleSheet(
         QStringLiteral("#forget_password_widget_{background: white;border-radius: 8px;}"
                        "QLineEdit, QLabel {background: #FFFFFF;border: 1px solid #CCCCCC;border-radius: 8px;"
                        "font-family: ") +
         kUiFontFamily + QStringLiteral(";font-size: 18px;color: #666666;}"));
 
-    QLabel* title = MakeLabel(forget_password_widget_, QStringLiteral("修改密码"),
+    QLabel* title = MakeLabel(card, QStringLiteral("修改密码"),
                               QStringLiteral("border:none;font-size: 22px;color: #333333;"));
     title->setFixedHeight(28);
     title->setAlignment(Qt::AlignCenter);
 
     const QSize field_size(426, 72);
-    reset_account_line_edit_ =
-        MakeLineEdit(forget_password_widget_, QStringLiteral("reset_account_line_edit_"),
-                     QStringLiteral("请输入手机号或邮箱"), 64, QString(), field_size);
+    reset_account_line_edit_ = MakeLineEdit(card, QStringLiteral("reset_account_line_edit_"),
+                                            QStringLiteral("请输入手机号或邮箱"), 64, QString(), field_size);
     reset_password_line_edit_ =
-        MakeLineEdit(forget_password_widget_, QStringLiteral("reset_password_line_edit_"),
+        MakeLineEdit(card, QStringLiteral("reset_password_line_edit_"),
                      QStringLiteral("请输入新密码(6-16位)"), 16, QString(), field_size);
     reset_password_line_edit_->setEchoMode(QLineEdit::Password);
-    reset_confirm_line_edit_ =
-        MakeLineEdit(forget_password_widget_, QStringLiteral("reset_confirm_line_edit_"),
-                     QStringLiteral("再次输入新密码"), 16, QString(), field_size);
+    reset_confirm_line_edit_ = MakeLineEdit(card, QStringLiteral("reset_confirm_line_edit_"),
+                                            QStringLiteral("再次输入新密码"), 16, QString(), field_size);
     reset_confirm_line_edit_->setEchoMode(QLineEdit::Password);
 
-    auto* code_row = new QWidget(forget_password_widget_);
+    auto* code_row = new QWidget(card);
     code_row->setFixedSize(field_size);
     auto* code_layout = new QHBoxLayout(code_row);
     code_layout->setContentsMargins(0, 0, 0, 0);
@@ -104,11 +102,11 @@ void LoginForm::BuildResetCard()
     };
     reset_code_.shows_count_at_start = true;
 
-    reset_confirm_button_ = MakeButton(forget_password_widget_, QStringLiteral("reset_confirm_button_"),
+    reset_confirm_button_ = MakeButton(card, QStringLiteral("reset_confirm_button_"),
                                        QStringLiteral("确认修改"), kPrimaryButtonStyle, field_size);
     reset_confirm_button_->setEnabled(false);
 
-    auto* layout = new QVBoxLayout(forget_password_widget_);
+    auto* layout = new QVBoxLayout(card);
     layout->addWidget(title, 0, Qt::AlignCenter);
     layout->addWidget(reset_account_line_edit_, 0, Qt::AlignCenter);
     layout->addWidget(reset_password_line_edit_, 0, Qt::AlignCenter);
@@ -128,12 +126,12 @@ void LoginForm::BuildResetCard()
         MakeErrorLabel(reset_code_line_edit_, QStringLiteral("验证码错误"), QRect(125, 2, 105, 68));
     reset_code_error_label_->setObjectName(QStringLiteral("reset_code_error_label_"));
 
-    reset_return_button_ = MakeButton(forget_password_widget_, QStringLiteral("reset_return_button_"),
-                                      QString(), ImageButtonStyle(kImgBlueReturn), QSize(48, 48));
+    reset_return_button_ = MakeButton(card, QStringLiteral("reset_return_button_"), QString(),
+                                      ImageButtonStyle(kImgBlueReturn), QSize(48, 48));
     reset_return_button_->setFocusPolicy(Qt::NoFocus);
     reset_return_button_->move(30, 30);
-    connect(reset_return_button_, &QPushButton::clicked, this, [this]() {
-        forget_password_widget_->hide();
+    connect(reset_return_button_, &QPushButton::clicked, this, [this, card]() {
+        card->hide();
         center_container_->show();
     });
 
@@ -143,42 +141,46 @@ void LoginForm::BuildResetCard()
     connect(reset_code_line_edit_, &QLineEdit::textChanged, this, &LoginForm::OnResetCodeChanged);
     connect(reset_code_button_, &QPushButton::clicked, this, &LoginForm::OnResetCodeButtonClicked);
     connect(reset_confirm_button_, &QPushButton::clicked, this, &LoginForm::ForgetPasswordProcess);
-    forget_password_widget_->hide();
+    card->hide();
+    AddCard(card);
+    return card;
 }
 
-void LoginForm::BuildResetSuccessCard()
+QWidget* LoginForm::NewResetSuccessCard()
 {
-    reset_success_widget_ = new QWidget(this);
-    reset_success_widget_->setObjectName(QStringLiteral("reset_success_widget_"));
-    reset_success_widget_->setFixedSize(572, 400);
-    reset_success_widget_->setStyleSheet(QStringLiteral("background:white; border-radius:8px;"));
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("reset_success_widget_"));
+    card->setFixedSize(572, 400);
+    card->setStyleSheet(QStringLiteral("background:white; border-radius:8px;"));
 
-    QLabel* title = MakeLabel(reset_success_widget_, QStringLiteral("修改密码"),
+    QLabel* title = MakeLabel(card, QStringLiteral("修改密码"),
                               QStringLiteral("border:none; font-size:22px; color:#333333; font-family:") +
                                   kUiFontFamily + QStringLiteral(";"));
     title->setFixedHeight(28);
     title->setAlignment(Qt::AlignCenter);
-    QLabel* image = MakeImage(reset_success_widget_, kImgFpComplete, QSize(136, 136));
-    QLabel* text = MakeLabel(reset_success_widget_, QStringLiteral("恭喜您修改成功"),
+    QLabel* image = MakeImage(card, kImgFpComplete, QSize(136, 136));
+    QLabel* text = MakeLabel(card, QStringLiteral("恭喜您修改成功"),
                              QStringLiteral("border:none; font-size:18px; color:#4BD962; font-family:") +
                                  kUiFontFamily + QStringLiteral(";"));
     text->setFixedHeight(22);
     text->setAlignment(Qt::AlignCenter);
-    go_login_button_ = MakeButton(reset_success_widget_, QStringLiteral("go_login_button_"),
-                                  QStringLiteral("点此去登录"), kPrimaryButtonStyle, QSize(426, 72));
-    connect(go_login_button_, &QPushButton::clicked, this, [this]() {
-        reset_success_widget_->hide();
+    go_login_button_ = MakeButton(card, QStringLiteral("go_login_button_"), QStringLiteral("点此去登录"),
+                                  kPrimaryButtonStyle, QSize(426, 72));
+    connect(go_login_button_, &QPushButton::clicked, this, [this, card]() {
+        card->hide();
         center_container_->show();
     });
 
-    auto* layout = new QVBoxLayout(reset_success_widget_);
+    auto* layout = new QVBoxLayout(card);
     layout->addWidget(title, 0, Qt::AlignCenter);
     layout->addWidget(image, 0, Qt::AlignCenter);
     layout->addWidget(text, 0, Qt::AlignCenter);
     layout->addSpacing(15);
     layout->addWidget(go_login_button_, 0, Qt::AlignCenter);
     layout->addSpacing(30);
-    reset_success_widget_->hide();
+    card->hide();
+    AddCard(card);
+    return card;
 }
 
 void LoginForm::ApplyResetReadyRule()

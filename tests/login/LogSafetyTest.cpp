@@ -108,7 +108,9 @@ void LogSafetyTest::RegistrationAndReset()
 
     Child<QWidget>(form, "set_password_widget_")->hide();
     Child<QWidget>(form, "register_widget_")->hide();
-    Child<QWidget>(form, "forget_password_widget_")->show();
+    Child<QWidget>(form, "center_container")->show();
+    Click(form, "switch_button_");
+    Click(form, "forget_password_button_");
     QTimer* timer = Timer(form, "reset_code_timer_");
     timer->setInterval(3600000);
     TypeInto(form, "reset_account_line_edit_", QStringLiteral("13800138004"));
@@ -118,7 +120,7 @@ void LogSafetyTest::RegistrationAndReset()
     TypeInto(form, "reset_confirm_line_edit_", QStringLiteral("reset-secret-2"));
     TypeInto(form, "reset_code_line_edit_", QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
-    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(form, "reset_success_widget_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(form, "reset_success_widget_"), 20000);
 
     QCOMPARE(log.LinesContaining({QStringLiteral("reg-secret-1"), QStringLiteral("reset-secret-2")}),
              QStringList());

@@ -11,6 +11,7 @@
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/image/ImageLoader.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
@@ -78,8 +79,9 @@ void LoginWindowTest::NewWindowOpensOnTheQrcodePage()
     QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
 
     QVERIFY(Child<QWidget>(form, "center_container")->isVisible());
-    for (const char* hidden : {"register_widget_", "forget_password_widget_", "reset_success_widget_"}) {
-        QVERIFY2(Child<QWidget>(form, hidden)->isHidden(), hidden);
+    // The other cards are made when first shown.
+    for (const char* card : {"register_widget_", "forget_password_widget_", "reset_success_widget_"}) {
+        QVERIFY2(!form->findChild<QWidget*>(QLatin1String(card)), card);
     }
     QVERIFY(Child<QWidget>(form, "qrcode_page_")->isVisible());
     QVERIFY(Child<QWidget>(form, "account_page_")->isHidden());
@@ -233,6 +235,38 @@ void LoginWindowTest::RegistrationCardAndBack()
     QVERIFY(ShownTexts(0).isEmpty());
 }
 
+void LoginWindowTest::CardsAreMadeWhenFirstShown()
+{
+    LoginForm* form = OpenLoginWindow();
+    QVERIFY(form);
+    const auto made = [form](const char* card) { return form->findChild<QWidget*>(QLatin1String(card)); };
+    // Each card is made by the click that first shows it.
+    QVERIFY(!made("register_widget_"));
+
+    QTest::mouseClick(Child<QPushButton>(form, "register_button_"), Qt::LeftButton);
+    QVERIFY(made("register_widget_")->isVisible());
+    QVERIFY(!made("forget_password_widget_"));
+    Type(Child<QLineEdit>(form, "phone_line_edit_"), QStringLiteral("13900001111"));
+    QVERIFY(Child<QPushButton>(form, "phone_code_button_")->isEnabled());
+    // Leaving the card from the keyboard: the focus goes on past the card in
+    // the tab order, to the download button and not back to the login card.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto* login_switch = Child<QPushButton>(form, "login_switch_button_");
+    login_switch->setFocus();
+    QTest::keyClick(login_switch, Qt::Key_Space);
+    QVERIFY(made("register_widget_")->isHidden());
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("download_button_"));
+
+    QTest::mouseClick(Child<QPushButton>(form, "switch_button_"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, "forget_password_button_"), Qt::LeftButton);
+    QVERIFY(made("forget_password_widget_")->isVisible());
+    QVERIFY(!made("reset_success_widget_"));
+    Type(Child<QLineEdit>(form, "reset_account_line_edit_"), QStringLiteral("13800138001"));
+    QVERIFY(Child<QPushButton>(form, "reset_code_button_")->isEnabled());
+}
+
 void LoginWindowTest::LinksOpenTheWebPages()
 {
     LoginForm* form = OpenLoginWindow();
@@ -298,7 +332,13 @@ void LoginWindowTest::ScreenshotsOfEveryCard()
     Child<QWidget>(form, "set_password_widget_")->hide();
     Child<QWidget>(form, "register_forms_widget_")->show();
 
-    Child<QWidget>(form, "register_widget_")->hide();
-    Child<QWidget>(form, "reset_success_widget_")->show();
+    // The reset-done card as a reset shows it, with the reset card's fields
+    // made to agree.
+    QTest::mouseClick(Child<QPushButton>(form, "login_switch_button_"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, "switch_button_"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(form, "forget_password_button_"), Qt::LeftButton);
+    Type(Child<QLineEdit>(form, "reset_confirm_line_edit_"), QStringLiteral("5"));
+    QTest::mouseClick(Child<QPushButton>(form, "reset_confirm_button_"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(form, "reset_success_widget_"), 20000);
     QVERIFY(!SaveScreenshot(form, QStringLiteral("reset_success_card")).isEmpty());
 }

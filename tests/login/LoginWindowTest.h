@@ -25,6 +25,7 @@ private slots:
     void SwitchButtonTogglesTheLoginPages();
     void ForgottenPasswordCardKeepsItsFields();
     void RegistrationCardAndBack();
+    void CardsAreMadeWhenFirstShown();
     void LinksOpenTheWebPages();
     void LogoutDeletesEveryExistingWindow();
     void ScreenshotsOfEveryCard();

@@ -429,7 +429,7 @@ void PasswordResetTest::ResetThenLoginWithTheNewPassword()
     QTRY_VERIFY_WITH_TIMEOUT(timer->isActive(), 20000);
     Fill(form, QString(), password, password, QStringLiteral("123456"));
     Click(form, "reset_confirm_button_");
-    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(form, "reset_success_widget_")->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(form, "reset_success_widget_"), 20000);
     QVERIFY(Child<QWidget>(form, "forget_password_widget_")->isHidden());
     const QByteArray body = platform_->Requests(path).value(0).body;
     QCOMPARE(FormValue(body, key), account);

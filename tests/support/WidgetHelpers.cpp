@@ -13,6 +13,12 @@
 
 namespace vltest {
 
+bool Shown(const QObject* parent, const char* name)
+{
+    const QWidget* child = parent->findChild<QWidget*>(QLatin1String(name));
+    return child && child->isVisible();
+}
+
 QLineEdit* Edit(const QObject* parent, const char* name)
 {
     return Child<QLineEdit>(parent, name);

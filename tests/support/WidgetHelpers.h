@@ -26,6 +26,10 @@ T* Child(const QObject* parent, const char* name)
     return child;
 }
 
+// Whether the child of that object name exists and is visible: a part made
+// on first use may not exist yet, so a wait for it may start before it does.
+bool Shown(const QObject* parent, const char* name);
+
 QLineEdit* Edit(const QObject* parent, const char* name);
 QPushButton* Button(const QObject* parent, const char* name);
 // The push button below the object that shows the text (a menu's row);
