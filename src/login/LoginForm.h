@@ -30,7 +30,8 @@ class QVBoxLayout;
 // them. Whatever the window does outside a card (a login's completion, the
 // busy account road, leaving the registration) works on a card that was never
 // made; a card's own slots and replies run only once it exists, since they
-// answer its widgets or its requests, and a card once made stays until the
+// answer its widgets or its requests (the two countdown slots reached only
+// through the meta object make it), and a card once made stays until the
 // window goes.
 //
 // Every timer is a named child of the window, so a test may shorten its

@@ -327,6 +327,41 @@ void RegisterTest::CountdownStartsAndStopsByName()
     QCOMPARE(RequestCount(platform_.get(), email ? kEmailCodePath : kPhoneCodePath), 0);
 }
 
+void RegisterTest::CountdownByNameBeforeTheCardIsMade_data()
+{
+    CountdownStartsAndStopsByName_data();
+}
+
+void RegisterTest::CountdownByNameBeforeTheCardIsMade()
+{
+    QFETCH(bool, email);
+    LoginForm* form = OpenLoginWindow();
+    QVERIFY(form);
+    const char* slot = email ? "SetVerifyEmailCodeTimerRunning" : "SetVerifyPhoneCodeTimerRunning";
+    QTimer* timer = Timer(form, email ? "email_code_timer_" : "phone_code_timer_");
+    timer->setInterval(3600000);
+
+    // Stopping, a tick and leaving the registration neither need the card
+    // nor make it.
+    QVERIFY(QMetaObject::invokeMethod(form, slot, Q_ARG(bool, false)));
+    QVERIFY(
+        QMetaObject::invokeMethod(form, email ? "UpdateVerifyEmailCodeTimer" : "UpdateVerifyPhoneCodeTimer"));
+    QVERIFY(QMetaObject::invokeMethod(form, "OnSwitchButtonClicked"));
+    QVERIFY(!form->findChild<QWidget*>(QStringLiteral("register_widget_")));
+    QVERIFY(Child<QWidget>(form, "center_container")->isVisible());
+
+    // Starting one makes the card: the user who opens it finds it counting.
+    QVERIFY(QMetaObject::invokeMethod(form, slot, Q_ARG(bool, true)));
+    QVERIFY(timer->isActive());
+    Click(form, "register_button_");
+    if (email) {
+        Click(form, "switch_email_button_");
+    }
+    QPushButton* code_button = Button(form, email ? "email_code_button_" : "phone_code_button_");
+    QVERIFY(code_button->isVisible());
+    QVERIFY(!code_button->isEnabled());
+}
+
 void RegisterTest::CodeRequestFailures_data()
 {
     QTest::addColumn<QString>("method");

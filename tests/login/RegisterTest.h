@@ -28,6 +28,8 @@ private slots:
     void CodeButtonCountsDown();
     void CountdownStartsAndStopsByName_data();
     void CountdownStartsAndStopsByName();
+    void CountdownByNameBeforeTheCardIsMade_data();
+    void CountdownByNameBeforeTheCardIsMade();
     void CodeRequestFailures_data();
     void CodeRequestFailures();
     void WrongCodeKeepsTheForms();
