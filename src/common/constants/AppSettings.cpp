@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <climits>
+
 namespace {
 
 constexpr int kInstallationPasswordLength = 29;
@@ -100,26 +102,33 @@ QString DatabasePassword(bool* unavailable)
     return password;
 }
 
-namespace {
-
-int PositiveSetting(const QString& key, int fallback)
+qint64 PositiveSetting(const QString& key, qint64 fallback)
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
     bool ok = false;
-    const int value = settings.value(key).toInt(&ok);
+    const qint64 value = settings.value(key).toLongLong(&ok);
     return ok && value > 0 ? value : fallback;
+}
+
+namespace {
+
+// A bound in milliseconds: one past what an int holds is no bound either.
+int PositiveIntSetting(const QString& key, int fallback)
+{
+    const qint64 value = PositiveSetting(key, fallback);
+    return value <= INT_MAX ? static_cast<int>(value) : fallback;
 }
 
 }  // namespace
 
 int LoginRoadBoundMs()
 {
-    return PositiveSetting(QStringLiteral("network/login_bound_ms"), kLoginRoadBoundMs);
+    return PositiveIntSetting(QStringLiteral("network/login_bound_ms"), kLoginRoadBoundMs);
 }
 
 int RequestIdleBoundMs()
 {
-    return PositiveSetting(QStringLiteral("network/idle_bound_ms"), kRequestIdleBoundMs);
+    return PositiveIntSetting(QStringLiteral("network/idle_bound_ms"), kRequestIdleBoundMs);
 }
 
 QString AppDownloadPageUrl()

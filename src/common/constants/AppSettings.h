@@ -22,6 +22,10 @@ const QString kInstallationPasswordKey = QStringLiteral("installation_password")
 // made then). Never log it.
 QString DatabasePassword(bool* unavailable = nullptr);
 
+// The whole number under `key` (a "group/name" path) of the client's
+// settings; `fallback` when it is absent or not a positive whole number.
+qint64 PositiveSetting(const QString& key, qint64 fallback);
+
 // The longest wait, in milliseconds, for a request of the login road
 // (start-up's automatic login, every request of the login window, log-out):
 // the setting "network/login_bound_ms", 20000 when it is absent or not a
