@@ -2,6 +2,7 @@
 
 #include "ActivitiesTestSupport.h"
 #include "ComposerTestSupport.h"
+#include "ScopedIdleBound.h"
 #include "TestFiles.h"
 #include "activities/ActivityImageUploadWorkManager.h"
 #include "activities/ActivityItemWidget.h"
@@ -13,7 +14,6 @@
 #include "activities/PostActivityVideoUploadWidget.h"
 #include "circles/GroupContentForm.h"
 #include "common/SignalForwarder.h"
-#include "common/constants/AppConstants.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "upload/FileProcessForm.h"
 #include "widgets/FileDialogHelper.h"
@@ -25,11 +25,12 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <optional>
 
 using namespace composertest;
 
@@ -38,16 +39,10 @@ namespace {
 constexpr int kWaitMs = 30000;
 // Long enough for a user to click while the post is on its way.
 constexpr int kPostDelayMs = 1500;
-const QString kIdleBoundKey = QStringLiteral("network/idle_bound_ms");
 
 vltest::FakePlatform* platform()
 {
     return activitytest::Prepare();
-}
-
-QSettings AppSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
 }
 
 QString PostPath(const QString& kind)
@@ -184,7 +179,6 @@ void ComposerInFlightTest::cleanup()
 {
     window_.reset();
     form_ = nullptr;
-    AppSettings().remove(kIdleBoundKey);
     MessageBoxForm::ResetSeam();
     FileDialogHelper::Reset();
 }
@@ -255,8 +249,9 @@ void ComposerInFlightTest::FailedPostUnlocks()
 {
     QFETCH(bool, silent);
     QVERIFY(Compose(form_, QStringLiteral("images")));
+    std::optional<vltest::ScopedIdleBound> bound;
     if (silent) {
-        AppSettings().setValue(kIdleBoundKey, 1500);
+        bound.emplace(1500);
         platform()->SetHangingReply(QStringLiteral("POST"), PostPath(QStringLiteral("images")));
     } else {
         platform()->SetReply(QStringLiteral("POST"), PostPath(QStringLiteral("images")), 500,
