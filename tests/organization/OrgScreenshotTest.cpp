@@ -143,6 +143,17 @@ void OrgScreenshotTest::OrganizationEditor()
     QVERIFY(form && form->isVisible());
     QVERIFY(PicturesLoaded());
     QVERIFY(SaveWindow(window_, QStringLiteral("organization_editor")));
+
+    // Saving: the fields locked until the answer (a refusal: the editor stays).
+    platform_->SetReply(QStringLiteral("PUT"), QStringLiteral("/kqorg-organization-normal/%1/").arg(kQinghe),
+                        500, "{}", {}, 2000);
+    vltest::Edit(form, "name_line_edit_")->setText(QStringLiteral("青禾研究院"));
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(vltest::Button(form, "save_button_"), Qt::LeftButton);
+    QVERIFY(!vltest::Edit(form, "name_line_edit_")->isEnabled());
+    QVERIFY(SaveWindow(window_, QStringLiteral("organization_editor_saving")));
+    QTRY_VERIFY_WITH_TIMEOUT(vltest::Edit(form, "name_line_edit_")->isEnabled(), 10000);
+    platform_->ClearReplies();
     emit SignalForwarder::instance()->HideCheckOrgInfoForm();
     QVERIFY(!form->isVisible());
 }
