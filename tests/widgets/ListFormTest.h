@@ -9,5 +9,6 @@ private slots:
     void SelectionRules_data();
     void SelectionRules();
     void RowsLiveInLayoutOrder();
+    void RowsInBoxesKeepTheirOrder();
     void OverlayScrollBarFollowsContent();
 };
