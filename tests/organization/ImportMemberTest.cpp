@@ -6,7 +6,6 @@
 #include "organization/ImportMemberItemWidget.h"
 #include "organization/MemberItemWidget.h"
 #include "organization/MemberSheet.h"
-#include "widgets/ElidedLabel.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/SearchBar.h"
@@ -16,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -64,7 +64,7 @@ QStringList ChosenRows(const ImportMemberForm& form)
     for (ListFormItemWidget* item : Child<ListForm>(&form, "selected_member_list_form_")->item_widget_list_) {
         auto* row = qobject_cast<MemberItemWidget*>(item);
         if (row && row->IsSelected()) {
-            rows << Child<ElidedLabel>(row, "name_label_")->FullText();
+            rows << row->member().name;
         }
     }
     return rows;
@@ -469,6 +469,35 @@ void ImportMemberTest::WaitsForTheMemberList()
     QTest::qWait(2000);
     QCOMPARE(CurrentMemberRows(form), 11);
     QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("用户5678")});
+}
+
+void ImportMemberTest::SheetNamesShowWhole()
+{
+    // Four people whose numbers the platform does not know, so the rows keep
+    // the sheet's names; openpyxl keeps them as shared strings.
+    const QString path = NewFolder(QStringLiteral("short-names")) + QStringLiteral("/members.xlsx");
+    QVERIFY(RunPython(QStringLiteral("fill_sheet.py"),
+                      {path, QStringLiteral("张三"), QStringLiteral("13900002001"), QStringLiteral("李四"),
+                       QStringLiteral("13900002002"), QStringLiteral("欧阳明"), QStringLiteral("13900002003"),
+                       QStringLiteral("司马光"), QStringLiteral("13900002004")}));
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    // The import list about as narrow as in the window at its least size.
+    form.resize(540, 700);
+    ImportSheet(&form, path);
+    QTRY_COMPARE(ImportRows(form).size(), 4);
+    QTRY_VERIFY(ImportRow(form, 0)->width() < 300);
+    // The room is the row's width less the phone's column less 110 pixels.
+    const QFontMetrics metrics = ImportRow(form, 0)->fontMetrics();
+    const int phone_width = qMax(108, metrics.horizontalAdvance(QStringLiteral("00000000000")) + 4);
+    for (int i = 0; i < 4; ++i) {
+        ImportMemberItemWidget* row = ImportRow(form, i);
+        const int room = row->width() - phone_width - 110;
+        QCOMPARE(row->ShownName() == row->member().name,
+                 metrics.horizontalAdvance(row->member().name) <= room);
+    }
+    QCOMPARE(ImportRow(form, 0)->ShownName(), QStringLiteral("张三"));
+    QCOMPARE(ImportRow(form, 1)->ShownName(), QStringLiteral("李四"));
 }
 
 void ImportMemberTest::NothingChosenSendsNothing()

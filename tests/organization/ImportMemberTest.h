@@ -29,6 +29,7 @@ private slots:
     void ReadOutlivedByItsFormChangesNothing();
     void OrdinaryMemberIsRefused();
     void WaitsForTheMemberList();
+    void SheetNamesShowWhole();
     void NothingChosenSendsNothing();
 
 private:
