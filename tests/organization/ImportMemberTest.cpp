@@ -390,6 +390,71 @@ void ImportMemberTest::ReadsALongSheetWhileTheFormResponds()
     QVERIFY(NumberBox(form)->isEnabled());
 }
 
+void ImportMemberTest::ListsALongSheetWhileTheFormResponds()
+{
+    // 3 000 people the platform does not know.
+    constexpr int kPeople = 3000;
+    QStringList cells;
+    for (int i = 0; i < kPeople; ++i) {
+        cells << QStringLiteral("成员%1").arg(i) << QString::number(13700000000LL + i);
+    }
+    const QString path = NewFolder(QStringLiteral("three-thousand")) + QStringLiteral("/members.xlsx");
+    QVERIFY(RunPython(QStringLiteral("fill_sheet.py"), QStringList{path} + cells));
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    ListForm* list = Child<ListForm>(&form, "import_member_list_form_");
+    // Turns of the event loop taken while the list is partly there, and
+    // whether the list's operations waited meanwhile.
+    int turns_while_listing = 0;
+    bool operations_waited = true;
+    QTimer turns;
+    connect(&turns, &QTimer::timeout, [&]() {
+        const int listed = list->item_widget_list_.size();
+        if (listed > 0 && listed < kPeople) {
+            ++turns_while_listing;
+            operations_waited = operations_waited && ReadsASheet(form) && !NumberBox(form)->isEnabled() &&
+                                !Child<QWidget>(&form, "list_operation_widget_")->isEnabled() &&
+                                !Button(&form, "import_member_button_")->isEnabled();
+        }
+    });
+    turns.start(0);
+    PickSheet(&form, path);
+    QTRY_VERIFY_WITH_TIMEOUT(!ReadsASheet(form), 60000);
+    turns.stop();
+    QVERIFY(turns_while_listing > 0);
+    QVERIFY(operations_waited);
+    QCOMPARE(list->item_widget_list_.size(), kPeople);
+    QCOMPARE(form.selected_members().size(), kPeople);
+    QCOMPARE(ChosenRows(form).size(), kPeople);
+    QCOMPARE(ChosenRows(form).first(), QStringLiteral("成员0"));
+    QCOMPARE(ChosenRows(form).last(), QStringLiteral("成员2999"));
+    QCOMPARE(CurrentMemberRows(form), 11);
+    QCOMPARE(Child<QLabel>(&form, "selected_count_label_")->text(), QStringLiteral("已选3000人"));
+    QVERIFY(Child<QCheckBox>(&form, "select_all_member_button_")->isChecked());
+    QVERIFY(Child<QWidget>(&form, "list_operation_widget_")->isEnabled());
+    QVERIFY(Button(&form, "import_member_button_")->isEnabled());
+
+    // Letting everyone go and choosing all again.
+    QTest::mouseClick(Child<QCheckBox>(&form, "select_all_member_button_"), Qt::LeftButton);
+    QVERIFY(form.selected_members().isEmpty());
+    QVERIFY(ChosenRows(form).isEmpty());
+    QVERIFY(!Button(&form, "import_member_button_")->isEnabled());
+    QTest::mouseClick(Child<QCheckBox>(&form, "select_all_member_button_"), Qt::LeftButton);
+    QCOMPARE(ChosenRows(form).size(), kPeople);
+    QCOMPARE(Child<QLabel>(&form, "selected_count_label_")->text(), QStringLiteral("已选3000人"));
+
+    // Shown again halfway through another listing: it ends there.
+    form.hide();
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    PickSheet(&form, path);
+    QTRY_VERIFY_WITH_TIMEOUT(list->item_widget_list_.size() > 0, 60000);
+    form.hide();
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    QVERIFY(!QTest::qWaitFor([&]() { return !list->item_widget_list_.isEmpty(); }, 1000));
+    QVERIFY(ChosenRows(form).isEmpty());
+    QVERIFY(!ReadsASheet(form));
+}
+
 void ImportMemberTest::ReadOutlivedByItsFormChangesNothing()
 {
     const QString long_path = LongSheet(QStringLiteral("张三"), QStringLiteral("13900002001"));
