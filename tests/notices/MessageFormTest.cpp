@@ -338,12 +338,14 @@ void MessageFormTest::ClosingEndsTheVisit()
     QCOMPARE(Rows(form_), QStringList());
     WaitForFocusToLeave(was_active);
 
-    // The next visit starts from page 0, and pages on from there.
+    // The next visit starts from page 0 at the list's top, and pages on
+    // from there.
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
     QCOMPARE(Rows(form_), Newest(10, 25));
     QVERIFY(noticetest::WaitForReplies(form_));
     QVERIFY(WaitForSettledList(form_));
+    QCOMPARE(List(form_)->verticalScrollBar()->value(), 0);
     ScrollToEnd(form_);
     QCOMPARE(asked.count(), 3);  // with the button's first page
     QCOMPARE(asked.last(), (QVariantList{kUser, 1, 10}));
