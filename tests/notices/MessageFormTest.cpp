@@ -1,10 +1,12 @@
 #include "MessageFormTest.h"
 
 #include "../realtime_store/StoreTestSupport.h"
+#include "ChatEnvelopeJson.h"
 #include "NoticeTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "notices/MessageForm.h"
 #include "notices/MessageItemWidget.h"
+#include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -260,6 +263,43 @@ void MessageFormTest::ArrivingNoticesAreStoredAndCounted()
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
     QCOMPARE(Rows(form_), (QStringList{Newest(4, 4) << QStringLiteral("end")}));
+}
+
+void MessageFormTest::CommentsSharingLowBitsAreBothListed()
+{
+    // Comments 5 and 2^32 + 5 on one activity by one author, in one envelope
+    // of the chat channel: the record's field keeps 5 of both.
+    vltest::ChatMailbox* mailbox = noticetest::Mailbox();
+    QVERIFY(mailbox);
+    VLSocketClient* client = VLSocketClient::instance();
+    client->SetReconnectDelay(100, 400);
+    client->Connect(kUser, "notice-list-test-session");
+    const auto disconnect = qScopeGuard([client] {
+        client->Disconnect();
+        client->SetReconnectDelay(5000, 25000);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(noticetest::Prepare()->ConnectedClients(QStringLiteral("/chat")), 1, 20000);
+    QSignalSpy counted(SignalForwarder::instance(), &SignalForwarder::IncreaseUnreadMessageCount);
+    const qint64 far_five = (Q_INT64_C(1) << 32) + 5;
+    const QString id = mailbox->Post(vltest::ChatEnvelope({vltest::Block(
+        {}, {vltest::Comment(3001, 301, 9001, 5, QString::fromUtf8("第五条")),
+             vltest::Comment(3001, 301, 9001, far_five, QString::fromUtf8("远处的第五条"))})}));
+    QVERIFY(!id.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(mailbox->AcknowledgementsOf(id), 1, 20000);
+
+    // Both new to the user, both stored.
+    QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 1, 20000);
+    QCOMPARE(counted.first().first().toInt(), 2);
+    storetest::WaitForStore();
+    QCOMPARE(storetest::CountUnread(kUser), std::optional<int>(2));
+
+    // Both listed.
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QStringList rows = Rows(form_);
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (QStringList{QString::fromUtf8("end"), QString::fromUtf8("第五条"),
+                                QString::fromUtf8("远处的第五条")}));
 }
 
 void MessageFormTest::ClickAnnouncesTheNotice()

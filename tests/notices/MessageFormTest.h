@@ -25,6 +25,7 @@ private slots:
     void AsksForOnePageAtATime();
     void SlidesInFromTheRightEdge();
     void ArrivingNoticesAreStoredAndCounted();
+    void CommentsSharingLowBitsAreBothListed();
     void ClickAnnouncesTheNotice();
     void ClosingEndsTheVisit();
     void FailingLookUpsLeaveTheListOpen();

@@ -19,6 +19,27 @@ namespace {
 
 const QDateTime kSendDate(QDate(2024, 2, 29), QTime(23, 59, 58, 765), Qt::OffsetFromUTC, 0);
 
+// The index by which format 4 kept a notice once: the low 32 bits of its
+// comment, like or activity id, as the record's field holds them.
+const QString kFormat4OnceIndex = QStringLiteral(
+    "create unique index NoticeMessageOnce on NoticeMessage(receiver_id, message_type, message_id, "
+    "activity_id, message_from)");
+
+// A comment of user 3001 on activity 9001 in circle 301, for user 5.
+VLNoticeMessage CommentOn9001(qint64 comment_id, const QString& text)
+{
+    VLNoticeMessage comment;
+    comment.message_type = VLNoticeMessage::kComment;
+    comment.message_id = int(quint32(comment_id));
+    comment.whole_message_id = comment_id;
+    comment.activity_id = 9001;
+    comment.group_id = 301;
+    comment.message_from = 3001;
+    comment.message_text = text;
+    comment.send_date = kSendDate;
+    return comment;
+}
+
 // Every operation, with the number of results it delivered.
 int ResultsOfEveryOperation()
 {
@@ -168,21 +189,24 @@ void StoreFileTest::OlderFormatMigrates_data()
     QTest::newRow("format 2") << QStringList{notice_table, circle_table, counts,
                                              QStringLiteral("PRAGMA user_version = 2")}
                               << QVector<int>{} << 4 << 8 << 0;
-    // Format 3, the previous one, as that release left a file: the page
-    // index and the display values, and nothing that keeps a notice once.
-    QTest::newRow("format 3")
-        << QStringList{notice_table,
-                       circle_table,
-                       QStringLiteral(
-                           "create index NoticeMessagePage on NoticeMessage(receiver_id, send_date)"),
-                       QStringLiteral("create table NoticeDisplayCache(kind text, item_id int, value text, "
-                                      "receiver_id int, primary key(kind, item_id, receiver_id))"),
-                       notices,
-                       counts,
-                       QStringLiteral("insert into NoticeDisplayCache values ('group_name', 2, '教研室', 7), "
-                                      "('user_nickname', 3, '张伟', 7)"),
-                       QStringLiteral("PRAGMA user_version = 3")}
-        << QVector<int>{42, 41} << 4 << 0 << 2;
+    // Format 3 as that release left a file: the page index and the display
+    // values, and nothing that keeps a notice once.
+    const QStringList format_3_file{
+        notice_table,
+        circle_table,
+        QStringLiteral("create index NoticeMessagePage on NoticeMessage(receiver_id, send_date)"),
+        QStringLiteral("create table NoticeDisplayCache(kind text, item_id int, value text, "
+                       "receiver_id int, primary key(kind, item_id, receiver_id))"),
+        notices,
+        counts,
+        QStringLiteral("insert into NoticeDisplayCache values ('group_name', 2, '教研室', 7), "
+                       "('user_nickname', 3, '张伟', 7)")};
+    QTest::newRow("format 3") << (format_3_file + QStringList{QStringLiteral("PRAGMA user_version = 3")})
+                              << QVector<int>{42, 41} << 4 << 0 << 2;
+    // Format 4, the previous one: a notice once by the low bits of its id.
+    QTest::newRow("format 4") << (format_3_file +
+                                  QStringList{kFormat4OnceIndex, QStringLiteral("PRAGMA user_version = 4")})
+                              << QVector<int>{42, 41} << 4 << 0 << 2;
 }
 
 void StoreFileTest::OlderFormatMigrates()
@@ -321,8 +345,8 @@ void StoreFileTest::CopiesOfANoticeAreFoldedOnce()
     SideConnection current;
     QVERIFY(!current.Execute({QStringLiteral(
         "insert into NoticeMessage(message_type, message_id, activity_id, group_id, message_from, "
-        "message_text, send_date, read, receiver_id) values (1, 42, 1, 2, 3, '', '2024-01-02T00:00:00.000Z', "
-        "0, 5)")}));
+        "message_text, send_date, read, receiver_id, whole_message_id) values (1, 42, 1, 2, 3, '', "
+        "'2024-01-02T00:00:00.000Z', 0, 5, 42)")}));
 }
 
 void StoreFileTest::NewerFormatIsRefusedUntouched()
@@ -341,4 +365,98 @@ void StoreFileTest::NewerFormatIsRefusedUntouched()
     QVERIFY2(log.Contains(QStringLiteral("newer than format %1 of this program").arg(kCurrentStoreFormat)),
              qPrintable(log.Lines().join(QLatin1Char('\n'))));
     QVERIFY(FileBytes(StoreFilePath()) == before);
+}
+
+void StoreFileTest::CommentsSharingLowBitsAreTwoNotices_data()
+{
+    // What the store's file is before it opens: statements on a new file,
+    // or on the file of this release.
+    QTest::addColumn<bool>("on_current_file");
+    QTest::addColumn<QStringList>("statements");
+    // Comments the file holds, each sent again after it opened.
+    QTest::addColumn<QVector<qint64>>("held");
+
+    QTest::newRow("new file") << false << QStringList{} << QVector<qint64>{};
+    // As the previous release left it, with a comment whose id fills 32
+    // bits (stored as a negative int) beside a small one.
+    QTest::newRow("file of format 4")
+        << false
+        << QStringList{CreateNoticeTableStatement(QStringLiteral("NoticeMessage")),
+                       CreateGroupTableStatement(QStringLiteral("GroupMessage")),
+                       QStringLiteral(
+                           "create index NoticeMessagePage on NoticeMessage(receiver_id, send_date)"),
+                       QStringLiteral("create table NoticeDisplayCache(kind text, item_id int, value text, "
+                                      "receiver_id int, primary key(kind, item_id, receiver_id))"),
+                       kFormat4OnceIndex,
+                       QStringLiteral("insert into NoticeMessage(message_type, message_id, activity_id, "
+                                      "group_id, message_from, message_text, send_date, read, receiver_id) "
+                                      "values (0, 41, 9001, 301, 3001, '四十一', '2024-01-01T08:00:00.000Z', "
+                                      "1, 5), (0, -1294967296, 9001, 301, 3001, '三十亿', "
+                                      "'2024-01-01T09:00:00.000Z', 0, 5)"),
+                       QStringLiteral("PRAGMA user_version = 4")}
+        << QVector<qint64>{41, Q_INT64_C(3000000000)};
+    // A notice table lost from a file of this format is made again in its
+    // shape.
+    QTest::newRow("notice table made again")
+        << true << QStringList{QStringLiteral("drop table NoticeMessage")} << QVector<qint64>{};
+}
+
+void StoreFileTest::CommentsSharingLowBitsAreTwoNotices()
+{
+    QFETCH(bool, on_current_file);
+    QFETCH(QStringList, statements);
+    QFETCH(QVector<qint64>, held);
+
+    WaitForStore();
+    if (!on_current_file)
+        QVERIFY(QFile::remove(StoreFilePath()));
+    if (!statements.isEmpty()) {
+        SideConnection side;
+        QVERIFY(side.Execute(statements));
+    }
+    QVERIFY(InitStore());
+    const std::optional<int> unread_before = CountUnread(5);
+    QVERIFY(unread_before);
+
+    // Comments 5 and 2^32 + 5, both new; the record's field keeps 5 for both.
+    const qint64 far_five = (Q_INT64_C(1) << 32) + 5;
+    const auto answer = StoreNew(
+        5, {CommentOn9001(5, QStringLiteral("五")), CommentOn9001(far_five, QStringLiteral("远五"))});
+    QVERIFY(answer);
+    QCOMPARE(answer->size(), 2);
+    QVERIFY(answer->at(0).id > 0);
+    QCOMPARE(answer->at(1).id, answer->at(0).id + 1);
+    // The earlier rows are the comments they were.
+    for (const qint64 comment_id : held) {
+        const auto again = StoreNew(5, {CommentOn9001(comment_id, QStringLiteral("又一次"))});
+        QVERIFY(again);
+        QVERIFY2(again->isEmpty(), qPrintable(QString::number(comment_id)));
+    }
+    // Sent again, each is its own row.
+    const auto resent = StoreNew(
+        5, {CommentOn9001(far_five, QStringLiteral("远五")), CommentOn9001(5, QStringLiteral("五"))});
+    QVERIFY(resent);
+    QVERIFY(resent->isEmpty());
+
+    const auto page = LoadPage(5, 0);
+    QVERIFY(page);
+    QCOMPARE(page->size(), held.size() + 2);
+    QStringList rows;
+    for (const VLNoticeMessage& notice : *page) {
+        if (notice.id >= answer->at(0).id)
+            rows << QStringLiteral("%1 m%2 w%3")
+                        .arg(notice.message_text)
+                        .arg(notice.message_id)
+                        .arg(notice.whole_message_id);
+    }
+    QCOMPARE(rows, (QStringList{QStringLiteral("远五 m5 w4294967301"), QStringLiteral("五 m5 w5")}));
+    QCOMPARE(CountUnread(5), std::optional<int>(*unread_before + 2));
+
+    SideConnection current;
+    QCOMPARE(current.Column(QStringLiteral("PRAGMA user_version")),
+             QVariantList{qlonglong(kCurrentStoreFormat)});
+    QCOMPARE(current.Column(QStringLiteral("PRAGMA index_info(NoticeMessageOnce)"), 2),
+             (QVariantList{QStringLiteral("receiver_id"), QStringLiteral("message_type"),
+                           QStringLiteral("whole_message_id"), QStringLiteral("activity_id"),
+                           QStringLiteral("message_from")}));
 }

@@ -18,4 +18,6 @@ private slots:
     void OlderFormatMigrates();
     void NewerFormatIsRefusedUntouched();
     void CopiesOfANoticeAreFoldedOnce();
+    void CommentsSharingLowBitsAreTwoNotices_data();
+    void CommentsSharingLowBitsAreTwoNotices();
 };

@@ -233,11 +233,15 @@ bool DatabaseManager::InitDatabase()
         return false;
     };
     // Files of every format hold both tables; a missing one is made again.
-    if (!IsTableExist(kNoticeMessageTable) && !CreateNoticeMessageTable(kNoticeMessageTable))
+    const bool notice_table_made = !IsTableExist(kNoticeMessageTable);
+    if (notice_table_made && !CreateNoticeMessageTable(kNoticeMessageTable))
         return creation_failed(kNoticeMessageTable);
     if (!IsTableExist(kGroupMessageTable) && !CreateGroupMessageTable(kGroupMessageTable))
         return creation_failed(kGroupMessageTable);
-    if (format < kCurrentStoreFormat && !MigrateStore(database_, format)) {
+    // A notice table made anew has the first format's columns and indexes,
+    // whatever the file says; the steps find none of its rows to change.
+    const int migrate_from = notice_table_made ? 0 : format;
+    if (migrate_from < kCurrentStoreFormat && !MigrateStore(database_, migrate_from)) {
         qCWarning(lcStore).noquote() << QStringLiteral("cannot bring the database to its current format: ") +
                                             ErrorText(database_.lastError());
         return false;
