@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <memory>
 
+Q_DECLARE_METATYPE(storetest::DamagedFile)
+
 namespace {
 
 constexpr int kUser = 1001;
@@ -419,4 +421,59 @@ void MessageFormTest::FailingLookUpsLeaveTheListOpen()
     QCOMPARE(MessageBoxForm::ShownBoxes().first().text, QString::fromUtf8("加载失败，请重新尝试"));
     QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 300));
     WaitForFocusToLeave(was_active);
+}
+
+void MessageFormTest::UnreadableStoreFileStillOpensTheList_data()
+{
+    QTest::addColumn<storetest::DamagedFile>("damage");
+    QTest::newRow("garbage") << storetest::DamagedFile::Garbage;
+    QTest::newRow("cut in half") << storetest::DamagedFile::CutInHalf;
+    QTest::newRow("another program's database") << storetest::DamagedFile::OtherProgramsDatabase;
+}
+
+void MessageFormTest::UnreadableStoreFileStillOpensTheList()
+{
+    // The store's file as a start-up finds it.
+    QFETCH(storetest::DamagedFile, damage);
+    QVERIFY(storetest::PutDamagedFile(damage));
+    const QByteArray before = storetest::FileBytes(storetest::StoreFilePath());
+    emit DatabaseManager::instance()->InitDatabaseSignal();
+    storetest::WaitForStore();
+    QObject main_window_part;
+    connect(SignalForwarder::instance(), &SignalForwarder::SendMessageFormScrollValue, &main_window_part,
+            [this](int) { form_->ClearMessageList(); });
+
+    // A notice of this run is stored and counted, and the list opens on it.
+    QSignalSpy counted(SignalForwarder::instance(), &SignalForwarder::IncreaseUnreadMessageCount);
+    emit SignalForwarder::instance()->NewMessageList({Numbered(1)});
+    QTRY_COMPARE(counted.count(), 1);
+    MessageBoxForm::SetNextAnswer(1);
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QCOMPARE(Rows(form_), (QStringList{QString::fromUtf8("第1条"), QStringLiteral("end")}));
+    QVERIFY(noticetest::WaitForReplies(form_));
+    // The user is told that earlier notices cannot be read once the list
+    // has closed (a toast would close it), and not on the next visit.
+    QVERIFY(!QTest::qWaitFor([] { return !MessageBoxForm::ShownBoxes().isEmpty(); }, 300));
+    QVERIFY(form_->isVisible());
+    bool was_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    form_->close();
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text,
+             QString::fromUtf8("本地消息记录无法读取，之前的消息无法查看"));
+    WaitForFocusToLeave(was_active);
+
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QCOMPARE(Rows(form_), (QStringList{QString::fromUtf8("第1条"), QStringLiteral("end")}));
+    QVERIFY(noticetest::WaitForReplies(form_));
+    was_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    form_->close();
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 300));
+    WaitForFocusToLeave(was_active);
+
+    // The file is as it was, for whoever recovers it.
+    storetest::WaitForStore();
+    QVERIFY(storetest::FileBytes(storetest::StoreFilePath()) == before);
 }

@@ -29,6 +29,8 @@ private slots:
     void ClickAnnouncesTheNotice();
     void ClosingEndsTheVisit();
     void FailingLookUpsLeaveTheListOpen();
+    void UnreadableStoreFileStillOpensTheList_data();
+    void UnreadableStoreFileStillOpensTheList();
 
 private:
     std::unique_ptr<QWidget> main_window_;

@@ -15,6 +15,8 @@
 
 using namespace storetest;
 
+Q_DECLARE_METATYPE(storetest::DamagedFile)
+
 namespace {
 
 const QDateTime kSendDate(QDate(2024, 2, 29), QTime(23, 59, 58, 765), Qt::OffsetFromUTC, 0);
@@ -39,6 +41,9 @@ VLNoticeMessage CommentOn9001(qint64 comment_id, const QString& text)
     comment.send_date = kSendDate;
     return comment;
 }
+
+// The operations of ResultsOfEveryOperation that deliver a result.
+constexpr int kOperationsWithResults = 4;
 
 // Every operation, with the number of results it delivered.
 int ResultsOfEveryOperation()
@@ -108,18 +113,23 @@ void StoreFileTest::BadPasswordChangesNothing_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("logged");
+    // A file that does not open under the password is one the store cannot
+    // read: the run's notices are kept in memory.
+    QTest::addColumn<bool>("in_memory");
 
     QTest::newRow("wrong password")
         << "not-the-password-of-this-file"
-        << "Can not open connection: Error opening database: file is encrypted or is not a database";
+        << "Can not open connection: Error opening database: file is encrypted or is not a database" << true;
     QTest::newRow("empty password") << ""
-                                    << "Can not open connection: the database password setting is empty";
+                                    << "Can not open connection: the database password setting is empty"
+                                    << false;
 }
 
 void StoreFileTest::BadPasswordChangesNothing()
 {
     QFETCH(QString, password);
     QFETCH(QString, logged);
+    QFETCH(bool, in_memory);
 
     const QString right_password = DatabasePassword();
     const auto stored = Store(1, MakeNotice(1, kSendDate, QStringLiteral("before")));
@@ -130,8 +140,8 @@ void StoreFileTest::BadPasswordChangesNothing()
     SetPasswordSetting(password);
     {
         vltest::LogCapture log;
-        QVERIFY(!InitStore());
-        QCOMPARE(ResultsOfEveryOperation(), 0);
+        QCOMPARE(InitStore(), in_memory);
+        QCOMPARE(ResultsOfEveryOperation(), in_memory ? kOperationsWithResults : 0);
         QVERIFY2(log.Contains(logged), qPrintable(log.Lines().join(QLatin1Char('\n'))));
         const QStringList lines = log.Lines();
         for (const QString& line : lines) {
@@ -459,4 +469,58 @@ void StoreFileTest::CommentsSharingLowBitsAreTwoNotices()
              (QVariantList{QStringLiteral("receiver_id"), QStringLiteral("message_type"),
                            QStringLiteral("whole_message_id"), QStringLiteral("activity_id"),
                            QStringLiteral("message_from")}));
+}
+
+void StoreFileTest::UnreadableFileIsKeptAndTheRunInMemory_data()
+{
+    QTest::addColumn<DamagedFile>("damage");
+    QTest::addColumn<QString>("logged");
+
+    const QString not_a_database = QStringLiteral("file is encrypted or is not a database");
+    QTest::newRow("garbage") << DamagedFile::Garbage << not_a_database;
+    QTest::newRow("cut in half") << DamagedFile::CutInHalf << QStringLiteral("malformed");
+    QTest::newRow("another program's database") << DamagedFile::OtherProgramsDatabase << not_a_database;
+}
+
+void StoreFileTest::UnreadableFileIsKeptAndTheRunInMemory()
+{
+    QFETCH(DamagedFile, damage);
+    QFETCH(QString, logged);
+
+    QVERIFY(PutDamagedFile(damage));
+    const QByteArray before = FileBytes(StoreFilePath());
+    QVERIFY(!before.isEmpty());
+    QObject receiver;
+    int told = 0;
+    connect(DatabaseManager::instance(), &DatabaseManager::EarlierNoticesUnreadable, &receiver,
+            [&told] { ++told; });
+
+    vltest::LogCapture log;
+    QVERIFY(InitStore());
+    QVERIFY2(log.Contains(logged) && log.Contains(QStringLiteral("kept in memory only")),
+             qPrintable(log.Lines().join(QLatin1Char('\n'))));
+
+    // Every page is answered, from this run's notices, and says so.
+    const auto empty = LoadPage(1, 0);
+    QVERIFY(empty);
+    QVERIFY(empty->isEmpty());
+    QCOMPARE(told, 1);
+    const auto answer = StoreNew(
+        1, {MakeNotice(1, kSendDate, QStringLiteral("本次的评论")), MakeNotice(2, kSendDate.addSecs(1))});
+    QVERIFY(answer);
+    QCOMPARE(answer->size(), 2);
+    QCOMPARE(StoreNew(1, {MakeNotice(1, kSendDate, QStringLiteral("本次的评论"))})->size(), 0);
+    const auto page = LoadPage(1, 0);
+    QVERIFY(page);
+    QCOMPARE(page->size(), 2);
+    QCOMPARE(page->last().message_text, QStringLiteral("本次的评论"));
+    QCOMPARE(LoadPage(1, 1)->size(), 0);
+    QCOMPARE(told, 2);
+    QCOMPARE(CountUnread(1), std::optional<int>(2));
+    QCOMPARE(ResultsOfEveryOperation(), kOperationsWithResults);
+
+    // Nothing of it reaches the file, which stays for whoever recovers it.
+    WaitForStore();
+    QVERIFY(FileBytes(StoreFilePath()) == before);
+    QVERIFY(!QFile::exists(StoreFilePath() + QStringLiteral("-journal")));
 }
