@@ -33,20 +33,6 @@ namespace {
 const QString kEventPath = QStringLiteral("/kqgroup-event/");
 const QString kBasicInfoPath = QStringLiteral("/kqgroup-event-basic-info/");
 
-// Opens the page for a demo circle as the overlay does and waits until the
-// page of the reply is shown.
-bool Open(GroupEventForm* form, int circle)
-{
-    form->SetCurrentGroup(getest::DemoCircle(circle));
-    if (!getest::ShowPage(form))
-        return false;
-    QWidget* before = form->currentWidget();
-    GroupEventDetailForm* editor = form->detail_form();
-    form->LoadGroupEvent();
-    return QTest::qWaitFor([&]() { return form->currentWidget() != before || form->detail_form() != editor; },
-                           10000);
-}
-
 QStringList FeeTable(const QWidget* page)
 {
     QStringList cells;
@@ -86,7 +72,7 @@ void EventPageTest::OwnerSeesTheFilledEditor()
 {
     GroupEventForm form;
     QVERIFY(!form.detail_form()->submit_button()->isEnabled());
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     QCOMPARE(form.currentWidget(), editor);
     QVERIFY(platform_->Requests(kBasicInfoPath).isEmpty());
@@ -108,7 +94,7 @@ void EventPageTest::OwnerWithoutEventGetsAnEmptyEditor()
 {
     platform_->SetJsonReply(QStringLiteral("GET"), kEventPath, 200, QJsonObject{{"created", false}});
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     QCOMPARE(editor->submit_button()->text(), QStringLiteral("创建活动"));
     QVERIFY(!editor->registrations_button()->isVisible());
@@ -139,7 +125,7 @@ void EventPageTest::MemberSeesTheReadOnlyPage()
     const vltest::ScopedTimeZone time_zone("Asia/Shanghai");
 
     GroupEventForm form;
-    QVERIFY(Open(&form, circle));
+    QVERIFY(getest::OpenEventPage(&form, circle));
     QWidget* page = form.info_page();
     QVERIFY(page);
     QCOMPARE(form.currentWidget(), page);
@@ -173,7 +159,7 @@ void EventPageTest::MemberSeesTheReadOnlyPage()
 void EventPageTest::ReadOnlyLinkIsCopied()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kMemberCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kMemberCircle));
     auto* link = Child<QLabel>(form.info_page(), "info_link_label_");
     const QString full =
         ServerSettings::instance().ApiRoot() + QStringLiteral("kqevent/grade1_open_day/register/");
@@ -198,7 +184,7 @@ void EventPageTest::LoadOfAnEarlierCircleIsDropped()
     GroupEventForm form;
     form.SetCurrentGroup(getest::DemoCircle(getest::kMemberCircle));
     form.LoadGroupEvent();
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     QTRY_COMPARE(platform_->Requests(kBasicInfoPath).size(), 1);
     QVERIFY(!QTest::qWaitFor([&]() { return form.info_page() != nullptr; }, 1500));
     QCOMPARE(form.currentWidget(), form.detail_form());
@@ -207,7 +193,7 @@ void EventPageTest::LoadOfAnEarlierCircleIsDropped()
 void EventPageTest::SavingRefillsWithoutRebuilding()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     GroupEventRegisteredForm* list = form.registered_form();
     QLineEdit* name = vltest::Edit(editor, "name_edit_");
@@ -242,14 +228,14 @@ void EventPageTest::SaveAnsweredAfterAReload()
     QFETCH(QString, outcome);
     platform_->SetReply(QStringLiteral("POST"), kEventPath, status, QByteArrayLiteral("{}"), {}, 1500);
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     const QPointer<GroupEventDetailForm> editor = form.detail_form();
     vltest::Edit(editor, "name_edit_")->setText(QStringLiteral("青禾教研年会（第二届）"));
     editor->submit_button()->click();
     QTRY_VERIFY(!platform_->Requests(kEventPath).isEmpty());
     // Closed and opened again before the answer: the pages are new.
     vltest::Click(editor, "close_button_");
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     QTRY_VERIFY(!editor);
     QTRY_VERIFY_WITH_TIMEOUT(!MessageBoxForm::ShownBoxes().isEmpty(), 10000);
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, outcome);
@@ -258,7 +244,7 @@ void EventPageTest::SaveAnsweredAfterAReload()
 void EventPageTest::PagesSwitchAndCloseDisablesButtons()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     QSignalSpy closed(&form, &GroupEventForm::CloseGroupEventForm);
 
@@ -277,7 +263,7 @@ void EventPageTest::PagesSwitchAndCloseDisablesButtons()
     QVERIFY(!editor->registrations_button()->isEnabled());
 
     // The next opening builds enabled buttons again.
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     QVERIFY(form.detail_form()->submit_button()->isEnabled());
     vltest::Click(form.detail_form(), "close_button_");
     QCOMPARE(closed.size(), 2);
@@ -287,7 +273,7 @@ void EventPageTest::PagesSwitchAndCloseDisablesButtons()
 void EventPageTest::NetworkErrorKeepsThePages()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     platform_->SetReply(QStringLiteral("GET"), kEventPath, 500, "{}");
     form.LoadGroupEvent();
