@@ -205,7 +205,7 @@ void CreateGroupTest::LateCreationReachesTheLists()
     const int made = MadeOrgCircle(QStringLiteral("迟到的圈"));
     QVERIFY(made > 0);
     platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/kqorg-group-edit/"), 200,
-                        QByteArrayLiteral("{\"id\":") + QByteArray::number(made) + '}', {}, 1500);
+                        QByteArrayLiteral("{\"id\":") + QByteArray::number(made) + '}', {}, 2500);
     QTest::mouseClick(create_in_organisation, Qt::LeftButton);
     vltest::Type(form->name_edit(), QStringLiteral("late"));
     QTest::mouseClick(form->create_button(), Qt::LeftButton);
@@ -218,7 +218,7 @@ void CreateGroupTest::LateCreationReachesTheLists()
 
     // The answer leaves the open form as the user fills it in.
     QVERIFY(!QTest::qWaitFor(
-        [&]() { return !form->isVisible() || form->name_edit()->text() != QStringLiteral("second"); }, 2500));
+        [&]() { return !form->isVisible() || form->name_edit()->text() != QStringLiteral("second"); }, 3500));
     QVERIFY(!mwtest::RowTexts(lists).contains(QString::number(made)));
     // Once the form is left, the circle the platform made is listed and opens.
     emit SignalForwarder::instance()->HideCreateGroupForm();
@@ -337,7 +337,6 @@ void CreateGroupTest::CreationLocksTheForm()
     QTest::keyClicks(form.description_edit(), QStringLiteral("intro"));
     QSignalSpy created(&form, &CreateGroupForm::CreateGroupSuccess);
     QTest::mouseClick(form.create_button(), Qt::LeftButton);
-    QTRY_COMPARE(platform_->Requests(path).size(), 1);
 
     // Typed and clicked while the request runs: nothing of it is taken.
     vltest::Type(form.name_edit(), QStringLiteral("x"));
@@ -348,6 +347,7 @@ void CreateGroupTest::CreationLocksTheForm()
     QCOMPARE(form.description_edit()->toPlainText(), QStringLiteral("intro"));
     QVERIFY(!form.public_button()->isChecked() && !form.join_review_button()->isChecked());
     QVERIFY(!form.create_button()->isEnabled());
+    QTRY_COMPARE(platform_->Requests(path).size(), 1);
 
     QTRY_VERIFY(form.name_edit()->isEnabled());
     QCOMPARE(created.count(), succeeds ? 1 : 0);

@@ -293,9 +293,8 @@ void EventPageTest::SaveLocksTheEditorUntilRefilled()
     name->setText(QStringLiteral("typed name"));
     platform_->SetReply(QStringLiteral("POST"), kEventPath, status, QByteArrayLiteral("{}"), {}, 1000);
     ScriptEventReply(platform_.get(), getest::kOwnedCircle, getest::kOwnedEventId,
-                     QStringLiteral("server side name"), 1000);
+                     QStringLiteral("server side name"), 3000);
     editor->submit_button()->click();
-    QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")).size(), 1);
 
     // What the save carries cannot change until its answer came; closing can.
     const auto locked_and_typed_into = [&]() {
@@ -308,6 +307,7 @@ void EventPageTest::SaveLocksTheEditorUntilRefilled()
                !extra_field->text().endsWith(QLatin1Char('y'));
     };
     QVERIFY(locked_and_typed_into());
+    QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")).size(), 1);
     if (status == 200) {
         // The refill follows the save; the editor stays locked until it came.
         QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("GET")).size(), 1);
@@ -324,21 +324,21 @@ void EventPageTest::SaveLocksTheEditorUntilRefilled()
 
 void EventPageTest::RefillAfterASwitchBelongsToTheCircleThatSaved()
 {
+    // Another circle the user owns, whose event comes after the save's answer.
+    VLFavoGroup other = getest::DemoCircle(getest::kMemberCircle);
+    other.owner = GetCurrentUserInfo().id;
     GroupEventForm form;
     QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     const QPointer<GroupEventDetailForm> saving = form.detail_form();
     platform_->ClearRequests();
+    ScriptEventReply(platform_.get(), getest::kMemberCircle, 77, QStringLiteral("另一个圈的活动"), 4000);
+    platform_->SetReply(QStringLiteral("POST"), kEventPath, 200, QByteArrayLiteral("{}"), {}, 2000);
     vltest::Edit(saving, "name_edit_")->setText(QStringLiteral("青禾教研年会（第二届）"));
-    platform_->SetReply(QStringLiteral("POST"), kEventPath, 200, QByteArrayLiteral("{}"), {}, 1500);
     saving->submit_button()->click();
     QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")), QStringList{QStringLiteral("301")});
 
-    // Closed before the answer, and the event of another circle the user
-    // owns opened; that circle's event comes after the save's answer.
+    // Closed before the answer, and the other circle's event opened.
     vltest::Click(saving, "close_button_");
-    VLFavoGroup other = getest::DemoCircle(getest::kMemberCircle);
-    other.owner = GetCurrentUserInfo().id;
-    ScriptEventReply(platform_.get(), getest::kMemberCircle, 77, QStringLiteral("另一个圈的活动"), 3000);
     QVERIFY(getest::OpenEventPage(&form, other));
 
     // The refill asked for the circle that saved; the other circle's pages
