@@ -73,17 +73,27 @@ void ReportDocumentChain::Start(const QString& file_path)
     run->relay = ReportChainRelay::Create();
     run->file_path = file_path;
     run_ = run;
+    // The relay's connections hold the run weakly: the run holds the relay,
+    // so a strong hold would keep both, and the run's document, for good.
+    // A run nobody holds any more is cancelled, and what it says is dropped.
     ReportChainRelay* relay = run->relay.get();
-    connect(relay, &ReportChainRelay::ProgressMaximum, this, [this, run](int maximum) {
-        if (IsCurrent(run))
+    const std::weak_ptr<Run> weak = run;
+    connect(relay, &ReportChainRelay::ProgressMaximum, this, [this, weak](int maximum) {
+        if (IsCurrent(weak.lock()))
             emit ProgressMaximum(maximum);
     });
-    connect(relay, &ReportChainRelay::Progress, this, [this, run](int value) {
-        if (IsCurrent(run))
+    connect(relay, &ReportChainRelay::Progress, this, [this, weak](int value) {
+        if (IsCurrent(weak.lock()))
             emit Progress(value);
     });
-    connect(relay, &ReportChainRelay::ConversionFinished, this, [this, run]() { OnConversionFinished(run); });
-    connect(relay, &ReportChainRelay::UploadsFinished, this, [this, run]() { OnUploadsFinished(run); });
+    connect(relay, &ReportChainRelay::ConversionFinished, this, [this, weak]() {
+        if (const std::shared_ptr<Run> run = weak.lock())
+            OnConversionFinished(run);
+    });
+    connect(relay, &ReportChainRelay::UploadsFinished, this, [this, weak]() {
+        if (const std::shared_ptr<Run> run = weak.lock())
+            OnUploadsFinished(run);
+    });
     run->conversion = QtConcurrent::run([run]() { ConvertReportDocument(run); });
 }
 

@@ -329,3 +329,42 @@ void PrepostComposerTest::AFailedPostLeavesTheReportReady()
     QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("预发布失败，请检查网络后重试")});
     QVERIFY(form.file_process_form());
 }
+
+void PrepostComposerTest::TenRunsLeaveOneDocumentOpen()
+{
+    platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 201,
+                            QJsonObject{{QStringLiteral("id"), 9300}});
+    CreatePrepostActivityForm form;
+    form.SetCurrentGroup(DemoCircle());
+    form.show();
+    QSignalSpy confirmed(&form, &CreatePrepostActivityForm::ConfirmPrepost);
+    // Nine runs leave the form each its own way (the card removed, return,
+    // close, pre-posted); the tenth stays ready.
+    for (int run = 0; run < 10; ++run) {
+        QVERIFY(
+            ChooseReadyDocument(form, reporttest::WriteReportPdf(QStringLiteral("run-%1.pdf").arg(run), 1)));
+        if (run == 9)
+            break;
+        MessageBoxForm::SetNextAnswer(1);
+        switch (run % 4) {
+            case 0:
+                form.file_process_form()->OnCancelButtonClicked();
+                break;
+            case 1:
+                form.return_button()->click();
+                break;
+            case 2:
+                form.close_button()->click();
+                break;
+            default:
+                form.confirm_button()->click();
+                QTRY_COMPARE_WITH_TIMEOUT(confirmed.count(), run / 4 + 1, kWaitMs);
+                break;
+        }
+        QTRY_VERIFY(!form.file_process_form());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), 1, kWaitMs);
+    MessageBoxForm::SetNextAnswer(1);
+    form.file_process_form()->OnCancelButtonClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), 0, kWaitMs);
+}

@@ -269,3 +269,40 @@ void ReportSettingFormTest::APostLocksTheFormUntilItFails()
     for (QWidget* input : inputs)
         QVERIFY(input->isEnabled());
 }
+
+void ReportSettingFormTest::TenRunsLeaveOneDocumentOpen()
+{
+    platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 201,
+                            QJsonObject{{QStringLiteral("id"), 9001}});
+    ReportSettingForm form;
+    form.show();
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+    QSignalSpy begin(SignalForwarder::instance(), &SignalForwarder::ReportBegin);
+    // The voice report form owns a document handed over; here it goes at once.
+    connect(&form, &ReportSettingForm::SetPdfEntity, this, [](PdfEntity* pdf) { delete pdf; });
+    // Nine runs leave the form each its own way (the card removed, the form
+    // closed, the report begun); the tenth stays ready.
+    for (int run = 0; run < 10; ++run) {
+        FileDialogHelper::SetNextResult(WriteReportPdf(QStringLiteral("run-%1.pdf").arg(run), 1));
+        form.file_button()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), run + 1, kWaitMs);
+        if (run == 9)
+            break;
+        MessageBoxForm::SetNextAnswer(1);
+        if (run % 3 == 0) {
+            QMetaObject::invokeMethod(form.file_process_form(), "OnCancelButtonClicked");
+        } else if (run % 3 == 1) {
+            form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("草稿"));
+            QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+        } else {
+            const int begun = begin.count();
+            form.begin_button()->click();
+            QTRY_COMPARE_WITH_TIMEOUT(begin.count(), begun + 1, kWaitMs);
+        }
+        QTRY_VERIFY(!form.file_process_form());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), 1, kWaitMs);
+    MessageBoxForm::SetNextAnswer(1);
+    QMetaObject::invokeMethod(form.file_process_form(), "OnCancelButtonClicked");
+    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), 0, kWaitMs);
+}

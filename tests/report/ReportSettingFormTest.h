@@ -19,6 +19,7 @@ private slots:
     void CancellingStopsTheRunAndANewFileStartsAfresh();
     void ClosingAsksOnlyWhenSomethingWasEntered();
     void APostLocksTheFormUntilItFails();
+    void TenRunsLeaveOneDocumentOpen();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;
