@@ -1,5 +1,6 @@
 #include "ReportDocumentChain.h"
 
+#include "AbandonedLiveReport.h"
 #include "ReportDocumentChainRun.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
@@ -18,6 +19,8 @@ const QString kTextConversionFailed = QStringLiteral("文件处理失败，请�
 const QString kTextTooManyPages = QStringLiteral("报告文件超过%1页，请重新选择");
 const QString kTextTooComplex = QStringLiteral("报告文件过于复杂，无法处理，请重新选择");
 const QString kTextUploadFailed = QStringLiteral("上传文件失败，请重试");
+// The status of a report posted to begin at once.
+constexpr int kLiveStatus = 1;
 
 QString ConversionFailureText(const ReportChainRun& run)
 {
@@ -210,13 +213,18 @@ void ReportDocumentChain::Post(VLReport report, int status)
         // Read now: a held answer outlives its reply.
         const QJsonObject answer = ok ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject();
         std::function<void()> deliver = [this, run, ok, answer, report]() mutable {
-            if (!IsCurrent(run))
+            if (ok)
+                report.SetActivityInfo(answer);
+            if (!IsCurrent(run)) {
+                // Dropped, but a live report the server made would stay live.
+                if (ok && report.status == kLiveStatus)
+                    EndAbandonedLiveReport(report.id);
                 return;
+            }
             if (!ok) {
                 emit PostFailed();
                 return;
             }
-            report.SetActivityInfo(answer);
             emit Posted(report);
         };
         if (post_answer_held_)

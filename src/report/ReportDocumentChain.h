@@ -56,7 +56,7 @@ public:
     // Posts the report with its document and page count and the given status
     // (1 live now, 0 pre-posted); Posted carries it completed from the reply.
     // The post belongs to the run: once the run is cancelled its answer is
-    // dropped.
+    // dropped, and a live report it made is switched off again.
     void Post(VLReport report, int status);
     // While held, a post's answer waits (the form asks whether to cancel);
     // releasing lets it through unless its run was cancelled meanwhile.

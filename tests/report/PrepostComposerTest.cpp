@@ -308,6 +308,8 @@ void PrepostComposerTest::ACancelDuringThePostDropsItsAnswer()
     QCOMPARE(confirmed.count(), 0);
     QVERIFY(!ShownTexts().contains(posted_text));
     QCOMPARE(ShownTexts().size(), 1);
+    // A pre-posted report is not live: the dropped answer switches nothing off.
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqsurvey-switch-to-off/9300/")).size(), 0);
     // Empty and usable for the next report.
     QVERIFY(!form.file_process_form());
     QVERIFY(form.content_setting_widget()->isEnabled());

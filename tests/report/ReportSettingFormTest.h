@@ -19,6 +19,8 @@ private slots:
     void CancellingStopsTheRunAndANewFileStartsAfresh();
     void ClosingAsksOnlyWhenSomethingWasEntered();
     void APostLocksTheFormUntilItFails();
+    void ACancelDuringThePostEndsTheReportItMade_data();
+    void ACancelDuringThePostEndsTheReportItMade();
     void TenRunsLeaveOneDocumentOpen();
 
 private:
