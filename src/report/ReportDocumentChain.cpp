@@ -115,8 +115,12 @@ void ReportDocumentChain::RequestTicket(const std::shared_ptr<Run>& run, const Q
 {
     QNetworkReply* reply =
         NetworkManager::instance()->GetQiniuUploadParameter(run->checksum, report_tickets::kType, extra);
-    connect(reply, &QNetworkReply::finished, this, [this, run, reply]() {
+    // Held weakly like the relay's: a ticket still under way keeps no cancelled run.
+    connect(reply, &QNetworkReply::finished, this, [this, weak = std::weak_ptr<Run>(run), reply]() {
         const ReplyRelease release(reply);
+        const std::shared_ptr<Run> run = weak.lock();
+        if (!run)
+            return;
         // The page a ticket is for is the "extra" it was asked with.
         const QString extra =
             QUrlQuery(reply->url()).queryItemValue(QStringLiteral("extra"), QUrl::FullyDecoded);
@@ -207,7 +211,7 @@ void ReportDocumentChain::Post(VLReport report, int status)
     report.file = DocumentFile();
     report.pageCount = PageCount();
     QNetworkReply* reply = NetworkManager::instance()->PostSurveyActivity(report);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, report, run = run_]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, report, run = std::weak_ptr<Run>(run_)]() {
         const ReplyRelease release(reply);
         const bool ok = reply->error() == QNetworkReply::NoError;
         // Read now: a held answer outlives its reply.
@@ -215,7 +219,7 @@ void ReportDocumentChain::Post(VLReport report, int status)
         std::function<void()> deliver = [this, run, ok, answer, report]() mutable {
             if (ok)
                 report.SetActivityInfo(answer);
-            if (!IsCurrent(run)) {
+            if (!IsCurrent(run.lock())) {
                 // Dropped, but a live report the server made would stay live.
                 if (ok && report.status == kLiveStatus)
                     EndAbandonedLiveReport(report.id);

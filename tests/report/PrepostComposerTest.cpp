@@ -2,6 +2,7 @@
 
 #include "MeetingsTestSupport.h"
 #include "ReportTestSupport.h"
+#include "ScopedSetting.h"
 #include "activities/ContentSettingWidget.h"
 #include "common/SignalForwarder.h"
 #include "report/ReportDocumentChain.h"
@@ -167,6 +168,9 @@ void PrepostComposerTest::EveryRoadOutStopsTheRun()
     if (stage == QLatin1String("uploads"))
         platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/upload/"), 200,
                             QByteArray(R"({"hash":"h","key":"k"})"), {}, 3000);
+    // A ticket that never answers stays in flight for the whole case.
+    const vltest::ScopedSetting no_idle_bound(QStringLiteral("network/idle_bound_ms"), 600000);
+    const int open_elsewhere = reporttest::OpenReportPdfs();
     CreatePrepostActivityForm form;
     form.SetCurrentGroup(DemoCircle());
     form.show();
@@ -216,6 +220,8 @@ void PrepostComposerTest::EveryRoadOutStopsTheRun()
     QCOMPARE(failed.count(), 0);
     QCOMPARE(ShownTexts().size(), 1);
     QCOMPARE(platform_->Requests(kPostPath).size(), 0);
+    // The document went with its run, whatever of it is still under way.
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), open_elsewhere, kWaitMs);
 
     // The next file starts afresh.
     platform_->ClearReplies();
@@ -336,6 +342,7 @@ void PrepostComposerTest::TenRunsLeaveOneDocumentOpen()
 {
     platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 201,
                             QJsonObject{{QStringLiteral("id"), 9300}});
+    const int open_elsewhere = reporttest::OpenReportPdfs();
     CreatePrepostActivityForm form;
     form.SetCurrentGroup(DemoCircle());
     form.show();
@@ -365,8 +372,8 @@ void PrepostComposerTest::TenRunsLeaveOneDocumentOpen()
         }
         QTRY_VERIFY(!form.file_process_form());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), open_elsewhere + 1, kWaitMs);
     MessageBoxForm::SetNextAnswer(1);
     form.file_process_form()->OnCancelButtonClicked();
-    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), open_elsewhere, kWaitMs);
 }

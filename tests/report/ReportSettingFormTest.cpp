@@ -322,6 +322,7 @@ void ReportSettingFormTest::TenRunsLeaveOneDocumentOpen()
 {
     platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 201,
                             QJsonObject{{QStringLiteral("id"), 9001}});
+    const int open_elsewhere = OpenReportPdfs();
     ReportSettingForm form;
     form.show();
     QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
@@ -349,8 +350,8 @@ void ReportSettingFormTest::TenRunsLeaveOneDocumentOpen()
         }
         QTRY_VERIFY(!form.file_process_form());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), open_elsewhere + 1, kWaitMs);
     MessageBoxForm::SetNextAnswer(1);
     QMetaObject::invokeMethod(form.file_process_form(), "OnCancelButtonClicked");
-    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), open_elsewhere, kWaitMs);
 }
