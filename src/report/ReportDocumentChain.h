@@ -28,9 +28,9 @@ struct ReportChainRun;
 // Each file chosen starts a run of its own: a cancelled run stops at its next
 // check (within a page too), and what it still does goes to its own state,
 // never to the run that follows; its document goes once its jobs have
-// stopped, whatever answers are still under way. Files are written whole or not at all, so a
-// cancelled or crashed run leaves no half-written page for the next run to
-// reuse. A document with more pages than DocumentSettings allows, or a page
+// stopped, whatever answers are still under way. Files are written whole or
+// not at all, so a cancelled or crashed run leaves no half-written page for
+// the next run to reuse. A document with more pages than DocumentSettings allows, or a page
 // past the memory or time a document may take, is refused before any ticket
 // is asked for, and takes away what its run wrote in the page folder.
 class ReportDocumentChain : public QObject {
