@@ -1,6 +1,7 @@
 #include "EventPageTest.h"
 
 #include "GroupEventTestSupport.h"
+#include "OwnScreen.h"
 #include "ScopedTimeZone.h"
 #include "WidgetHelpers.h"
 #include "common/ServerSettings.h"
@@ -190,6 +191,7 @@ void EventPageTest::MemberSeesTheReadOnlyPage()
 
 void EventPageTest::ReadOnlyLinkIsCopied()
 {
+    VL_KEEP_CLIPBOARD_TO_ITSELF("EventPageTest", "ReadOnlyLinkIsCopied");
     GroupEventForm form;
     QVERIFY(getest::OpenEventPage(&form, getest::kMemberCircle));
     auto* link = Child<QLabel>(form.info_page(), "info_link_label_");
