@@ -292,6 +292,33 @@ void MediaCardTest::VoiceTimeText()
     QCOMPARE(strip.size(), QSize(320, 48));
 }
 
+void MediaCardTest::VoiceStripLooksAsItsSheet()
+{
+    // On the card's grey, beside a widget that carries the strip's sheet.
+    QWidget card;
+    card.setObjectName(QStringLiteral("ActivityForm"));
+    card.setAttribute(Qt::WA_StyledBackground);
+    card.setStyleSheet(QStringLiteral("#ActivityForm{background: #F5F5F5}"));
+    card.resize(400, 140);
+    auto* strip = new ActivityVoicePlayerForm(&card, Clip(long_clip_, 75));
+    strip->move(16, 16);
+    auto* sheet = new QWidget(&card);
+    sheet->setObjectName(QStringLiteral("ActivityVoicePlayerForm"));
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(
+        QStringLiteral("#ActivityVoicePlayerForm{border: 1px solid #999999;border-radius: 8px;}"));
+    sheet->setGeometry(16, 76, 320, 48);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    // Only the frame is compared: the strip's picture, time and button aside.
+    for (QWidget* part : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        part->hide();
+    const QImage painted = card.grab(strip->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = card.grab(sheet->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(painted.pixelColor(160, 24), QColor(0xF5, 0xF5, 0xF5));
+    QCOMPARE(painted, drawn);
+}
+
 void MediaCardTest::ClipAThenClipB()
 {
     // Neither record knows its length: the player's report fills it in,

@@ -20,6 +20,7 @@ private slots:
     void PicturesComeWhenScrolledTo();
     void VoiceTimeText_data();
     void VoiceTimeText();
+    void VoiceStripLooksAsItsSheet();
     void ClipAThenClipB();
     void PausedStripTakesTheSoundAlong();
     void OnlyAStillClickPlays();
