@@ -266,6 +266,8 @@ void ComposerInFlightTest::TextAndMentionsLockWhileThePostIsOnItsWay()
     QTest::mouseClick(form_->publish_button(), Qt::LeftButton);
     QVERIFY(!form_->editor()->at_member_button()->isEnabled());
     QTest::mouseClick(form_->editor()->at_member_button(), Qt::LeftButton);
+    QVERIFY(
+        !activitytest::SaveScreenshot(window_.get(), QStringLiteral("composer_posting_") + kind).isEmpty());
     QVERIFY(QTest::qWaitFor([&]() { return !previews.isEmpty() || !success.isEmpty(); }, kWaitMs));
 
     QCOMPARE(RequestCount(*platform(), QStringLiteral("POST"), PostPath(kind)), 1);
