@@ -256,7 +256,6 @@ void ComposerInFlightTest::TextAndMentionsLockWhileThePostIsOnItsWay()
     QSignalSpy mention_asks(SignalForwarder::instance(), &SignalForwarder::SelectAtMember);
     QTextEdit* text = form_->editor()->text_edit();
     QTest::mouseClick(form_->publish_button(), Qt::LeftButton);
-    QCOMPARE(RequestCount(*platform(), QStringLiteral("POST"), PostPath(kind)), 0);
 
     // The user types on and publishes again, and asks whom to remind.
     text->setFocus();

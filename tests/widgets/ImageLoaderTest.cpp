@@ -552,22 +552,24 @@ void ImageLoaderTest::PicturesInViewGoFirst()
     // connections (the first of them frees its own early), thirteen made
     // earlier wait unseen, and the last is shown in a window.
     ImageLoader loader(work_dir_ + QStringLiteral("/in-view-cache"));
+    QWidget window;
+    auto* seen = new QLabel(&window);
+    seen->resize(24, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     constexpr int kUnseen = 13;
     std::vector<std::unique_ptr<QLabel>> labels;
     for (int i = 0; i < ImageLoader::kRequestsPerHost + kUnseen; ++i) {
-        const int delay_ms = i == 0 ? 2500 : i < ImageLoader::kRequestsPerHost ? 5000 : 0;
+        const int delay_ms = i == 0 ? 3000 : i < ImageLoader::kRequestsPerHost ? 6000 : 0;
         labels.push_back(std::make_unique<QLabel>());
         labels.back()->resize(24, 24);
         loader.LoadImage(labels.back().get(), PutSlow(QStringLiteral("feed-%1.png").arg(i), delay_ms), false);
     }
-    QWidget window;
-    auto* seen = new QLabel(&window);
-    seen->resize(24, 24);
     loader.LoadImage(seen, PutSlow(QStringLiteral("feed-seen.png"), 0), false);
     QCOMPARE(loader.PendingRequestCount(), ImageLoader::kRequestsPerHost + kUnseen + 1);
+    // Painted in view while it waits.
+    seen->update();
     QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests().size(), ImageLoader::kRequestsPerHost, 20000);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     // The first connection that frees takes the picture in view.
     QTRY_VERIFY_WITH_TIMEOUT(Shows(seen), 20000);
