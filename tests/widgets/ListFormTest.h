@@ -11,4 +11,6 @@ private slots:
     void RowsLiveInLayoutOrder();
     void RowsInBoxesKeepTheirOrder();
     void OverlayScrollBarFollowsContent();
+    void ClearedWhileHiddenOpensAtItsTop_data();
+    void ClearedWhileHiddenOpensAtItsTop();
 };

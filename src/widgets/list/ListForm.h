@@ -58,8 +58,11 @@ public slots:
 protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // A list emptied while hidden opens at its top.
+    void ScrollToTopWhileHidden();
     void SelectFirstStickyRow(ListFormItemWidget* row);
     void ConnectRow(ListFormItemWidget* row);
     // Where a row inserted at `index` goes: the box of the row now there
