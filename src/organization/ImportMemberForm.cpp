@@ -413,9 +413,7 @@ void ImportMemberForm::ListMoreRows(quint64 listing, int next)
     }
     import_member_list_form_->InsertItemWidgets(import_member_list_form_->item_widget_list_.size(), rows,
                                                 Qt::AlignTop);
-    // After the count row and the people chosen before, above the title.
-    selected_member_list_form_->InsertItemWidgets(1 + selected_member_list_.size() - chosen.size(), chosen,
-                                                  Qt::AlignTop);
+    ListChosenRows(chosen);
     if (next < import_phone_list_.size()) {
         QTimer::singleShot(0, this, [this, listing, next]() {
             // A reset or another sheet ended this listing.
@@ -552,6 +550,13 @@ bool ImportMemberForm::Choose(const VLOrgMember& member, QList<ListFormItemWidge
     return true;
 }
 
+void ImportMemberForm::ListChosenRows(const QList<ListFormItemWidget*>& rows)
+{
+    // After the count row and the people chosen before, above the title.
+    selected_member_list_form_->InsertItemWidgets(1 + selected_member_list_.size() - rows.size(), rows,
+                                                  Qt::AlignTop);
+}
+
 bool ImportMemberForm::Unchoose(const QString& phone)
 {
     MemberItemWidget* row = chosen_rows_.take(phone);
@@ -607,6 +612,7 @@ void ImportMemberForm::OnSelectAllMemberButtonClicked(bool checked)
     // Every row is chosen or let go here; the count, the box and the log
     // follow once, after the last.
     bool changed = false;
+    QList<ListFormItemWidget*> chosen;
     const QList<ListFormItemWidget*> rows = import_member_list_form_->item_widget_list_;
     for (ListFormItemWidget* item : rows) {
         auto* row = qobject_cast<ImportMemberItemWidget*>(item);
@@ -614,7 +620,11 @@ void ImportMemberForm::OnSelectAllMemberButtonClicked(bool checked)
             continue;
         }
         row->SetSelected(state);
-        changed = (state ? Choose(row->member()) : Unchoose(row->member().phone)) || changed;
+        changed = (state ? Choose(row->member(), &chosen) : Unchoose(row->member().phone)) || changed;
+    }
+    ListChosenRows(chosen);
+    if (!chosen.isEmpty()) {
+        import_member_button_->setEnabled(!import_reply_);
     }
     if (changed) {
         UpdateSelectedCount(selected_member_list_.size());

@@ -98,6 +98,8 @@ private:
     // or with a row that `rows_to_list` collects for the list to take later;
     // false when already chosen.
     bool Choose(const VLOrgMember& member, QList<ListFormItemWidget*>* rows_to_list = nullptr);
+    // Hands the selection list the rows Choose collected, in one go.
+    void ListChosenRows(const QList<ListFormItemWidget*>& rows);
     // Takes the person with that phone out of the chosen ones and their row
     // out of the selection list; false when not chosen.
     bool Unchoose(const QString& phone);
