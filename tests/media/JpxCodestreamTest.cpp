@@ -14,6 +14,20 @@
 
 namespace {
 
+// What openjpeg holds is measured from the resident set, which
+// AddressSanitizer's allocator swells with its red zones and quarantine.
+#if defined(__SANITIZE_ADDRESS__)
+#define VL_PLAIN_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VL_PLAIN_HEAP 0
+#endif
+#endif
+#ifndef VL_PLAIN_HEAP
+#define VL_PLAIN_HEAP 1
+#endif
+constexpr bool kPlainHeap = VL_PLAIN_HEAP;
+
 // What an image to encode looks like.
 struct Shape {
     int width;
@@ -217,7 +231,7 @@ void JpxCodestreamTest::ReadsWhatOpenjpegReads()
     // What openjpeg held to read and decode it is within what it is counted
     // for, give or take the test's own buffers.
     const double counted_mb = double(JpxDecoderBytes(*size)) / (1 << 20);
-    QVERIFY2(truth.held_mb <= counted_mb + 1,
+    QVERIFY2(!kPlainHeap || truth.held_mb <= counted_mb + 1,
              qPrintable(QStringLiteral("held %1 MiB, counted %2").arg(truth.held_mb).arg(counted_mb)));
 
     // A JP2 file whose codestream box gives its length in the long form.
