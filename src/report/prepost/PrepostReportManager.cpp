@@ -41,8 +41,8 @@ bool HasTooManyPages(const VLReport& report)
     const int page_count_bound = DocumentSettings::PageCountBound();
     if (report.pageCount <= page_count_bound)
         return false;
-    qCWarning(lcReport) << "report" << report.id << ": the report document has" << report.pageCount
-                        << "pages, more than the" << page_count_bound << "a report may have";
+    qCWarning(lcReport) << "report" << report.id << "has" << report.pageCount << "pages, more than the"
+                        << page_count_bound << "a report may have: it is refused";
     return true;
 }
 
