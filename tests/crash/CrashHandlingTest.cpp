@@ -1,5 +1,6 @@
 #include "CrashHandlingTest.h"
 
+#include "ScopedSetting.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -35,6 +37,19 @@ bool ProcessGone(qint64 pid)
         return true;
     const int close = stat.lastIndexOf(')');
     return close > 0 && stat.size() > close + 2 && stat.at(close + 2) == 'Z';
+}
+
+// A stand-in for ffmpeg that appends a line to `starts` and then runs ffmpeg.
+bool WriteRecordingFfmpeg(const QString& path, const QString& starts)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QFile script(path);
+    if (ffmpeg.isEmpty() || !script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(
+        QStringLiteral("#!/bin/sh\necho start >> '%1'\nexec '%2' \"$@\"\n").arg(starts, ffmpeg).toUtf8());
+    script.close();
+    return script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Distance on the clock face of one day, in milliseconds.
@@ -77,6 +92,11 @@ void CrashHandlingTest::EndsWithDumpAndExitCode_data()
     QTest::newRow("bad write on a worker, report live")
         << "segv-thread" << true << true << 11 << "CrashByBadWrite"
         << "" << false << "";
+    // The reporter waits for the end request while the GUI thread would see
+    // ffmpeg end and start it again.
+    QTest::newRow("bad write on a worker, report live, its end never answered")
+        << "segv-thread" << true << true << 11 << "CrashByBadWrite"
+        << "" << true << "";
     QTest::newRow("bus error") << "bus" << false << true << 7 << "CrashByBusError"
                                << "" << false << "";
     QTest::newRow("division by zero") << "fpe" << false << true << 8 << "CrashByDivision"
@@ -142,6 +162,11 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     environment.insert(QStringLiteral("VL_CRASH_SCREENSHOT"),
                        screenshot_dir + QLatin1Char('/') + kind +
                            (live ? QStringLiteral("-live") : QString()) + QStringLiteral(".png"));
+    // ffmpeg, through a stand-in that records each start.
+    const QString ffmpeg_starts = work_dir.filePath(QStringLiteral("ffmpeg-starts.txt"));
+    const QString ffmpeg = work_dir.filePath(QStringLiteral("ffmpeg"));
+    QVERIFY(WriteRecordingFfmpeg(ffmpeg, ffmpeg_starts));
+    const vltest::ScopedSetting ffmpeg_program(QStringLiteral("programs/ffmpeg"), ffmpeg);
     if (live) {
         const QJsonObject receiver =
             platform_->Control(QStringLiteral("POST"), QStringLiteral("/rtmp/receivers")).toObject();
@@ -163,6 +188,10 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
 
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QVERIFY2(probe.exitCode() == 1, errors.constData());
+    // Ended by the handling, not by its watchdog.
+    QVERIFY2(!errors.contains("crash handling did not finish in time"), errors.constData());
+    // The handler killed the live report's ffmpeg, and nothing started it again.
+    QCOMPARE(ReadFile(ffmpeg_starts).count('\n'), live ? 1 : 0);
 
     // One dump, named after the time of the crash.
     const QStringList dumps = QDir(work_dir.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files);
