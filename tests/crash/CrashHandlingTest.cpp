@@ -127,6 +127,14 @@ void CrashHandlingTest::EndsWithDumpAndExitCode_data()
     QTest::newRow("bad write on a worker, the GUI thread's posted-event lock held, report live")
         << "segv-thread" << true << true << 11 << "CrashByBadWrite"
         << "" << false << "events";
+    // Naming the frames through the loader would wait for its lock, which a
+    // thread inside dlopen() holds while a library's constructor runs.
+    QTest::newRow("bad write, the loader's lock held, report live")
+        << "segv" << true << true << 11 << "CrashByBadWrite"
+        << "" << false << "loader";
+    QTest::newRow("bad write on a worker, the loader's lock held")
+        << "segv-thread" << false << true << 11 << "CrashByBadWrite"
+        << "" << false << "loader";
     QTest::newRow("bad write in a nested event loop")
         << "segv-nested" << false << true << 11 << "CrashByBadWrite"
         << "" << false << "";
@@ -225,10 +233,27 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
                                      : QLatin1String("(the main thread)")),
              qPrintable(dump));
     QVERIFY(dump.contains(QLatin1String("fault address: 0x")));
-    QVERIFY(dump.contains(QLatin1String("\nbacktrace:\n")));
-    // The frame that crashed is named, in both the plain and the demangled list.
-    QVERIFY2(dump.count(function) >= 2, qPrintable(dump));
-    QVERIFY(dump.contains(QLatin1String("ApplicationCrashHandler")));
+    // The crashed process writes raw addresses with their files and the code
+    // it had mapped; the reporter names the frames from the files.
+    const int frames_at = dump.indexOf(QLatin1String("\nbacktrace:\n"));
+    const int modules_at = dump.indexOf(QLatin1String("\nmodules:\n"));
+    const int names_at = dump.indexOf(QLatin1String("\nnames:\n"));
+    QVERIFY2(frames_at > 0 && modules_at > frames_at && names_at > modules_at, qPrintable(dump));
+    const QString frames = dump.mid(frames_at, modules_at - frames_at);
+    const QString probe_frame = QStringLiteral(" ") + QStringLiteral(VL_CRASH_PROBE) + QStringLiteral(" +0x");
+    QVERIFY2(QRegularExpression(QStringLiteral("\n#0 0x[0-9a-f]+ ")).match(frames).hasMatch(),
+             qPrintable(dump));
+    QVERIFY2(frames.contains(probe_frame), qPrintable(dump));
+    QVERIFY(!frames.contains(function));
+    QVERIFY(dump.mid(modules_at)
+                .contains(QStringLiteral(" ") + QStringLiteral(VL_CRASH_PROBE) + QLatin1Char('\n')));
+    const QString names = dump.mid(names_at);
+    QVERIFY2(QRegularExpression(QStringLiteral("\n#\\d+ %1\\+0x[0-9a-f]+ in ").arg(function))
+                 .match(names)
+                 .hasMatch(),
+             qPrintable(dump));
+    QVERIFY2(names.contains(QLatin1String(" ApplicationCrashHandler(CrashReport const&)+0x")),
+             qPrintable(dump));
     if (!exception.isEmpty())
         QVERIFY2(dump.contains(QStringLiteral("exception: ") + exception), qPrintable(dump));
 
