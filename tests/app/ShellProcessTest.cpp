@@ -269,11 +269,11 @@ void ShellProcessTest::ScaledScreenSettlesAfterTwoRestarts()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-dpi"),
-                QStringLiteral("144"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                QStringLiteral("-noreset")});
+    xvfb.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+         QStringLiteral("1280x800x24"), QStringLiteral("-dpi"), QStringLiteral("144"),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QVERIFY(xvfb.waitForStarted(kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), kWaitMs);
     const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
