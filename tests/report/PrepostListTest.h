@@ -11,7 +11,8 @@
 // to retry (a page refused as too costly to read says so, with no retry),
 // then the push address, the live switch and the hand-over, once
 // however often the button is pressed; a step that never answers ends at the
-// idle bound, and closing the list ends its start.
+// idle bound, and closing the list ends its start: a report its late live
+// switch made live is switched off again, unless a newer start switched it.
 class PrepostListTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ private slots:
     void AHostilePageIsRefusedWithoutARetry();
     void ClosingTheListEndsItsStart_data();
     void ClosingTheListEndsItsStart();
+    void AReportStartedAgainStaysLive();
     void EveryStepEndsAtTheIdleBound_data();
     void EveryStepEndsAtTheIdleBound();
 

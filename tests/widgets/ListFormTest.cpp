@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -399,4 +400,58 @@ void ListFormTest::OverlayScrollBarFollowsContent()
     QVERIFY(!bar->isVisible());
     QApplication::sendEvent(list, &enter);
     QVERIFY(!bar->isVisible());
+}
+
+void ListFormTest::ClearedWhileHiddenOpensAtItsTop_data()
+{
+    QTest::addColumn<bool>("clears_as_it_hides");
+    QTest::newRow("cleared while hidden") << false;
+    // The close of a paged list's window ends the visit from its close event,
+    // while the list is still shown and before it lays out again.
+    QTest::newRow("cleared as it hides") << true;
+}
+
+void ListFormTest::ClearedWhileHiddenOpensAtItsTop()
+{
+    // A list emptied as or after its window hides and filled again before it
+    // shows (a paged list ending one visit and starting the next): it opens
+    // at its top, and a scroll to its end moves, as a list that pages on
+    // needs to see.
+    QFETCH(bool, clears_as_it_hides);
+    QWidget window(nullptr, Qt::WindowTransparentForInput);
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new ListForm(&window);
+    layout->addWidget(list);
+    window.resize(320, 400);
+    SetSuspendedScrollBar(list);
+    const auto fill = [list] {
+        for (int i = 0; i < 30; ++i)
+            list->AddItemWidget(MakeRow(Kind::Content, QString::number(i)));
+    };
+    fill();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar* bar = list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int full_range = bar->maximum();
+
+    if (clears_as_it_hides) {
+        list->Clear();
+        window.hide();
+    } else {
+        window.hide();
+        list->Clear();
+    }
+    QCOMPARE(bar->value(), 0);
+    fill();
+    QSignalSpy moved(bar, &QScrollBar::valueChanged);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(bar->maximum(), full_range);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(list->list_form_widget_->geometry().top(), 0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.first().first().toInt(), full_range);
 }

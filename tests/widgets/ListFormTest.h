@@ -10,4 +10,6 @@ private slots:
     void SelectionRules();
     void RowsLiveInLayoutOrder();
     void OverlayScrollBarFollowsContent();
+    void ClearedWhileHiddenOpensAtItsTop_data();
+    void ClearedWhileHiddenOpensAtItsTop();
 };

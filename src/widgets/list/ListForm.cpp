@@ -3,6 +3,7 @@
 #include "common/Logging.h"
 #include "widgets/list/ListFormItemWidget.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 ListForm::ListForm(QWidget* parent) : QScrollArea(parent)
@@ -82,7 +83,19 @@ void ListForm::Clear()
     item_widget_list_.clear();
     selected_item_widget_list_.clear();
     latest_selected_widget_ = nullptr;
+    if (!isVisible())
+        ScrollToTopWhileHidden();
     emit NoneSelected();
+}
+
+void ListForm::ScrollToTopWhileHidden()
+{
+    // A hidden list lays nothing out until it shows again, so its scroll range
+    // and position would outlive its rows: it would reopen where the old rows
+    // ended, and a scroll to the end there would change no value.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    list_form_widget_->resize(list_form_widget_->width(), 0);
 }
 
 void ListForm::SetCurrentRow(int row)
@@ -186,6 +199,15 @@ void ListForm::enterEvent(QEvent* event)
 {
     emit MouseEnter();
     QScrollArea::enterEvent(event);
+}
+
+void ListForm::hideEvent(QHideEvent* event)
+{
+    // Emptied just before it hides (a visit that ends as it closes), the list
+    // has not laid out since; rows added before it shows again are new ones.
+    if (item_widget_list_.isEmpty())
+        ScrollToTopWhileHidden();
+    QScrollArea::hideEvent(event);
 }
 
 void ListForm::leaveEvent(QEvent* event)

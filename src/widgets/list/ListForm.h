@@ -52,8 +52,11 @@ public slots:
 protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // A list emptied while hidden opens at its top.
+    void ScrollToTopWhileHidden();
     void SelectFirstStickyRow(ListFormItemWidget* row);
     // Takes the row out of the layout and both lists, forgets it as current
     // row and deletes it once control is back in the event loop, so a row may
