@@ -249,17 +249,31 @@ void PrepostListTest::AFailedPageAsksToRetry()
     QCOMPARE(Requests(*platform_, QStringLiteral("/kqsurvey-switch-to-live/9100/")), 1);
 }
 
-void PrepostListTest::AHostilePageIsRefusedWithoutARetry()
+void PrepostListTest::AHostileReportIsRefusedWithoutARetry_data()
 {
+    QTest::addColumn<QString>("hostile");
     // Another user's page that would take 600 MB to render.
+    QTest::newRow("a page of 600 MB") << "page";
+    // The server's word for a count that no document may have.
+    QTest::newRow("fifty million pages") << "pages";
+}
+
+void PrepostListTest::AHostileReportIsRefusedWithoutARetry()
+{
+    QFETCH(QString, hostile);
     const vltest::ScopedSetting memory(QStringLiteral("documents/memory_bound_mb"), 64);
-    const QString hostile = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/nested.pdf");
-    QVERIFY(vltest::WriteNestedSavesPdf(hostile, 1000000));
-    QFile file(hostile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    VLReport report = StoredReport(*platform_, QStringLiteral("/files/hostile"), 2);
-    platform_->PutFile(QStringLiteral("/files/hostile/PDF/2"), file.readAll(),
-                       QStringLiteral("application/pdf"));
+    const QString path = QStringLiteral("/files/hostile-") + hostile;
+    VLReport report = StoredReport(*platform_, path, 2);
+    if (hostile == QLatin1String("page")) {
+        const QString nested = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/nested.pdf");
+        QVERIFY(vltest::WriteNestedSavesPdf(nested, 1000000));
+        QFile file(nested);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        platform_->PutFile(path + QStringLiteral("/PDF/2"), file.readAll(),
+                           QStringLiteral("application/pdf"));
+    } else {
+        report.pageCount = 50000000;
+    }
     SetOneEntryList(*platform_, report, QStringLiteral("有害页面"));
     PrepostActivityForm overlay;
     QVERIFY(ShowOneReadyRow(overlay));
