@@ -9,6 +9,7 @@ private slots:
     void SelectionRules_data();
     void SelectionRules();
     void RowsLiveInLayoutOrder();
+    void RowsInBoxesKeepTheirOrder();
     void OverlayScrollBarFollowsContent();
     void ClearedWhileHiddenOpensAtItsTop_data();
     void ClearedWhileHiddenOpensAtItsTop();
