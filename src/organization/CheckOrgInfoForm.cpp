@@ -193,6 +193,11 @@ CheckOrgInfoForm::CheckOrgInfoForm(QWidget* parent) : QWidget(parent)
         new OrgUrlNameField(name_abbr_en_line_edit_, url_preview_label_, url_error_label_, this);
     portrait_ = new OrgPortraitUpload(this);
 
+    // What a save sends is out of reach until its answer.
+    input_lock_.Add(name_line_edit_);
+    input_lock_.Add(name_abbr_text_edit_);
+    input_lock_.Add(name_abbr_en_line_edit_);
+    input_lock_.Add(upload_icon_button_);
     connect(name_line_edit_, &QLineEdit::textChanged, this, &CheckOrgInfoForm::OnLineEditTextChanged);
     connect(name_abbr_text_edit_, &QTextEdit::textChanged, this, &CheckOrgInfoForm::OnTextEditTextChanged);
     // Only the user's typing is checked, not the filling of the form.
@@ -259,10 +264,7 @@ void CheckOrgInfoForm::UpdateSaveButton()
 
 void CheckOrgInfoForm::SetSaving(bool saving)
 {
-    for (QWidget* input : std::initializer_list<QWidget*>{name_line_edit_, name_abbr_text_edit_,
-                                                          name_abbr_en_line_edit_, upload_icon_button_}) {
-        input->setEnabled(!saving);
-    }
+    input_lock_.SetLocked(saving);
 }
 
 CheckOrgInfoForm::SaveRun* CheckOrgInfoForm::CurrentRun()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/VLOrganization.h"
+#include "widgets/InputLock.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -106,6 +107,7 @@ private:
     QPushButton* save_button_ = nullptr;
     QPushButton* cancel_button_ = nullptr;
     OrgUrlNameField* url_name_field_ = nullptr;
+    InputLock input_lock_;
     OrgPortraitUpload* portrait_ = nullptr;
     bool icon_changed_ = false;
     QString saved_name_;
