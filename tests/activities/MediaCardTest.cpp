@@ -276,6 +276,9 @@ void MediaCardTest::PicturesComeWithoutScrolling()
     QFETCH(QString, part);
     const VLActivity activity = activitytest::FetchActivity(activity_id);
     QVERIFY(activity.id == activity_id);
+    // A picture an earlier test left in the pixmap cache is shown as the
+    // widget is made: only a fetch shows what this test means.
+    QPixmapCache::clear();
     // A feed that is never scrolled: nine pictures fill its window, the card
     // lies below its bottom. A comment row is made and never shown.
     FeedWindow feed(600);
