@@ -1,16 +1,15 @@
 #include "ChatDispatchTest.h"
 
 #include "LogCapture.h"
+#include "NetworkThreadGate.h"
 #include "RealtimeTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "realtime/VLSocketClient.h"
 
 #include <QLoggingCategory>
-#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 using namespace realtimetest;
@@ -56,9 +55,14 @@ void ChatDispatchTest::initTestCase()
 
 void ChatDispatchTest::init()
 {
+    // The connection of the test before is gone from the server, so what it
+    // sent is recorded and cleared here: the record holds this test's alone.
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/chat")), 0, kConnectWaitMs);
     platform_.Reset();
     VLSocketClient::instance()->Connect(kUser, "s");
-    QTRY_COMPARE_WITH_TIMEOUT(ChatEnvelopes(platform_).size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!ChatEnvelopes(platform_).isEmpty(), kConnectWaitMs);
+    QCOMPARE(ChatEnvelopes(platform_).size(), 1);
+    QVERIFY(IsPullHistory(ChatEnvelopes(platform_).first()));
 }
 
 void ChatDispatchTest::cleanup()
@@ -164,27 +168,21 @@ void ChatDispatchTest::AcknowledgesBeforeSignals()
     // The first signal of the envelope holds the network thread until the
     // server has the acknowledgement: an answer sent after the signal could
     // never arrive meanwhile.
-    QSemaphore release;
-    std::atomic<QThread*> emitted_on{nullptr};
-    const auto hold = [&] {
-        emitted_on = QThread::currentThread();
-        release.tryAcquire(1, 2 * kWaitMs);
-    };
-    const QMetaObject::Connection connection =
-        counts ? connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this, hold,
-                         Qt::DirectConnection)
-               : connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this, hold,
-                         Qt::DirectConnection);
+    NetworkThreadGate gate;
+    const auto hold = [holder = gate.Holder()] { holder(1); };
+    gate.Keep(counts ? connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this,
+                               hold, Qt::DirectConnection)
+                     : connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this, hold,
+                               Qt::DirectConnection));
     QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
 
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope(blocks)));
-    QTRY_VERIFY_WITH_TIMEOUT(emitted_on != nullptr, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 1, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
-    release.release();
-    disconnect(connection);
+    gate.Release(1);
 
-    QVERIFY(emitted_on != QThread::currentThread());
+    QVERIFY(gate.HeldThread() != QThread::currentThread());
     // Counts come before notices; the notices still arrive.
     QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), 1, kWaitMs);
 }
@@ -197,23 +195,18 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
     // last report is made the server already has every answer.
     constexpr int kCount = 20;
     constexpr int kFirst = 500;
-    QSemaphore release_first;
-    QSemaphore release_last;
-    std::atomic<int> held{0};
-    const QMetaObject::Connection connection = connect(
+    NetworkThreadGate gate;
+    gate.Keep(connect(
         SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this,
-        [&](const QVector<VLGroupMessagePair>& pairs) {
+        [holder = gate.Holder()](const QVector<VLGroupMessagePair>& pairs) {
             if (pairs.size() != 1)
                 return;
-            if (pairs.first().group_id == kFirst) {
-                held = 1;
-                release_first.tryAcquire(1, 2 * kWaitMs);
-            } else if (pairs.first().group_id == kFirst + kCount - 1) {
-                held = 2;
-                release_last.tryAcquire(1, 2 * kWaitMs);
-            }
+            if (pairs.first().group_id == kFirst)
+                holder(1);
+            else if (pairs.first().group_id == kFirst + kCount - 1)
+                holder(2);
         },
-        Qt::DirectConnection);
+        Qt::DirectConnection));
     QueuedSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
     QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
 
@@ -224,15 +217,14 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
                                 {Like(6, kFirst + index, kFirst + index, index + 1)})}));
     };
     QVERIFY(push(0));
-    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 1, kWaitMs);
     for (int index = 1; index < kCount; ++index)
         QVERIFY(push(index));
-    release_first.release();
-    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 2, kWaitMs);
-    const int acked_at_last_report = Acknowledgements(platform_).size();
-    release_last.release();
-    disconnect(connection);
-    QCOMPARE(acked_at_last_report, kCount);
+    gate.Release(1);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 2, kWaitMs);
+    // Held in the last report, the server still gets every answer.
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), kCount, kWaitMs);
+    gate.Release(2);
 
     QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), kCount, kWaitMs);
     QStringList expected_acks;
@@ -275,7 +267,8 @@ void ChatDispatchTest::OnlyLogsWhatItCannotRead()
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope({Block({Activity(5, 8, 80)})})));
     QTRY_COMPARE_WITH_TIMEOUT(count_spy.size(), 1, kWaitMs);
-    QCOMPARE(Acknowledgements(platform_).size(), 1);
+    // The answer left before the count; the server may read it a little later.
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
     QCOMPARE(AckItems(Acknowledgements(platform_).first().zepmsgcontent(0).msgsysacklist(0)),
              QStringList{QStringLiteral("210 40 80 0")});
     QCOMPARE(notice_spy.size(), 0);
