@@ -90,6 +90,7 @@ function createControlServer(ctx) {
       ctx.upload.clearObjects();
       ctx.images.clear();
       ctx.tlsFaults.failNext(0);
+      if (ctx.flood) ctx.flood.stop();
       return { ok: true };
     }],
 
@@ -187,6 +188,7 @@ function createControlServer(ctx) {
     }],
   ];
   if (ctx.classroom) routes.push(...ctx.classroom.controlRoutes());
+  if (ctx.flood) routes.push(...ctx.flood.controlRoutes());
   if (ctx.mailbox) routes.push(...ctx.mailbox.controlRoutes(eventArgs));
 
   return http.createServer(async (req, res) => {

@@ -41,7 +41,7 @@ class Sockets {
         log('socket connected', nsp, socket.id);
         for (const o of this.observers) o.onConnect(nsp, socket);
         socket.onAny((event, ...args) => {
-          recorder.addEvent(nsp, socket.id, event, args);
+          if (!this.unrecorded || !this.unrecorded(nsp)) recorder.addEvent(nsp, socket.id, event, args);
           if (this.onEvent) this.onEvent(nsp, socket, event, args);
           for (const o of this.observers) o.onEvent(nsp, socket, event, args);
         });
