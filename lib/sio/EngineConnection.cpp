@@ -10,6 +10,11 @@ namespace sio {
 
 namespace {
 
+// A long run of received frames is answered in writes of at most this many
+// events, so that neither the answers nor the reports waiting for them pile
+// up before the thread comes back to its event loop.
+constexpr unsigned kFlushEvery = 256;
+
 // Where a URL goes, for log lines: never its query or headers, which may carry
 // the session.
 QString Where(const QUrl& url)
@@ -116,6 +121,7 @@ void EngineConnection::FlushSoon()
 void EngineConnection::FlushWrites()
 {
     flush_queued_ = false;
+    delivered_since_flush_ = 0;
     if (ws_)
         ws_->flush();
     shared_->RunAfterSent();
@@ -312,6 +318,23 @@ void EngineConnection::Deliver(const packet::SocketPacket& p, const std::vector<
         return;
     }
     shared_->Dispatch(*e);
+    if (shared_->GetBacklog()->IsFull())
+        WaitForRoom();
+    else if (++delivered_since_flush_ >= kFlushEvery)
+        FlushWrites();
+}
+
+void EngineConnection::WaitForRoom()
+{
+    // Nothing more is read meanwhile, so TCP holds the rest back. What was
+    // answered leaves first, and the reports waiting for it go on to the
+    // threads whose progress releases the holds.
+    FlushWrites();
+    if (!shared_->GetBacklog()->WaitForRoom())
+        return;
+    // A pause of this thread's own is no silence of the server.
+    if (phase_ == Phase::Open)
+        ping_timer_.start(ping_window_ms_);
 }
 
 void EngineConnection::LeaveNamespaces()

@@ -68,6 +68,7 @@ private:
     void OnSocketPacket(const QString& text);
     void OnNamespaceRefused(const std::string& nsp);
     void Deliver(const packet::SocketPacket& p, const std::vector<QByteArray>& attachments);
+    void WaitForRoom();
     void Lose(const char* why);
     void AttemptFailed(const QString& why);
     void ScheduleReconnect();
@@ -93,6 +94,7 @@ private:
     std::optional<packet::SocketPacket> pending_;  // binary packet waiting for attachments
     std::vector<QByteArray> attachments_;
     bool flush_queued_ = false;
+    unsigned delivered_since_flush_ = 0;
 };
 
 }  // namespace sio

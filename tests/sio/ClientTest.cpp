@@ -18,6 +18,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 const std::string kChatPath = "/socket.io/";
@@ -422,4 +426,57 @@ void ClientTest::ClearedHandlersAndListenersStaySilent()
     QTRY_COMPARE_WITH_TIMEOUT(platform_.Handshakes(QStringLiteral("/chat")).size(), 3, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/chat")), 1, kWaitMs);
     QVERIFY(log.Lines().isEmpty());
+}
+
+void ClientTest::HeldEventsStopTheReadingAtTheBound()
+{
+    constexpr unsigned kBound = 64;
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    client->SetBacklogBound(kBound);
+    sio::socket* chat = client->Socket(kChat);
+    // Every event is held until the test lets it go.
+    std::mutex holds_mutex;
+    std::vector<std::shared_ptr<const void>> holds;
+    std::atomic<int> handled{0};
+    chat->On(kChatEvent, [&](const sio::event&) {
+        const std::lock_guard<std::mutex> lock(holds_mutex);
+        holds.push_back(chat->Hold());
+        ++handled;
+    });
+    const auto release_all = [&] {
+        std::vector<std::shared_ptr<const void>> released;
+        const std::lock_guard<std::mutex> lock(holds_mutex);
+        released.swap(holds);
+    };
+    client->Connect(platform_.Origin().toStdString() + kChatPath);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 20000}, {QStringLiteral("seconds"), 60}});
+
+    // The network thread reads no further while the bound is held...
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), int(kBound), kWaitMs);
+    QVERIFY(!QTest::qWaitFor([&] { return handled > int(kBound); }, 1000));
+    // ...and reads on once they are let go, from this thread, until the
+    // bound is held again.
+    release_all();
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), int(2 * kBound), kWaitMs);
+    QVERIFY(!QTest::qWaitFor([&] { return handled > int(2 * kBound); }, 500));
+
+    // A thread that waits for room lets Close through.
+    std::atomic<bool> closed{false};
+    std::unique_ptr<QThread> closer(QThread::create([&] {
+        client->Close();
+        closed = true;
+    }));
+    closer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(closed.load(), kWaitMs);
+    closer->wait();
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    QCOMPARE(log.Lines().mid(0, 2),
+             QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
+    QCOMPARE(log.Lines().last(), QStringLiteral("closed 0"));
+    // Holds that outlive the connection are released without it.
+    release_all();
+    client.reset();
 }

@@ -35,6 +35,7 @@ private slots:
     void RefusesUntrustedServer_data();
     void RefusesUntrustedServer();
     void ClearedHandlersAndListenersStaySilent();
+    void HeldEventsStopTheReadingAtTheBound();
 
 private:
     std::unique_ptr<sio::client> MakeClient(ListenerLog* log) const;
