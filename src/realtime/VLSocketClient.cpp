@@ -51,6 +51,9 @@ void VLSocketClient::SetReconnectDelay(unsigned first_ms, unsigned max_ms)
 void VLSocketClient::ConfigureClient(sio::client* client) const
 {
     client->SetReconnectDelay(first_delay_ms_, max_delay_ms_);
+    // Only the chat handler holds its envelopes (until their results are
+    // taken); the classroom's are done when their handler returns.
+    client->SetBacklogBound(kChatBacklogBound);
     // The server's certificate and host name are verified against Qt's
     // default TLS configuration, which the client takes: the system store and
     // the CAs of the setting, installed at start-up (again here for programs

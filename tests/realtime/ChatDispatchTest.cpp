@@ -199,11 +199,9 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
     gate.Keep(connect(
         SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this,
         [holder = gate.Holder()](const QVector<VLGroupMessagePair>& pairs) {
-            if (pairs.size() != 1)
-                return;
             if (pairs.first().group_id == kFirst)
                 holder(1);
-            else if (pairs.first().group_id == kFirst + kCount - 1)
+            else if (pairs.last().group_id == kFirst + kCount - 1)
                 holder(2);
         },
         Qt::DirectConnection));
@@ -226,7 +224,6 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
     QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), kCount, kWaitMs);
     gate.Release(2);
 
-    QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), kCount, kWaitMs);
     QStringList expected_acks;
     QStringList expected_pairs;
     QStringList expected_notices;
@@ -237,12 +234,59 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
         expected_pairs << QStringLiteral("%1:1").arg(id);
         expected_notices << QStringLiteral("1 %1 %2 %2 6 - 0").arg(index + 1).arg(id);
     }
+    QTRY_COMPARE_WITH_TIMEOUT(Notices(notice_spy).size(), kCount, kWaitMs);
     QStringList acks;
     for (const comproto::ZEPMSG& ack : Acknowledgements(platform_))
         acks << AckItems(ack.zepmsgcontent(0).msgsysacklist(0));
     QCOMPARE(acks, expected_acks);
     QCOMPARE(Pairs(count_spy), expected_pairs);
     QCOMPARE(Notices(notice_spy), expected_notices);
+    // Counts and notices come in pairs of signals, the counts first.
+    QCOMPARE(count_spy.size(), notice_spy.size());
+}
+
+void ChatDispatchTest::ReportsTheEnvelopesOfOneWriteTogether()
+{
+    // Held in the report of one envelope while the server sends nineteen in
+    // one go, the client reads them together, answers them in one write and
+    // reports them in one signal, which the store takes in one transaction.
+    constexpr int kLikes = 19;
+    constexpr qint64 kFirstLike = 900;
+    NetworkThreadGate gate;
+    gate.Keep(connect(
+        SignalForwarder::instance(), &SignalForwarder::NewMessageList, this,
+        [holder = gate.Holder()](const QVector<VLNoticeMessage>& notices) {
+            if (notices.first().message_type == 2)
+                holder(1);
+        },
+        Qt::DirectConnection));
+    QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope({Block({Activity(5, 7, 70, true)})})));
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 1, kWaitMs);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 100000},
+                                  {QStringLiteral("count"), kLikes},
+                                  {QStringLiteral("first_id"), kFirstLike},
+                                  {QStringLiteral("receiver"), kUser}});
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
+                                  .toObject()
+                                  .value(QStringLiteral("emitted"))
+                                  .toInt(),
+                              kLikes, kWaitMs);
+    gate.Release(1);
+    QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
+                                  .toObject()
+                                  .value(QStringLiteral("acked"))
+                                  .toInt(),
+                              kLikes, kWaitMs);
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    const QStringList notices = Notices(notice_spy);
+    QCOMPARE(notices.size(), 1 + kLikes);
+    for (int i = 0; i < kLikes; ++i)
+        QCOMPARE(notices.at(1 + i), QStringLiteral("1 %1 70 7 5 - 0").arg(kFirstLike + i));
+    QVERIFY(!QTest::qWaitFor([&] { return notice_spy.size() > 2; }, 300));
 }
 
 void ChatDispatchTest::OnlyLogsWhatItCannotRead_data()

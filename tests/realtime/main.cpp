@@ -1,4 +1,5 @@
 #include "ChatDispatchTest.h"
+#include "ChatFloodTest.h"
 #include "ClassroomTest.h"
 #include "ConnectionTest.h"
 #include "ReconnectSoakTest.h"
@@ -7,5 +8,5 @@
 
 #include <QCoreApplication>
 
-VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ClassroomTest, ResentEnvelopeTest,
-             ReconnectSoakTest)
+VL_TEST_MAIN(QCoreApplication, ConnectionTest, ChatDispatchTest, ChatFloodTest, ClassroomTest,
+             ResentEnvelopeTest, ReconnectSoakTest)
