@@ -2,10 +2,17 @@
 
 #include "FakePlatform.h"
 #include "ProcessMemory.h"
+#include "common/LoggingFolder.h"
 #include "common/SignalForwarder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -23,10 +30,30 @@ void Print(const QString& line)
     std::fflush(stdout);
 }
 
+// The log files of the client and what standard error holds when it is a
+// file: "client.log* 3 files, 12.0 MB; standard error 0.1 MB".
+QString LogFigures()
+{
+    qint64 bytes = 0;
+    int files = 0;
+    const QDir folder(LogFolder());
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("client.log*")}, QDir::Files)) {
+        bytes += file.size();
+        ++files;
+    }
+    struct stat standard_error {};
+    const bool to_file = fstat(STDERR_FILENO, &standard_error) == 0 && S_ISREG(standard_error.st_mode);
+    return QStringLiteral("client.log* %1 files, %2 MB; standard error %3")
+        .arg(files)
+        .arg(double(bytes) / 1e6, 0, 'f', 1)
+        .arg(to_file ? QStringLiteral("%1 MB").arg(double(standard_error.st_size) / 1e6, 0, 'f', 1)
+                     : QStringLiteral("not a file"));
+}
+
 }  // namespace
 
-FloodRun::FloodRun(const vltest::FakePlatform& platform, int per_second, int seconds)
-    : platform_(platform), per_second_(per_second), seconds_(seconds)
+FloodRun::FloodRun(const vltest::FakePlatform& platform, int per_second, int seconds, bool garbage)
+    : platform_(platform), per_second_(per_second), seconds_(seconds), garbage_(garbage)
 {
     connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this,
             [this](const QVector<VLNoticeMessage>& notices) { received_ += notices.size(); });
@@ -42,15 +69,17 @@ void FloodRun::Start()
 {
     handshakes_before_ = platform_.Handshakes(QStringLiteral("/chat")).size();
     const MemoryFigures before = ReadMemoryFigures();
-    Print(QStringLiteral("flood of up to %1 likes a second for %2 s; before: %3")
+    Print(QStringLiteral("flood of up to %1 %2 a second for %3 s; before: %4; log %5")
               .arg(per_second_)
+              .arg(garbage_ ? QStringLiteral("envelopes that do not parse") : QStringLiteral("likes"))
               .arg(seconds_)
-              .arg(FormatMemoryFigures(before)));
+              .arg(FormatMemoryFigures(before), LogFigures()));
     clock_.start();
     platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
                       QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")},
                                   {QStringLiteral("per_second"), per_second_},
                                   {QStringLiteral("seconds"), seconds_},
+                                  {QStringLiteral("garbage"), garbage_},
                                   {QStringLiteral("first_id"), 100000000},
                                   {QStringLiteral("receiver"), kDemoUserId},
                                   {QStringLiteral("group"), 301},
@@ -74,6 +103,8 @@ void FloodRun::Sample()
     if (emitting_ && !state.value(QStringLiteral("running")).toBool()) {
         emitting_ = false;
         emission_ms_ = clock_.elapsed();
+        if (garbage_)
+            PushMarker();
     }
     if (clock_.elapsed() / 1000 != (clock_.elapsed() - kSampleEveryMs) / 1000)
         Print(QStringLiteral("%1 s  emitted %2  acked %3  received %4  %5")
@@ -85,11 +116,35 @@ void FloodRun::Sample()
     CheckDone();
 }
 
+void FloodRun::PushMarker()
+{
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    const QJsonObject circle{
+        {QStringLiteral("activityAuthor"), QJsonObject{{QStringLiteral("id"), kDemoUserId}}},
+        {QStringLiteral("groupId"), 301},
+        {QStringLiteral("activityId"), 9001}};
+    const QJsonObject like{{QStringLiteral("mode"), QStringLiteral("FANDOM")},
+                           {QStringLiteral("likeId"), 99999999},
+                           {QStringLiteral("likeAuthor"), QJsonObject{{QStringLiteral("id"), 1002}}},
+                           {QStringLiteral("fandomInfo"), circle}};
+    const QJsonObject envelope{{QStringLiteral("type"), QStringLiteral("S2C")},
+                               {QStringLiteral("version"), QStringLiteral("0.7")},
+                               {QStringLiteral("receiverId"), kDemoUserId},
+                               {QStringLiteral("zepMsgContent"),
+                                QJsonArray{QJsonObject{{QStringLiteral("msgLikeList"), QJsonArray{like}}}}}};
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/push"),
+                      QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")},
+                                  {QStringLiteral("type"), QStringLiteral("comproto.ZEPMSG")},
+                                  {QStringLiteral("message"), envelope}});
+}
+
 void FloodRun::CheckDone()
 {
     if (emitting_)
         return;
-    if (received_ >= emitted_ || clock_.elapsed() - emission_ms_ > kDrainBoundMs)
+    // Garbage is neither answered nor shown: once the like pushed after it
+    // is, the client has read all of it.
+    if (received_ >= (garbage_ ? 1 : emitted_) || clock_.elapsed() - emission_ms_ > kDrainBoundMs)
         Finish();
 }
 
@@ -116,5 +171,6 @@ void FloodRun::Finish()
               .arg(peak_heap_mb_, 0, 'f', 1)
               .arg(longest_stall_ms_));
     Print(QStringLiteral("after: %1").arg(FormatMemoryFigures(ReadMemoryFigures())));
+    Print(QStringLiteral("log: %1").arg(LogFigures()));
     QCoreApplication::quit();
 }

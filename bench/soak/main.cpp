@@ -1,6 +1,6 @@
 // Memory of the logged-in client while notices are pushed, in one process:
 //   bench_soak [minutes] [--no-push] [--no-list] [--idle] [--no-burst]   (default 30 minutes)
-//   bench_soak --flood [per_second] [seconds]   (default 100000, 30; see FloodRun.h)
+//   bench_soak --flood [per_second] [seconds] [--garbage]   (default 100000, 30; see FloodRun.h)
 // The local platform (tests/fakeplatform, demo data) runs as a child; the
 // client starts as the executable does, logs in by itself with a saved
 // session of the demo user and opens its main window. A node child pushes
@@ -282,6 +282,7 @@ int main(int argc, char** argv)
     double minutes = 30;
     int flood_per_second = 0;
     int flood_seconds = 30;
+    bool flood_garbage = false;
     bool push = true;
     bool open_list = true;
     bool burst = true;
@@ -295,6 +296,8 @@ int main(int argc, char** argv)
             open_list = false;
         else if (argument == "--no-burst")
             burst = false;
+        else if (argument == "--garbage")
+            flood_garbage = true;
         else if (argument == "--flood") {
             flood_per_second = i + 1 < argc ? QByteArray(argv[i + 1]).toInt() : 0;
             if (flood_per_second > 0)
@@ -318,7 +321,7 @@ int main(int argc, char** argv)
     bench::SaveDemoSession(kDemoUserId, true);
     ShowFirstWindow();
     Soak soak(*platform, minutes, push, open_list, burst);
-    FloodRun flood(*platform, flood_per_second, flood_seconds);
+    FloodRun flood(*platform, flood_per_second, flood_seconds, flood_garbage);
     if (flood_per_second > 0)
         soak.WhenFilled([&flood] { flood.Start(); });
     else

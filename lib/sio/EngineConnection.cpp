@@ -25,7 +25,16 @@ QString Where(const QUrl& url)
 }  // namespace
 
 EngineConnection::EngineConnection(ClientState* shared)
-    : shared_(shared), ping_timer_(this), reconnect_timer_(this), handshake_timer_(this)
+    : shared_(shared),
+      ping_timer_(this),
+      reconnect_timer_(this),
+      handshake_timer_(this),
+      unknown_packets_(&lcSio, QtDebugMsg, QStringLiteral("unknown Engine.IO packet ignored")),
+      missing_attachments_(&lcSio, QtWarningMsg,
+                           QStringLiteral("binary packet with missing attachments dropped")),
+      malformed_packets_(&lcSio, QtWarningMsg, QStringLiteral("malformed Socket.IO packet ignored")),
+      unexpected_binaries_(&lcSio, QtWarningMsg, QStringLiteral("unexpected binary frame ignored")),
+      malformed_events_(&lcSio, QtWarningMsg, QStringLiteral("malformed event ignored"))
 {
     ping_timer_.setSingleShot(true);
     reconnect_timer_.setSingleShot(true);
@@ -199,7 +208,8 @@ void EngineConnection::OnText(const QString& text)
         case packet::EngineType::Noop:
             break;
         default:
-            qCDebug(lcSio) << "unknown Engine.IO packet ignored";
+            if (unknown_packets_.First())
+                qCDebug(lcSio) << "unknown Engine.IO packet ignored";
             break;
     }
 }
@@ -228,13 +238,15 @@ void EngineConnection::OnEngineOpen(const QString& payload)
 void EngineConnection::OnSocketPacket(const QString& text)
 {
     if (pending_) {
-        qCWarning(lcSio) << "binary packet with missing attachments dropped";
+        if (missing_attachments_.First())
+            qCWarning(lcSio) << "binary packet with missing attachments dropped";
         pending_.reset();
         attachments_.clear();
     }
     packet::SocketPacket p;
     if (!packet::ParseSocketPacket(text, &p)) {
-        qCWarning(lcSio) << "malformed Socket.IO packet ignored";
+        if (malformed_packets_.First())
+            qCWarning(lcSio) << "malformed Socket.IO packet ignored";
         return;
     }
     switch (p.type) {
@@ -294,7 +306,8 @@ void EngineConnection::OnBinary(const QByteArray& bytes)
     if (phase_ != Phase::Open)
         return;
     if (!pending_) {
-        qCWarning(lcSio) << "unexpected binary frame ignored";
+        if (unexpected_binaries_.First())
+            qCWarning(lcSio) << "unexpected binary frame ignored";
         return;
     }
     attachments_.push_back(bytes);
@@ -314,9 +327,11 @@ void EngineConnection::Deliver(const packet::SocketPacket& p, const std::vector<
         return;
     const std::optional<sio::event> e = packet::DecodeEvent(p, attachments);
     if (!e) {
-        qCWarning(lcSio) << "malformed event ignored on" << QString::fromStdString(p.nsp);
+        if (malformed_events_.First())
+            qCWarning(lcSio) << "malformed event ignored on" << QString::fromStdString(p.nsp);
         return;
     }
+    EndRefusalRuns();
     shared_->Dispatch(*e);
     if (shared_->GetBacklog()->IsFull())
         WaitForRoom();
@@ -337,8 +352,16 @@ void EngineConnection::WaitForRoom()
         ping_timer_.start(ping_window_ms_);
 }
 
+void EngineConnection::EndRefusalRuns()
+{
+    for (RepeatedLine* line : {&unknown_packets_, &missing_attachments_, &malformed_packets_,
+                               &unexpected_binaries_, &malformed_events_})
+        line->EndRun();
+}
+
 void EngineConnection::LeaveNamespaces()
 {
+    EndRefusalRuns();
     const std::set<std::string> was_open = open_;
     joined_.clear();
     open_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Packet.h"
+#include "RepeatedLine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -76,6 +77,7 @@ private:
     void ReleaseSocket(bool graceful);
     void LeaveNamespaces();
     void SendText(const QString& text);
+    void EndRefusalRuns();
 
     ClientState* shared_;
     ConnectionSettings settings_;
@@ -94,6 +96,13 @@ private:
     std::optional<packet::SocketPacket> pending_;  // binary packet waiting for attachments
     std::vector<QByteArray> attachments_;
     bool flush_queued_ = false;
+    // What a server sends that cannot be read is logged once per run, with
+    // the count of its repeats.
+    RepeatedLine unknown_packets_;
+    RepeatedLine missing_attachments_;
+    RepeatedLine malformed_packets_;
+    RepeatedLine unexpected_binaries_;
+    RepeatedLine malformed_events_;
     unsigned delivered_since_flush_ = 0;
 };
 

@@ -94,6 +94,9 @@ void VLSocketClient::Disconnect()
 {
     Unwire(edu_client_.get(), realtime::kEduNamespace);
     Unwire(chat_client_.get(), realtime::kChatNamespace);
+    // Closed: neither network thread reads with them any more.
+    edu_reader_.EndRefusalRuns();
+    chat_reader_.EndRefusalRuns();
 }
 
 void VLSocketClient::Wire(sio::client* client, const Wiring& wiring)
@@ -171,6 +174,7 @@ void VLSocketClient::OnEduSocketOpen(const std::string& nsp)
 
 void VLSocketClient::OnEduSocketClose(const std::string& nsp)
 {
+    edu_reader_.EndRefusalRuns();
     qCDebug(lcRealtime).noquote() << NamespaceLine("[edu socket closed] namespace is ", nsp);
 }
 
@@ -201,5 +205,6 @@ void VLSocketClient::OnChatClientClose(int reason)
 
 void VLSocketClient::OnChatSocketClose(const std::string& nsp)
 {
+    chat_reader_.EndRefusalRuns();
     qCDebug(lcRealtime).noquote() << NamespaceLine("[chat socket closed] namespace is ", nsp);
 }

@@ -4,6 +4,7 @@
 #include "model/VLGroupMessagePair.h"
 #include "model/VLNoticeMessage.h"
 #include "model/VLSocketClientConnectState.h"
+#include "realtime/EnvelopeLog.h"
 #include "realtime/rules/HandledChatItems.h"
 
 #include <QJsonObject>
@@ -145,6 +146,10 @@ private:
     std::atomic<qint64> chat_user_id_{0};
     // Counts the Connect calls: the items handled belong to one login.
     std::atomic<unsigned> chat_login_{0};
+    // Each on its connection's network thread (and by Disconnect once the
+    // connections are closed).
+    EnvelopeReader chat_reader_{"[chat socket event]", "chat socket消息失败"};
+    EnvelopeReader edu_reader_{"[edu socket event]", "处理edu socket消息失败"};
     // Used on the chat network thread alone; emptied there when it sees a
     // new login.
     HandledChatItems handled_chat_items_;

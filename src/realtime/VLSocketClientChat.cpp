@@ -28,7 +28,7 @@ void VLSocketClient::OnChatSocketOpen(const std::string& nsp)
 void VLSocketClient::OnChatSocketEvent(const sio::event& event)
 {
     comproto::ZEPMSG received;
-    if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
+    if (!chat_reader_.Read(event, &received))
         return;
 
     // Every envelope is answered in full, also one sent again because the

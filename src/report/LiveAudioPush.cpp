@@ -6,12 +6,12 @@
 #include "common/ClientPlugin.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
+#include "common/LoggingFolder.h"
 #include "rules/LivePushCommand.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QDir>
 #include <QMetaEnum>
-#include <QStandardPaths>
 
 namespace {
 
@@ -49,7 +49,7 @@ LiveAudioPush::~LiveAudioPush()
 
 QString LiveAudioPush::LogFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return ::LogFolder();
 }
 
 QString LiveAudioPush::LogFilePath()

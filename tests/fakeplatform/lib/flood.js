@@ -125,6 +125,8 @@ class Flood {
       endedMs: 0,
       counting: true,
       envelopes: new LikeEnvelopes(spec),
+      // Bytes that do not parse as an envelope, for a client's refusals.
+      garbage: body.garbage === true ? Buffer.from([0x0a, 0xff, 0x01]) : null,
       timer: null,
     };
     this.run = run;
@@ -141,7 +143,7 @@ class Flood {
         return;
       }
       for (let i = 0; i < perTick && run.emitted < run.count && run.emitted - run.acked.count < run.window; i++) {
-        namespace.emit(event, run.envelopes.encode(run.firstId + BigInt(run.emitted)));
+        namespace.emit(event, run.garbage || run.envelopes.encode(run.firstId + BigInt(run.emitted)));
         run.emitted++;
       }
       if (run.emitted >= run.count && !run.endedMs) {
