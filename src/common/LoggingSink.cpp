@@ -23,6 +23,15 @@ constexpr int kFilesKept = 3;
 std::shared_mutex sink_mutex;
 LogFileSink* current_sink = nullptr;
 
+// Qt's own handler, which qInstallMessageHandler hands back in place of
+// none: lines that would go to it go to standard error from here.
+QtMessageHandler QtDefaultHandler()
+{
+    const QtMessageHandler current = qInstallMessageHandler(nullptr);
+    const QtMessageHandler qt_default = qInstallMessageHandler(current);
+    return qt_default;
+}
+
 bool StandardErrorIsRegularFile()
 {
     struct stat status {};
@@ -49,9 +58,12 @@ LogFileSink::LogFileSink(const QString& folder, qint64 bound_bytes, int files_ke
         std::fprintf(stderr, "The log is written to %s\n", qUtf8Printable(QDir::toNativeSeparators(Path())));
     const std::unique_lock<std::shared_mutex> lock(sink_mutex);
     previous_sink_ = current_sink;
+    static const QtMessageHandler qt_default = QtDefaultHandler();
     const QtMessageHandler before = qInstallMessageHandler(&LogFileSink::Handle);
     // Over another sink, the lines go on where that one's went.
     previous_ = before == &LogFileSink::Handle && previous_sink_ ? previous_sink_->previous_ : before;
+    if (previous_ == qt_default)
+        previous_ = nullptr;
     current_sink = this;
 }
 
@@ -60,7 +72,7 @@ LogFileSink::~LogFileSink()
     const std::unique_lock<std::shared_mutex> lock(sink_mutex);
     current_sink = previous_sink_;
     if (!previous_sink_)
-        qInstallMessageHandler(previous_);
+        qInstallMessageHandler(previous_);  // none: Qt's own again
 }
 
 QString LogFileSink::Path() const

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,4 +173,40 @@ void LogFileTest::FloodStaysWithinTheBound()
     QCOMPARE(refused, qint64(count));
     QVERIFY2(summaries <= count / 10000 + 1, qPrintable(QString::number(summaries)));
     QCOMPARE(lines.filter(QStringLiteral("chat socket消息失败")).size(), 1 + summaries);
+}
+
+void LogFileTest::StandardErrorKeepsTheLinesUnlessAFile_data()
+{
+    QTest::addColumn<bool>("to_file");
+    QTest::newRow("a pipe, as a test or a terminal reads it") << false;
+    QTest::newRow("a regular file, a second log without a bound") << true;
+}
+
+void LogFileTest::StandardErrorKeepsTheLinesUnlessAFile()
+{
+    QFETCH(bool, to_file);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("log"));
+    const QString error_file = dir.filePath(QStringLiteral("stderr.txt"));
+    QProcess probe;
+    if (to_file)
+        probe.setStandardErrorFile(error_file);
+    probe.start(QStringLiteral(LOG_SINK_PROBE), {folder});
+    QVERIFY(probe.waitForFinished(kConnectWaitMs));
+    QCOMPARE(probe.exitCode(), 0);
+    QByteArray standard_error = probe.readAllStandardError();
+    if (to_file) {
+        QFile file(error_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        standard_error = file.readAll();
+    }
+    const QStringList logged = Lines(folder + QStringLiteral("/client.log"));
+    QCOMPARE(logged,
+             QStringList({QStringLiteral("vl.probe: a debug line"), QStringLiteral("vl.probe: a warning")}));
+    if (to_file) {
+        QCOMPARE(standard_error,
+                 "The log is written to " + QFile::encodeName(folder + QStringLiteral("/client.log")) + '\n');
+    } else {
+        QCOMPARE(standard_error, QByteArray("vl.probe: a debug line\nvl.probe: a warning\n"));
+    }
 }

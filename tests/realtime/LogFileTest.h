@@ -9,7 +9,7 @@
 // The client's log file: it rotates at its bound and keeps its last files,
 // and a flood of envelopes, refused or valid, leaves it within that bound,
 // with a run of refusals written as its first line and the count of the
-// rest.
+// rest. Standard error gets the lines too, unless it is a file.
 class LogFileTest : public QObject {
     Q_OBJECT
 
@@ -21,6 +21,8 @@ private slots:
     void RotatesAtItsBound();
     void FloodStaysWithinTheBound_data();
     void FloodStaysWithinTheBound();
+    void StandardErrorKeepsTheLinesUnlessAFile_data();
+    void StandardErrorKeepsTheLinesUnlessAFile();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

@@ -6,15 +6,25 @@
 // first_id + 1, ...), so a client counts and shows every one. The flood
 // emits up to `per_second` envelopes a second in ticks of 10 ms, but only
 // while each connection has taken what it was given before (its engine's
-// write queue is empty): like a server that keeps no queue of its own for a
-// slow client, it leaves the backlog to TCP, so its pings reach the client
-// behind what the connection holds and no more. With `window`, no more than
+// write queue is empty and its WebSocket holds little unsent): like a server
+// that keeps no queue of its own for a slow client, it leaves the backlog to
+// TCP, so its pings reach the client behind what the connection holds and
+// no more. With `window`, no more than
 // that many are unacknowledged at once. While a flood is counted, the events
 // clients emit on its namespace are counted here (the acknowledgements of
 // its likes) instead of recorded.
 const { protoType } = require('./proto');
 
 const TICK_MS = 10;
+// What a connection may hold unsent in the server before the flood waits:
+// the engine's queue empty, and less than this in the WebSocket's buffer.
+const SERVER_BUFFER_BYTES = 64 * 1024;
+
+function backedUp(socket) {
+  const transport = socket.conn.transport;
+  return socket.conn.writeBuffer.length > 0 || !transport.writable
+    || (transport.socket && transport.socket.bufferedAmount > SERVER_BUFFER_BYTES);
+}
 
 function varint(value) {
   const bytes = [];
@@ -137,8 +147,7 @@ class Flood {
       if (this.run !== run) return;
       if (Date.now() >= run.untilMs) run.count = run.emitted;
       const sockets = [...namespace.sockets.values()];
-      if (run.emitted < run.count
-          && sockets.some((s) => s.conn.writeBuffer.length > 0 || !s.conn.transport.writable)) {
+      if (run.emitted < run.count && sockets.some(backedUp)) {
         run.heldTicks++;
         return;
       }
