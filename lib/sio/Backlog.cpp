@@ -4,14 +4,6 @@
 
 namespace sio {
 
-namespace {
-
-// A release that is missed (it came between the check and the wait) costs
-// this much at most.
-constexpr unsigned long kRecheckMs = 50;
-
-}  // namespace
-
 void Backlog::SetBound(unsigned events)
 {
     bound_ = events;
@@ -23,6 +15,11 @@ bool Backlog::IsFull() const
 {
     const unsigned bound = bound_;
     return bound > 0 && held_ >= bound;
+}
+
+bool Backlog::HasRoom() const
+{
+    return held_ <= bound_ / 2;
 }
 
 std::shared_ptr<const void> Backlog::Hold(const std::shared_ptr<Backlog>& backlog)
@@ -40,14 +37,11 @@ void Backlog::Release()
     }
 }
 
-bool Backlog::WaitForRoom()
+void Backlog::WaitForRelease(unsigned long ms)
 {
-    if (!IsFull() || interrupts_ > 0)
-        return false;
     QMutexLocker locker(&mutex_);
-    while (bound_ > 0 && held_ > bound_ / 2 && interrupts_ == 0)
-        room_.wait(&mutex_, kRecheckMs);
-    return true;
+    if (!HasRoom() && interrupts_ == 0)
+        room_.wait(&mutex_, ms);
 }
 
 void Backlog::BeginInterrupt()

@@ -19,20 +19,23 @@ public:
     // The held events at which reading stops; 0: no bound.
     void SetBound(unsigned events);
     unsigned Held() const { return held_; }
+    // The bound is held: reading stops...
     bool IsFull() const;
+    // ...until at most half of it is.
+    bool HasRoom() const;
 
     // Counts one event as held until the last copy of the result is gone,
     // on whatever thread.
     static std::shared_ptr<const void> Hold(const std::shared_ptr<Backlog>& backlog);
 
-    // On the network thread: waits until at most half of the bound is held,
-    // or until another thread needs the network thread (Interrupt). True
-    // when it waited.
-    bool WaitForRoom();
-    // Another thread is about to wait for a job of the network thread: a
-    // wait in progress ends, and none starts until EndInterrupt.
+    // On the network thread: waits up to `ms` for a release, or less when
+    // another thread needs the network thread.
+    void WaitForRelease(unsigned long ms);
+    // Another thread is about to wait for a job of the network thread:
+    // Interrupted() holds until EndInterrupt, and a wait in progress ends.
     void BeginInterrupt();
     void EndInterrupt();
+    bool Interrupted() const { return interrupts_ > 0; }
 
 private:
     void Release();

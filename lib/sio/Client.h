@@ -56,7 +56,8 @@ public:
     // The events held at once (socket::Hold) at which the network thread
     // stops reading until half of them are released, so that TCP holds back
     // what the handlers cannot take yet. Pings are answered as they are
-    // read. 0 (the default): no bound. Taken at once.
+    // read. 0 (the default): no bound. Taken at once. Reading also stops,
+    // bound or not, while 1 MiB written waits unsent, until half of it left.
     void SetBacklogBound(unsigned events);
     // TLS: Qt's default configuration unless set, so CAs a program adds to
     // that one are trusted beside the system store. The server's certificate

@@ -4,6 +4,7 @@
 #include "Log.h"
 
 #include <QNetworkRequest>
+#include <QSslSocket>
 #include <QWebSocket>
 
 namespace sio {
@@ -14,6 +15,13 @@ namespace {
 // events, so that neither the answers nor the reports waiting for them pile
 // up before the thread comes back to its event loop.
 constexpr unsigned kFlushEvery = 256;
+
+// A server that reads slowly holds back the answers, and a pong would wait
+// behind them: with this much unsent, reading stops until half of it left.
+constexpr qint64 kUnsentBound = 1024 * 1024;
+
+// A wait for room looks again at what has left this often.
+constexpr unsigned long kRecheckMs = 10;
 
 // Where a URL goes, for log lines: never its query or headers, which may carry
 // the session.
@@ -158,6 +166,9 @@ void EngineConnection::StartAttempt()
     qCDebug(lcSio) << "connecting to" << Where(settings_.url);
     handshake_timer_.start(static_cast<int>(settings_.connect_timeout_ms));
     ws_->open(request);
+    // QWebSocket makes its TCP (or TLS) socket its child: what that holds
+    // unsent is the backlog of the writes.
+    tcp_ = ws_->findChild<QAbstractSocket*>();
 }
 
 void EngineConnection::OnSslErrors(const QList<QSslError>& errors)
@@ -333,10 +344,28 @@ void EngineConnection::Deliver(const packet::SocketPacket& p, const std::vector<
     }
     EndRefusalRuns();
     shared_->Dispatch(*e);
-    if (shared_->GetBacklog()->IsFull())
+    if (IsFull())
         WaitForRoom();
     else if (++delivered_since_flush_ >= kFlushEvery)
         FlushWrites();
+}
+
+qint64 EngineConnection::Unsent() const
+{
+    if (!tcp_)
+        return ws_ ? ws_->bytesToWrite() : 0;
+    const auto* tls = qobject_cast<const QSslSocket*>(tcp_);
+    return tcp_->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
+
+bool EngineConnection::IsFull() const
+{
+    return shared_->GetBacklog()->IsFull() || Unsent() >= kUnsentBound;
+}
+
+bool EngineConnection::HasRoom() const
+{
+    return shared_->GetBacklog()->HasRoom() && Unsent() <= kUnsentBound / 2;
 }
 
 void EngineConnection::WaitForRoom()
@@ -345,8 +374,13 @@ void EngineConnection::WaitForRoom()
     // answered leaves first, and the reports waiting for it go on to the
     // threads whose progress releases the holds.
     FlushWrites();
-    if (!shared_->GetBacklog()->WaitForRoom())
+    Backlog& backlog = *shared_->GetBacklog();
+    if (HasRoom() || backlog.Interrupted())
         return;
+    while (ws_ && !HasRoom() && !backlog.Interrupted()) {
+        backlog.WaitForRelease(kRecheckMs);
+        ws_->flush();
+    }
     // A pause of this thread's own is no silence of the server.
     if (phase_ == Phase::Open)
         ping_timer_.start(ping_window_ms_);
@@ -432,6 +466,7 @@ void EngineConnection::ReleaseSocket(bool graceful)
         return;
     QWebSocket* ws = ws_;
     ws_ = nullptr;
+    tcp_ = nullptr;
     ++session_;
     disconnect(ws, nullptr, this, nullptr);
     if (graceful) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractSocket;
 class QWebSocket;
 
 namespace sio {
@@ -69,6 +70,11 @@ private:
     void OnSocketPacket(const QString& text);
     void OnNamespaceRefused(const std::string& nsp);
     void Deliver(const packet::SocketPacket& p, const std::vector<QByteArray>& attachments);
+    // The bounds of what waits on this thread: the events the handlers
+    // hold, and what the transport has not sent yet.
+    bool IsFull() const;
+    bool HasRoom() const;
+    qint64 Unsent() const;
     void WaitForRoom();
     void Lose(const char* why);
     void AttemptFailed(const QString& why);
@@ -83,9 +89,10 @@ private:
     ConnectionSettings settings_;
     Phase phase_ = Phase::Idle;
     QWebSocket* ws_ = nullptr;
-    bool first_attempt_ = true;  // a failure of the first attempt after Open() reports "failed"
-    unsigned attempt_ = 0;       // retries since the last successful open
-    int ping_window_ms_ = 0;     // pingInterval + pingTimeout of the open packet
+    QAbstractSocket* tcp_ = nullptr;  // ws_'s own socket, for what it has not sent
+    bool first_attempt_ = true;       // a failure of the first attempt after Open() reports "failed"
+    unsigned attempt_ = 0;            // retries since the last successful open
+    int ping_window_ms_ = 0;          // pingInterval + pingTimeout of the open packet
     QTimer ping_timer_;
     QTimer reconnect_timer_;
     QTimer handshake_timer_;

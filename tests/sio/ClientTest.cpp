@@ -480,3 +480,54 @@ void ClientTest::HeldEventsStopTheReadingAtTheBound()
     release_all();
     client.reset();
 }
+
+void ClientTest::UnsentAnswersStopTheReading()
+{
+    // Each event is answered with 200 bytes. While the server reads nothing,
+    // the answers fill TCP and then wait in the client, which reads no more
+    // than a bounded amount of them; once the server reads again, every
+    // event is handled and answered on the same connection.
+    constexpr int kEvents = 60000;
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    sio::socket* chat = client->Socket(kChat);
+    std::atomic<int> handled{0};
+    const std::string answer(200, 'a');
+    chat->On(kChatEvent, [&](const sio::event&) {
+        ++handled;
+        chat->Emit(kChatEvent, {sio::message::Binary(answer)});
+    });
+    client->Connect(platform_.Origin().toStdString() + kChatPath);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+    QCOMPARE(platform_
+                 .Control(QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
+                          QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}})
+                 .toObject()
+                 .value(QStringLiteral("paused"))
+                 .toInt(),
+             1);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 30000}, {QStringLiteral("count"), kEvents}});
+
+    // The client stops: what it handled no longer grows, though the flood
+    // has more to send.
+    int before = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const int now = handled;
+            const bool still = now > 0 && now == before;
+            before = now;
+            return still;
+        }(),
+        kWaitMs);
+    const int stopped_at = handled;
+    QVERIFY(!QTest::qWaitFor([&] { return handled > stopped_at; }, 1000));
+    QVERIFY2(stopped_at < kEvents, qPrintable(QString::number(stopped_at)));
+    platform_.Control(
+        QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
+        QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}, {QStringLiteral("paused"), false}});
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), kEvents, 4 * kWaitMs);
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    QCOMPARE(log.Lines(), QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
+    client->Close();
+}

@@ -36,6 +36,7 @@ private slots:
     void RefusesUntrustedServer();
     void ClearedHandlersAndListenersStaySilent();
     void HeldEventsStopTheReadingAtTheBound();
+    void UnsentAnswersStopTheReading();
 
 private:
     std::unique_ptr<sio::client> MakeClient(ListenerLog* log) const;

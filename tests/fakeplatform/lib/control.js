@@ -130,6 +130,8 @@ function createControlServer(ctx) {
     }],
     ['GET', /^\/sockets\/ping$/, (m, q) => ctx.sockets.ping(q.get('nsp'))],
     ['POST', /^\/sockets\/silence$/, (m, q, body) => ({ silenced: ctx.sockets.silence(body.nsp) })],
+    ['POST', /^\/sockets\/pause-reading$/, (m, q, body) => ({
+      paused: ctx.sockets.pauseReading(body.nsp, body.paused !== false) })],
 
     ['POST', /^\/files$/, (m, q, body) => {
       need(typeof body.path === 'string' && body.path !== '', '"path" is needed');

@@ -127,6 +127,22 @@ class Sockets {
     return count;
   }
 
+  // Stops (or starts again) reading from the current connections of a
+  // namespace: what their clients send waits in TCP, as with a server that
+  // falls behind.
+  pauseReading(nsp, paused) {
+    let count = 0;
+    for (const socket of this.server(nsp).of(nsp).sockets.values()) {
+      const ws = socket.conn.transport && socket.conn.transport.socket;
+      const tcp = ws && ws._socket;
+      if (!tcp) continue;
+      if (paused) tcp.pause();
+      else tcp.resume();
+      count++;
+    }
+    return count;
+  }
+
   close() {
     for (const io of Object.values(this.servers)) io.close();
   }
