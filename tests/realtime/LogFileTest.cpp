@@ -123,6 +123,7 @@ void LogFileTest::FloodStaysWithinTheBound()
     platform_->Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
                        QJsonObject{{QStringLiteral("per_second"), 50000},
                                    {QStringLiteral("count"), count},
+                                   {QStringLiteral("seconds"), 600},
                                    {QStringLiteral("garbage"), garbage},
                                    {QStringLiteral("first_id"), kFirstLike},
                                    {QStringLiteral("receiver"), kUser}});

@@ -485,9 +485,10 @@ void ClientTest::UnsentAnswersStopTheReading()
 {
     // Each event is answered with 200 bytes. While the server reads nothing,
     // the answers fill TCP and then wait in the client, which reads no more
-    // than a bounded amount of them; once the server reads again, every
+    // than a bounded amount of them (some ten megabytes of TCP buffers and
+    // one unsent, 55 000 answers or so); once the server reads again, every
     // event is handled and answered on the same connection.
-    constexpr int kEvents = 60000;
+    constexpr int kEvents = 200000;
     ListenerLog log;
     auto client = MakeClient(&log);
     sio::socket* chat = client->Socket(kChat);
@@ -507,26 +508,22 @@ void ClientTest::UnsentAnswersStopTheReading()
                  .toInt(),
              1);
     platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
-                      QJsonObject{{QStringLiteral("per_second"), 30000}, {QStringLiteral("count"), kEvents}});
+                      QJsonObject{{QStringLiteral("per_second"), 50000},
+                                  {QStringLiteral("count"), kEvents},
+                                  {QStringLiteral("seconds"), 600}});
 
-    // The client stops: what it handled no longer grows, though the flood
-    // has more to send.
-    int before = -1;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const int now = handled;
-            const bool still = now > 0 && now == before;
-            before = now;
-            return still;
-        }(),
-        kWaitMs);
-    const int stopped_at = handled;
-    QVERIFY(!QTest::qWaitFor([&] { return handled > stopped_at; }, 1000));
-    QVERIFY2(stopped_at < kEvents, qPrintable(QString::number(stopped_at)));
+    // The client stops reading, so the flood is held back for two seconds
+    // in all, with most of it still to send.
+    QTRY_VERIFY_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
+                                     .toObject()
+                                     .value(QStringLiteral("held_ticks"))
+                                     .toInt() >= 200,
+                             4 * kWaitMs);
+    QVERIFY2(handled < kEvents / 2, qPrintable(QString::number(handled)));
     platform_.Control(
         QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
         QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}, {QStringLiteral("paused"), false}});
-    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), kEvents, 4 * kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), kEvents, 8 * kWaitMs);
     platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
     QCOMPARE(log.Lines(), QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
     client->Close();
