@@ -31,7 +31,7 @@ void Print(const QString& line)
 }
 
 // The log files of the client and what standard error holds when it is a
-// file: "client.log* 3 files, 12.0 MB; standard error 0.1 MB".
+// file: "client.log* 3 files, 12000.0 kB; standard error 0.1 kB".
 QString LogFigures()
 {
     qint64 bytes = 0;
@@ -43,10 +43,10 @@ QString LogFigures()
     }
     struct stat standard_error {};
     const bool to_file = fstat(STDERR_FILENO, &standard_error) == 0 && S_ISREG(standard_error.st_mode);
-    return QStringLiteral("client.log* %1 files, %2 MB; standard error %3")
+    return QStringLiteral("client.log* %1 files, %2 kB; standard error %3")
         .arg(files)
-        .arg(double(bytes) / 1e6, 0, 'f', 1)
-        .arg(to_file ? QStringLiteral("%1 MB").arg(double(standard_error.st_size) / 1e6, 0, 'f', 1)
+        .arg(double(bytes) / 1e3, 0, 'f', 1)
+        .arg(to_file ? QStringLiteral("%1 kB").arg(double(standard_error.st_size) / 1e3, 0, 'f', 1)
                      : QStringLiteral("not a file"));
 }
 
