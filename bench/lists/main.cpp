@@ -14,6 +14,8 @@
 //  - the feed: 20 circles and 200 activities in the circle opened first,
 //    served in one page (a third of them with photographs); memory once the
 //    window has drawn nothing for 1.5 s.
+// The client's memory is read once it has asked for no new picture during
+// the scene's quiet time as well (cards ask for theirs when they are made).
 // The floor is started and measured the same way in every round.
 
 #include "BenchSandbox.h"
@@ -108,6 +110,39 @@ double LineMs(const QString& log_file, const QTime& start, const QString& marker
     return (in_hour - start_in_hour + 3600000) % 3600000;
 }
 
+// Portraits and pictures the client asked the platform for.
+int ImageRequestCount(const vltest::FakePlatform& platform)
+{
+    int count = 0;
+    for (const vltest::ReceivedRequest& request : platform.Requests()) {
+        count += request.path.startsWith(QLatin1String("/media/pictures/")) ||
+                         request.path.startsWith(QLatin1String("/files/demo/"))
+                     ? 1
+                     : 0;
+    }
+    return count;
+}
+
+// Pictures of cards out of view arrive without drawing anything: waits until
+// no new one was asked for during `quiet_ms`.
+void WaitForPictures(MapWatch& watch, const vltest::FakePlatform& platform, int quiet_ms)
+{
+    int seen = ImageRequestCount(platform);
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (quiet.elapsed() < quiet_ms && waited.elapsed() < kPaintBoundMs) {
+        watch.Drain();
+        QThread::msleep(100);
+        const int now = ImageRequestCount(platform);
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+    }
+}
+
 // The client's lines around building the lists from the circle-list reply.
 const QString kReplyLine = QStringLiteral("MainFormContentWidget::OnGetMyFavoListRequestFinished");
 const QString kBuiltLine = QStringLiteral("MainFormContentWidget::finish");
@@ -156,6 +191,8 @@ std::optional<Run> MeasureOnce(MapWatch& watch, const Series& series, vltest::Fa
         const std::optional<qint64> painted = watch.WaitForLastPaint(
             mapped->window, series.quiet_ms, kPaintBoundMs, [&timer] { return timer.nsecsElapsed(); });
         run.filled_ms = painted ? double(*painted) / 1e6 : -1;
+        if (platform)
+            WaitForPictures(watch, *platform, series.quiet_ms);
         run.memory = ReadProcessMemory(mapped->pid ? mapped->pid : process.processId());
         if (!qEnvironmentVariableIsEmpty("BENCH_LISTS_SMAPS")) {
             QFile smaps(qEnvironmentVariable("BENCH_LISTS_SMAPS") + QLatin1Char('/') +
@@ -177,13 +214,8 @@ std::optional<Run> MeasureOnce(MapWatch& watch, const Series& series, vltest::Fa
     }
     run.built_ms = LineMs(log_file, start, kBuiltLine);
     run.reply_ms = LineMs(log_file, start, kReplyLine);
-    if (platform) {
-        for (const vltest::ReceivedRequest& request : platform->Requests())
-            run.image_requests += request.path.startsWith(QLatin1String("/media/pictures/")) ||
-                                          request.path.startsWith(QLatin1String("/files/demo/"))
-                                      ? 1
-                                      : 0;
-    }
+    if (platform)
+        run.image_requests = ImageRequestCount(*platform);
     return run;
 }
 

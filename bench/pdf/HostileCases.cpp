@@ -27,7 +27,7 @@ const QSize kBox(1920, 1080);
 constexpr qint64 kMiB = 1 << 20;
 // How long a conversion of many pages is watched before it is cancelled.
 constexpr int kConversionWatchMs = 10000;
-// How long after its start a conversion is cancelled.
+// How long after its start a conversion is cancelled, unless a case says.
 constexpr int kCancelAfterMs = 200;
 
 enum class Kind {
@@ -41,6 +41,7 @@ struct Case {
     const char* file;
     Kind kind;
     std::function<bool(const QString&)> write;
+    int cancel_after_ms = kCancelAfterMs;
 };
 
 const QList<Case>& Cases()
@@ -73,6 +74,36 @@ const QList<Case>& Cases()
          [](const QString& path) { return vltest::WriteHugeImagePdf(path, 60000); }},
         {"cancel-image-11500px", "image11500.pdf", Kind::kCancel,
          [](const QString& path) { return vltest::WriteHugeImagePdf(path, 11500); }},
+        // Images of 100 x 100 pixels by their dictionaries whose codestreams
+        // claim more, and the largest claims the default bound lets through.
+        {"jbig2-claiming-40000px", "jbig2-40000.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJbig2ImagePdf(path, 40000); }},
+        {"jbig2-claiming-11500px", "jbig2-11500.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJbig2ImagePdf(path, 11500); }},
+        {"cancel-jbig2-claiming-40000px", "jbig2-40000.pdf", Kind::kCancel,
+         [](const QString& path) { return vltest::WriteJbig2ImagePdf(path, 40000); }, 2000},
+        {"cancel-jbig2-claiming-11500px", "jbig2-11500.pdf", Kind::kCancel,
+         [](const QString& path) { return vltest::WriteJbig2ImagePdf(path, 11500); }},
+        {"jpx-claiming-30000px", "jpx-30000.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJpxImagePdf(path, 30000); }},
+        {"jpx-claiming-10000px", "jpx-10000.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJpxImagePdf(path, 10000); }},
+        {"cancel-jpx-claiming-30000px", "jpx-30000.pdf", Kind::kCancel,
+         [](const QString& path) { return vltest::WriteJpxImagePdf(path, 30000); }},
+        {"cancel-jpx-claiming-10000px", "jpx-10000.pdf", Kind::kCancel,
+         [](const QString& path) { return vltest::WriteJpxImagePdf(path, 10000); }},
+        {"jpeg-claiming-65500px", "jpeg-65500.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJpegImagePdf(path, 65500, false); }},
+        {"progressive-jpeg-claiming-20000px", "jpeg-progressive-20000.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJpegImagePdf(path, 20000, true); }},
+        {"progressive-jpeg-claiming-11500px", "jpeg-progressive-11500.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteJpegImagePdf(path, 11500, true); }},
+        {"cancel-progressive-jpeg-claiming-20000px", "jpeg-progressive-20000.pdf", Kind::kCancel,
+         [](const QString& path) { return vltest::WriteJpegImagePdf(path, 20000, true); }},
+        {"cancel-progressive-jpeg-claiming-11500px", "jpeg-progressive-11500.pdf", Kind::kCancel,
+         [](const QString& path) { return vltest::WriteJpegImagePdf(path, 11500, true); }},
+        {"fax-of-2^30-columns", "fax-2p30.pdf", Kind::kRender,
+         [](const QString& path) { return vltest::WriteFaxImagePdf(path, qint64(1) << 30); }},
     };
     return cases;
 }
@@ -203,17 +234,17 @@ QString ConvertOutcome(const QString& path, qint64* elapsed_ms)
     return outcome;
 }
 
-QString CancelOutcome(const QString& path, qint64* elapsed_ms)
+QString CancelOutcome(const QString& path, int cancel_after_ms, qint64* elapsed_ms)
 {
     Conversion conversion(path);
-    if (conversion.WaitMs(kCancelAfterMs))
+    if (conversion.WaitMs(cancel_after_ms))
         return QStringLiteral("finished before the cancel");
     QElapsedTimer timer;
     timer.start();
     conversion.run->cancelled = true;
     conversion.job.waitForFinished();
     *elapsed_ms = timer.elapsed();
-    return QStringLiteral("cancelled %1 ms after the start; the job ended").arg(kCancelAfterMs);
+    return QStringLiteral("cancelled %1 ms after the start; the job ended").arg(cancel_after_ms);
 }
 
 }  // namespace
@@ -237,7 +268,7 @@ int RunCase(const QString& name, const QString& folder)
             outcome = ConvertOutcome(path, &elapsed_ms);
             break;
         case Kind::kCancel:
-            outcome = CancelOutcome(path, &elapsed_ms);
+            outcome = CancelOutcome(path, c->cancel_after_ms, &elapsed_ms);
             break;
     }
     if (elapsed_ms < 0)

@@ -144,6 +144,7 @@ bool Fill(QSqlDatabase& database, int from, int to)
         query.bindValue(6, notice.send_date);
         query.bindValue(7, notice.read);
         query.bindValue(8, kUserId);
+        query.bindValue(9, NoticeItemId(notice));
         if (!query.exec())
             return Fail("fill", query.lastError());
     }
@@ -180,7 +181,8 @@ bool Open(Subject& subject, const QString& folder)
     QSqlQuery schema(subject.database);
     if (!schema.exec(CreateNoticeTableStatement(kNoticeMessageTable)) ||
         !schema.exec(CreateGroupTableStatement(kGroupMessageTable)) ||
-        !schema.exec(CreateNoticePageIndexStatement()) || !schema.exec(CreateNoticeOnceIndexStatement()))
+        !schema.exec(AddWholeMessageIdColumnStatement()) || !schema.exec(CreateNoticePageIndexStatement()) ||
+        !schema.exec(CreateNoticeOnceIndexStatement()))
         return Fail("create", schema.lastError());
     return true;
 }

@@ -14,7 +14,6 @@
 #include "widgets/MessageBoxForm.h"
 #include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/image/LoadWhenInView.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -57,10 +56,8 @@ ActivityCommentItemWidget::ActivityCommentItemWidget(VLActivity activity, const 
     portrait_label_->setScaledContents(true);
     portrait_label_->setPixmap(QPixmap(kImgUserDefaultAvatar));
     if (!comment_.author.portrait_qc.isEmpty()) {
-        QLabel* portrait = portrait_label_;
-        const QString url = activity_address::Secure(comment_.author.portrait_qc);
-        LoadWhenInView(portrait,
-                       [portrait, url] { ImageLoader::instance()->LoadImage(portrait, url, true); });
+        ImageLoader::instance()->LoadImage(portrait_label_,
+                                           activity_address::Secure(comment_.author.portrait_qc), true);
     }
 
     right_column_ = new QWidget(this);

@@ -47,6 +47,10 @@ public:
     }
 
 protected:
+    // The style would take the radio button's small indicator for the whole
+    // button; the sheet's 40 px picture and the text after it both click.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

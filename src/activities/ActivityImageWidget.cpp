@@ -7,7 +7,6 @@
 #include "widgets/PaintedLooks.h"
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/image/LoadWhenInView.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -66,12 +65,6 @@ ActivityImageWidget::ActivityImageWidget(int activity_id, const QVector<VLImage>
     layout_->setColumnStretch(columns_, 1);
     FixWidgetSize();
     connect(button_group_, &QButtonGroup::idClicked, this, &ActivityImageWidget::OnImageButtonClicked);
-    // The thumbnails are fetched once the grid comes into view.
-    LoadWhenInView(this, [this] {
-        in_view_ = true;
-        for (int i = 0; i < images_.size(); ++i)
-            SetButtonIcon(image_button(i), images_.at(i));
-    });
 }
 
 ActivityImageWidget::~ActivityImageWidget() = default;
@@ -99,10 +92,8 @@ void ActivityImageWidget::SetButtonIcon(QPushButton* button, const VLImage& imag
     }
     // The placeholder stands until the storage's thumbnail has come.
     button->setIcon(SharedIcon(kImgPlaceholder, button->size()));
-    if (in_view_) {
-        ImageLoader::instance()->LoadButtonIcon(button, activity_address::Secure(image.url_qc), false,
-                                                QSize(kThumbnailSide, kThumbnailSide));
-    }
+    ImageLoader::instance()->LoadButtonIcon(button, activity_address::Secure(image.url_qc), false,
+                                            QSize(kThumbnailSide, kThumbnailSide));
 }
 
 void ActivityImageWidget::FixWidgetSize()

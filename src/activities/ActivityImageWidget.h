@@ -14,8 +14,8 @@ class QPushButton;
 // the card's left edge: two columns for four images, three otherwise. The
 // cells follow the main window's width (160 px from a width of 1448 on). A
 // click opens the image browser on all images, starting at the clicked one.
-// The thumbnails are fetched when the grid is first painted in view; until
-// they come every cell shows the one shared placeholder.
+// The thumbnails are asked for when the grid is made; until they come every
+// cell shows the one shared placeholder.
 class ActivityImageWidget : public QWidget {
     Q_OBJECT
 
@@ -49,8 +49,6 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     QSize cell_size_;
-    // The grid has been painted in view: its thumbnails are fetched.
-    bool in_view_ = false;
 };
 
 // The width of the main window the cards are laid out for: the main window

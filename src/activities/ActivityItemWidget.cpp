@@ -14,7 +14,6 @@
 #include "common/constants/ResourcePaths.h"
 #include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/image/LoadWhenInView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,10 +97,8 @@ QWidget* ActivityItemWidget::BuildHeader()
     portrait_label_->setScaledContents(true);
     portrait_label_->setPixmap(QPixmap(kImgUserDefaultAvatar));
     if (!activity_.author.portrait_qc.isEmpty()) {
-        QLabel* portrait = portrait_label_;
-        const QString url = activity_address::Secure(activity_.author.portrait_qc);
-        LoadWhenInView(portrait,
-                       [portrait, url] { ImageLoader::instance()->LoadRoundedImage(portrait, url, 8); });
+        ImageLoader::instance()->LoadRoundedImage(portrait_label_,
+                                                  activity_address::Secure(activity_.author.portrait_qc), 8);
     }
 
     name_label_ = new QLabel(activity_.author.alias, header);

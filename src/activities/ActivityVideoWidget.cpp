@@ -5,7 +5,6 @@
 #include "common/constants/ResourcePaths.h"
 #include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/image/LoadWhenInView.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -22,10 +21,7 @@ ActivityVideoWidget::ActivityVideoWidget(QWidget* parent, VLMultimedia video)
     thumbnail_label_->setGeometry(0, 0, 320, 240);
     thumbnail_label_->setAlignment(Qt::AlignCenter);
     SetBackgroundColour(thumbnail_label_, Qt::black);
-    QLabel* thumbnail = thumbnail_label_;
-    const QString frame = activity_address::VideoFrame(video_);
-    LoadWhenInView(thumbnail,
-                   [thumbnail, frame] { ImageLoader::instance()->LoadScaledImage(thumbnail, frame); });
+    ImageLoader::instance()->LoadScaledImage(thumbnail_label_, activity_address::VideoFrame(video_));
 
     play_button_ = new PictureButton(this);
     play_button_->setObjectName(QStringLiteral("play_button_"));

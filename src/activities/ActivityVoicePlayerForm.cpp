@@ -14,8 +14,7 @@
 
 namespace {
 
-const QString kStripSheet =
-    QStringLiteral("border: 1px solid #999999;border-radius: 8px;background: #FFFFFF;");
+const QString kStripSheet = QStringLiteral("border: 1px solid #999999;border-radius: 8px;");
 const QColor kTimeColour(0x33, 0x33, 0x33);
 
 }  // namespace

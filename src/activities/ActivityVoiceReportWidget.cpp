@@ -7,7 +7,6 @@
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/image/LoadWhenInView.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,9 +27,8 @@ ActivityVoiceReportWidget::ActivityVoiceReportWidget(const VLActivity& activity,
     // The picture lies under the view button, the tag and the texts.
     cover_label_->lower();
     view_button()->setGeometry(cover_label_->geometry());
-    QLabel* cover = cover_label_;
-    const QString address = activity_address::ReportCover(activity_.survey.file);
-    LoadWhenInView(cover, [cover, address] { ImageLoader::instance()->LoadImage(cover, address, false); });
+    ImageLoader::instance()->LoadImage(cover_label_, activity_address::ReportCover(activity_.survey.file),
+                                       false);
 
     SetName(activity_.survey.file.name);
     connect(view_button(), &QPushButton::clicked, this,

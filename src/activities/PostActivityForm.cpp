@@ -161,7 +161,8 @@ void PostActivityForm::FitHeight()
 
 void PostActivityForm::OnActivityTextChanged()
 {
-    if (!HasAttachment())
+    // A post on its way keeps the button until its answer.
+    if (!HasAttachment() && !posting_)
         publish_button_->setEnabled(HasText());
 }
 
@@ -229,6 +230,10 @@ bool PostActivityForm::TakePostAnswer(const QNetworkReply* reply)
 void PostActivityForm::SetPosting(bool posting)
 {
     posting_ = posting;
+    // The words and mentions went with the post: what is typed or picked
+    // now would be lost with the reset that follows its success.
+    editor_->text_edit()->setReadOnly(posting);
+    editor_->at_member_button()->setEnabled(!posting);
     for (QPushButton* kind : {editor_->file_button(), editor_->video_button(), editor_->image_button()})
         kind->setEnabled(!posting);
     if (image_grid_)

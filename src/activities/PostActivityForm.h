@@ -25,8 +25,9 @@ class QPushButton;
 // already heads the circle's feed. Built once by the overlay host and
 // reused for every post; it keeps nothing of a post it let go.
 //
-// While a post is on its way, what it carries is locked (the attachment
-// kinds, the attachments' add and delete buttons) until its answer came.
+// While a post is on its way, what it carries is locked (the text, the
+// mention button, the attachment kinds, the attachments' add and delete
+// buttons) until its answer came.
 // Cancelling meanwhile ends the post's run: the platform may still take the
 // post, but its answer changes nothing here (no preview, no uploads, no
 // message).

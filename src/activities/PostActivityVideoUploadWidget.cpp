@@ -1,5 +1,6 @@
 #include "activities/PostActivityVideoUploadWidget.h"
 
+#include "common/FileChecksum.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
@@ -12,8 +13,6 @@
 #include "upload/UploadTaskRelay.h"
 #include "widgets/WidgetUtilities.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -54,19 +53,6 @@ int OnUploadBlockError(void*, int, int, Qiniu_Error error)
 {
     Qiniu_Stderr_Info("%s", error.message);
     return 0;
-}
-
-// The lowercase MD5 hex of the whole file, read in pieces; empty when it
-// cannot be read.
-QString FileChecksum(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!md5.addData(&file))
-        return QString();
-    return QString::fromLatin1(md5.result().toHex());
 }
 
 }  // namespace
@@ -161,7 +147,7 @@ void PostActivityVideoUploadWidget::StartUpload()
         watcher->deleteLater();
         OnChecksumReady(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(FileChecksum, video_path_));
+    watcher->setFuture(QtConcurrent::run(Md5HexOfFile, video_path_));
 }
 
 void PostActivityVideoUploadWidget::OnChecksumReady(const QString& checksum)

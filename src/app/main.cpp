@@ -1,4 +1,5 @@
 #include "app/FirstWindow.h"
+#include "app/Shutdown.h"
 #include "app/SingleApplication.h"
 #include "app/Startup.h"
 #include "app/crash/CrashHandler.h"
@@ -7,10 +8,7 @@
 #include "common/ServerSettings.h"
 #include "common/TrustedCertificates.h"
 #include "common/constants/AppConstants.h"
-#include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
-#include "report/prepost/PrepostReportManager.h"
-#include "session/SecretStore.h"
 
 #include <QSettings>
 #include <QTranslator>
@@ -60,15 +58,5 @@ int main(int argc, char** argv)
     // the server has answered) and the login window.
     ShowFirstWindow();
 
-    const int exit_code = app.exec();
-    // The worker threads end while the application object still delivers
-    // their last jobs, in this order: the real-time connections, which feed
-    // the store; the pre-posted report manager's thread (started by the main
-    // window, after the database); the database thread, so no singleton is
-    // destroyed while it runs a slot; the secret store's thread.
-    VLSocketClient::instance()->Shutdown();
-    PrepostReportManager::StopThread();
-    DatabaseManager::instance()->StopThread();
-    secret_store::Shutdown();
-    return exit_code;
+    return EndClient(app, app.exec());
 }

@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kNameMaxLength = 20;
@@ -44,11 +46,16 @@ CreateGroupForm::CreateGroupForm(QWidget* parent) : QWidget(parent)
     layout->addSpacing(8);
     layout->addWidget(BuildDivider());
     layout->addSpacing(68);
-    layout->addWidget(BuildNameRow());
+    QWidget* name_row = BuildNameRow();
+    QWidget* introduction_row = BuildIntroductionRow();
+    QWidget* option_row = BuildOptionRow();
+    for (QWidget* row : {name_row, introduction_row, option_row})
+        input_lock_.Add(row);
+    layout->addWidget(name_row);
     layout->addSpacing(24);
-    layout->addWidget(BuildIntroductionRow());
+    layout->addWidget(introduction_row);
     layout->addSpacing(24);
-    layout->addWidget(BuildOptionRow());
+    layout->addWidget(option_row);
     layout->addSpacing(48);
     layout->addWidget(BuildCreateButtonRow());
     layout->addStretch(1);
@@ -270,6 +277,7 @@ void CreateGroupForm::OnCreateGroupPushButtonClicked()
     }
     SetRequestTicket(reply, creation_.Issue());
     connect(reply, &QNetworkReply::finished, this, &CreateGroupForm::OnCreateGroupRequestFinished);
+    input_lock_.SetLocked(true);
 }
 
 void CreateGroupForm::OnCreateGroupRequestFinished()
@@ -280,15 +288,18 @@ void CreateGroupForm::OnCreateGroupRequestFinished()
     }
     if (!creation_.Answers(RequestTicketOf(reply.get()))) {
         // The form was closed meanwhile and may be filled in again: its
-        // fields are the new creation's.
+        // fields are the new creation's. The circle exists all the same.
         if (reply->error() != QNetworkReply::NoError) {
             MessageBoxForm::PostToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
-        } else if (!isVisible()) {
-            emit CreateGroupSuccess(
-                QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("id")).toInt(0));
+            return;
         }
+        left_behind_circles_.append(
+            QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("id")).toInt(0));
+        if (!isVisible())
+            AnnounceLeftBehindCircles();
         return;
     }
+    input_lock_.SetLocked(false);
     if (reply->error() != QNetworkReply::NoError) {
         create_button_->setEnabled(!name_edit_.text().isEmpty());
         MessageBoxForm::ShowToast(QStringLiteral("创建圈失败，请检查网络后重试！"));
@@ -297,6 +308,8 @@ void CreateGroupForm::OnCreateGroupRequestFinished()
     ClearFields();
     const int group_id =
         QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("id")).toInt(0);
+    // The lists open the circle announced last: this one.
+    AnnounceLeftBehindCircles();
     emit CreateGroupSuccess(group_id);
     emit SignalForwarder::instance()->HideCreateGroupForm();
 }
@@ -309,14 +322,23 @@ void CreateGroupForm::ClearFields()
     join_review_button_.setChecked(false);
 }
 
+void CreateGroupForm::AnnounceLeftBehindCircles()
+{
+    const QVector<int> circles = std::exchange(left_behind_circles_, {});
+    for (int group_id : circles)
+        emit CreateGroupSuccess(group_id);
+}
+
 void CreateGroupForm::closeEvent(QCloseEvent* event)
 {
     creation_.Forget();
+    input_lock_.SetLocked(false);
     ClearFields();
     qCDebug(lcCircles)
         << "CreateGroupForm::closeEvent  SignalForwarder::instance().AfterHideCreateGroupForm()";
     emit SignalForwarder::instance()->AfterHideCreateGroupForm();
     QWidget::closeEvent(event);
+    AnnounceLeftBehindCircles();
 }
 
 void CreateGroupForm::paintEvent(QPaintEvent*)

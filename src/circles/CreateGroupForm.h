@@ -2,19 +2,24 @@
 
 #include "model/VLOrganization.h"
 #include "network/RequestTicket.h"
+#include "widgets/InputLock.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QVector>
 #include <QWidget>
 
 // The form in which the user creates a circle, of an organisation or of
 // none: a name of at most 20 characters, an introduction of at most 100,
 // whether the circle is public and whether joining needs review. Success and
-// closing both empty the fields, so each creation starts afresh. A creation
-// answered after its form was closed leaves the fields alone: it announces
-// the new circle only while the form stays closed, and a failure is told.
+// closing both empty the fields, so each creation starts afresh. While the
+// request runs, the fields and options are locked. A creation answered after
+// its form was closed leaves the form alone, whatever it shows by then, and a
+// failure is told. Its circle is announced all the same: at once while the
+// form stays closed, else once the form closes, since the lists' reload that
+// the announcement starts closes the form and would lose what was typed.
 class CreateGroupForm : public QWidget {
     Q_OBJECT
 
@@ -53,6 +58,7 @@ private:
     QWidget* BuildOptionRow();
     QWidget* BuildCreateButtonRow();
     void ClearFields();
+    void AnnounceLeftBehindCircles();
 
     QLabel* title_label_ = nullptr;
     QLabel name_label_;
@@ -67,4 +73,7 @@ private:
     VLOrganization organization_;
     // The creation the form shows; closing the form leaves it behind.
     LatestRequest creation_;
+    InputLock input_lock_;
+    // Circles of creations left behind, made while the form was open again.
+    QVector<int> left_behind_circles_;
 };

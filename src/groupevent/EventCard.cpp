@@ -28,7 +28,9 @@ QWidget* AddEventCard(QWidget* page, const QSize& card_size)
     card->setObjectName(QStringLiteral("event_card_"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setFixedSize(card_size);
-    card->setStyleSheet(QStringLiteral("#event_card_{background: #FFFFFF; border-radius: 8px;}"));
+    // Unscoped on purpose: the card's children take its white and its 8 px
+    // corners wherever their own sheets leave them open.
+    card->setStyleSheet(QStringLiteral("background: #FFFFFF; border-radius: 8px;"));
     backdrop_layout->addWidget(card, 0, 0, Qt::AlignCenter);
     return card;
 }

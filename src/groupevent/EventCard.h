@@ -6,7 +6,9 @@
 class QWidget;
 
 // Lays a dimmed backdrop over the whole page and a white card of that size
-// centred on it; returns the card, whose layout the caller sets.
+// centred on it; returns the card, whose layout the caller sets. The card's
+// sheet reaches every child: a child that sets no background or corners of
+// its own is white with 8 px corners.
 QWidget* AddEventCard(QWidget* page, const QSize& card_size);
 
 // Makes `window` a frameless, translucent, application-modal top-level window

@@ -135,6 +135,7 @@ void GroupEventDetailForm::InitContent(QVBoxLayout* card_layout)
 
     InitLeftPanel();
     InitRightPanel();
+    input_lock_.Add(content);
 
     connect(fee_yes_button_, &QRadioButton::clicked, this, [this]() { OnFeeButtonClicked(true); });
     connect(fee_no_button_, &QRadioButton::clicked, this, [this]() { OnFeeButtonClicked(false); });
@@ -392,6 +393,7 @@ void GroupEventDetailForm::InitBottomBar(QVBoxLayout* card_layout)
     strip_layout->addWidget(registrations_button_);
     strip_layout->addWidget(submit_button_);
     layout->addWidget(strip, 0, Qt::AlignCenter);
+    input_lock_.Add(strip);
     connect(registrations_button_, &QPushButton::clicked, this,
             &GroupEventDetailForm::ChangeToRegisteredForm);
     connect(submit_button_, &QPushButton::clicked, this, &GroupEventDetailForm::OnSubmit);

@@ -2,6 +2,7 @@
 
 #include "model/GroupEventSubmission.h"
 #include "model/VLGroupEvent.h"
+#include "widgets/InputLock.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,8 @@ class QVBoxLayout;
 // The submit button checks the page and posts it; the container refills the
 // page from the saved event. The modified flag is set by the user's changes
 // and never cleared, so a saved event closed without a change is not posted.
+// While a save runs, the fields and the bottom buttons are locked: what the
+// answer refills would otherwise overwrite what was typed meanwhile.
 class GroupEventDetailForm : public QWidget {
     Q_OBJECT
 
@@ -46,6 +49,10 @@ public:
     bool is_abbr_accepted() const { return abbr_accepted_; }
     QPushButton* registrations_button() const { return registrations_button_; }
     QPushButton* submit_button() const { return submit_button_; }
+    // Locks the fields, rows and bottom buttons (the close button stays), for
+    // the save and for the refill that follows it.
+    void SetInputsLocked(bool locked) { input_lock_.SetLocked(locked); }
+    bool inputs_locked() const { return input_lock_.locked(); }
 
     // Row operations of the three lists.
     void AddIdentityRow(bool removable);
@@ -97,6 +104,7 @@ private:
     QString saved_abbr_;
     int group_id_ = -1;
     QPointer<QObject> save_reply_owner_;
+    InputLock input_lock_;
 
     QLabel* title_label_ = nullptr;
     QPushButton* close_button_ = nullptr;

@@ -88,6 +88,7 @@ void GroupEventDetailForm::OnSubmit()
     const QPointer<GroupEventDetailForm> page(this);
     ConnectOwnedReply(reply, owner,
                       [reply, page]() { OnCreateOrUpdateGroupEventRequestFinished(reply, page); });
+    SetInputsLocked(true);
 }
 
 void GroupEventDetailForm::ShowFault(const GroupEventSubmission& submission)
@@ -152,6 +153,9 @@ void GroupEventDetailForm::OnCreateOrUpdateGroupEventRequestFinished(
     QNetworkReply* finished, const QPointer<GroupEventDetailForm>& page)
 {
     const ReplyRelease reply(finished);
+    // The container locks the page again for its refill, in the same turn.
+    if (page)
+        page->SetInputsLocked(false);
     if (reply->error() != QNetworkReply::NoError) {
         qCWarning(lcGroupEvent).noquote() << "group event post failed" << reply->readAll();
         MessageBoxForm::ShowToast(QStringLiteral("保存失败"));

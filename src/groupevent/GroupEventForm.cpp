@@ -34,8 +34,10 @@ void GroupEventForm::InitPages()
     registered_form_ = new GroupEventRegisteredForm();
     addWidget(registered_form_);
 
-    connect(detail_form_, &GroupEventDetailForm::CreateOrUpdateEvent, this,
-            &GroupEventForm::OnCreateOrUpdateEvent);
+    // The page that saved, not whichever page is current when its answer comes.
+    GroupEventDetailForm* editor = detail_form_;
+    connect(editor, &GroupEventDetailForm::CreateOrUpdateEvent, this,
+            [this, editor]() { RefillAfterSave(editor); });
     connect(detail_form_, &GroupEventDetailForm::CloseForm, this, [this]() {
         emit CloseGroupEventForm();
         DisableEditorButtons();
@@ -71,7 +73,37 @@ void GroupEventForm::LoadGroupEvent()
 
 void GroupEventForm::OnCreateOrUpdateEvent()
 {
-    Request(Load::kRefill);
+    RefillAfterSave(detail_form_);
+}
+
+void GroupEventForm::RefillAfterSave(GroupEventDetailForm* saved)
+{
+    // The saved circle's event, whichever circle is current by now; the page
+    // stays locked until it is refilled, so nothing typed meanwhile is lost.
+    saved->SetInputsLocked(true);
+    QNetworkReply* reply = NetworkManager::instance()->GetGroupEvent(saved->group_id());
+    const QPointer<GroupEventDetailForm> page(saved);
+    ConnectOwnedReply(reply, this, [this, reply, page]() { OnRefillRequestFinished(reply, page); });
+}
+
+void GroupEventForm::OnRefillRequestFinished(QNetworkReply* finished,
+                                             const QPointer<GroupEventDetailForm>& saved)
+{
+    const ReplyRelease reply(finished);
+    if (saved)
+        saved->SetInputsLocked(false);
+    if (!saved || saved != detail_form_) {
+        qCDebug(lcGroupEvent) << "refill of a replaced editor dropped";
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
+        return;
+    }
+    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
+    created_ = object.value(QLatin1String("created")).toBool(false);
+    current_event_ = VLGroupEvent(object.value(QLatin1String("event")).toObject());
+    FillOwnerPages(false);
 }
 
 void GroupEventForm::Request(Load load)
@@ -104,7 +136,7 @@ void GroupEventForm::OnLoadRequestFinished(QNetworkReply* finished, Load load, i
         return;
     }
     current_event_ = VLGroupEvent(event);
-    FillOwnerPages(load == Load::kOwnerPages);
+    FillOwnerPages(true);
 }
 
 void GroupEventForm::FillOwnerPages(bool rebuild)

@@ -4,6 +4,7 @@
 #include "model/VLGroupEvent.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QStackedWidget>
 
 class GroupEventDetailForm;
@@ -16,7 +17,9 @@ class QNetworkReply;
 // current and calls LoadGroupEvent; CloseGroupEventForm asks it to close.
 //
 // Loads answer in reply slots: a reply that belongs to an earlier load (the
-// circle changed, the button was pressed again) is dropped.
+// circle changed, the button was pressed again) is dropped. A save refills
+// the editor that saved from its own circle's event, unless a load replaced
+// that editor meanwhile; it neither waits for nor supersedes a load.
 class GroupEventForm : public QStackedWidget {
     Q_OBJECT
 
@@ -34,15 +37,18 @@ signals:
     void CloseGroupEventForm();
 
 public slots:
+    // Refills the current editor after it saved.
     void OnCreateOrUpdateEvent();
 
 private:
-    enum class Load { kOwnerPages, kRefill, kInfoPage };
+    enum class Load { kOwnerPages, kInfoPage };
 
     void InitPages();
     void DisableEditorButtons();
     void Request(Load load);
     void OnLoadRequestFinished(QNetworkReply* reply, Load load, int generation);
+    void RefillAfterSave(GroupEventDetailForm* saved);
+    void OnRefillRequestFinished(QNetworkReply* reply, const QPointer<GroupEventDetailForm>& saved);
     void FillOwnerPages(bool rebuild);
     void ShowInfoPage();
 

@@ -42,5 +42,5 @@ const QString kEventPaddedInputStyle = QStringLiteral(
 const QString kEventReadOnlyStyle = QStringLiteral("*{background-color:#f2f2f2;}");
 const QString kEventTitleStyle =
     QStringLiteral("color:#333333; font-size:16px; font-family:") + kUiFontFamily + QStringLiteral(";");
-const QString kEventPrimaryButtonStyle =
-    QStringLiteral("background-color: #216ae9; color: #ffffff; border:0px; border-radius:4px;");
+// Its corners are the card's.
+const QString kEventPrimaryButtonStyle = QStringLiteral("background-color: #216ae9; color: #ffffff;");

@@ -167,9 +167,18 @@ void MainForm::OnClosePushButtonClicked()
     }
     if (report_live && guard) {
         EndLiveReportAndQuit();
+    } else if (guard) {
+        Quit();
     } else {
         QCoreApplication::quit();
     }
+}
+
+void MainForm::Quit()
+{
+    // Gone at once: the end of the run may still wait a while for uploads.
+    hide();
+    QCoreApplication::quit();
 }
 
 void MainForm::closeEvent(QCloseEvent* event)
@@ -217,7 +226,7 @@ void MainForm::OnLogoutFinished()
 void MainForm::OnEndReportLiveSucceed()
 {
     if (quit_after_report_end_) {
-        QCoreApplication::quit();
+        Quit();
     }
 }
 

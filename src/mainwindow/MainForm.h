@@ -51,6 +51,8 @@ private:
     // Asks the exit question; true when the user confirmed.
     bool AskToQuit(bool report_live) const;
     void EndLiveReportAndQuit();
+    // Hides the window and ends the event loop.
+    void Quit();
     void MaximizeOnCurrentScreen();
     void RestoreNormal();
 

@@ -291,6 +291,18 @@ void MainFormStressForm::CloseCurrentStickForm()
         setCurrentWidget(page_stack_.last());
 }
 
+void MainFormStressForm::ClosePageAndThoseOverIt(QWidget* page)
+{
+    const int index = page_stack_.indexOf(page);
+    if (index < 0)
+        return;
+    page_stack_.resize(index);
+    if (page_stack_.isEmpty())
+        hide();
+    else
+        setCurrentWidget(page_stack_.last());
+}
+
 void MainFormStressForm::FitToWindow(const QSize& window_size)
 {
     if (full_window_) {
@@ -465,17 +477,6 @@ void MainFormStressForm::OnReportEnd()
     emit SignalForwarder::instance()->RefreshGroupContentDisplay();
 }
 
-void MainFormStressForm::OnPostActivityEnd()
-{
-    CloseCurrentStickForm();
-    emit SignalForwarder::instance()->RefreshGroupContentDisplay();
-}
-
-void MainFormStressForm::OnPostImageActivitySucceed()
-{
-    CloseCurrentStickForm();
-}
-
 void MainFormStressForm::OnCancelMemberManagement()
 {
     CloseCurrentStickForm();
@@ -487,11 +488,6 @@ void MainFormStressForm::OnCancelPostMeeting()
 }
 
 void MainFormStressForm::OnCancelPostReport()
-{
-    CloseCurrentStickForm();
-}
-
-void MainFormStressForm::OnCancelPostActivity()
 {
     CloseCurrentStickForm();
 }

@@ -171,6 +171,9 @@ public slots:
     void OnConfirmSelectAtMemberIdList(QWidget* call_widget, QList<VLAtMemberInfo> members,
                                        QList<int> at_member_id_list, bool at_all);
     void CloseCurrentStickForm();
+    // Closes the page and every page opened over it; a page that is not open
+    // closes nothing.
+    void ClosePageAndThoseOverIt(QWidget* page);
     void OnQuitEvent();
 
 private:

@@ -1,6 +1,7 @@
 // The overlay's activity pages: the composer and the member picker.
 #include "activities/PostActivityForm.h"
 #include "activities/SelectAtMemberForm.h"
+#include "common/SignalForwarder.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "widgets/VeiledPage.h"
 #include "widgets/WidgetUtilities.h"
@@ -46,4 +47,22 @@ QWidget* MainFormStressForm::BuildMemberPickerPage()
     connect(select_at_member_form_, &SelectAtMemberForm::CancelSelectAtMember, this,
             &MainFormStressForm::OnSelectAtMemberFinished);
     return NewVeiledPage(QStringLiteral("select_at_member_widget_"), select_at_member_form_);
+}
+
+// A post's answer may come while a page lies over the composer's (the
+// member picker, the picked images): it closes the composer with them.
+void MainFormStressForm::OnPostActivityEnd()
+{
+    ClosePageAndThoseOverIt(pages_[size_t(Page::kActivity)]);
+    emit SignalForwarder::instance()->RefreshGroupContentDisplay();
+}
+
+void MainFormStressForm::OnPostImageActivitySucceed()
+{
+    ClosePageAndThoseOverIt(pages_[size_t(Page::kActivity)]);
+}
+
+void MainFormStressForm::OnCancelPostActivity()
+{
+    ClosePageAndThoseOverIt(pages_[size_t(Page::kActivity)]);
 }

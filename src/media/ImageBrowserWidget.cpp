@@ -1,6 +1,7 @@
 #include "ImageBrowserWidget.h"
 
 #include "ImageBrowserSizing.h"
+#include "activities/ActivityAddresses.h"
 #include "activities/ActivityImageUploadWorkManager.h"
 #include "common/AliveGuard.h"
 #include "common/Logging.h"
@@ -126,10 +127,15 @@ QString ImageBrowserWidget::CurrentImageKey() const
     return images_.at(current_image_index_).url_qc;
 }
 
+QString ImageBrowserWidget::CurrentImageAddress() const
+{
+    return activity_address::Secure(CurrentImageKey());
+}
+
 QString ImageBrowserWidget::CurrentKey() const
 {
     if (activity_id_ != 0)
-        return CurrentImageKey();
+        return CurrentImageAddress();
     if (current_image_index_ < 0 || current_image_index_ >= image_path_list_.size())
         return QString();
     return image_path_list_.at(current_image_index_);
@@ -160,15 +166,18 @@ void ImageBrowserWidget::ShowCurrentImage()
     QPixmap pixmap;
     if (uploads->ContainsWork(activity_id_))
         pixmap = uploads->GetLocalImage(key);
-    if (!pixmap.isNull() || QPixmapCache::find(key, &pixmap)) {
+    // Fetched and cached under its address over https: the preview of a
+    // just-posted activity names its images over http.
+    const QString address = CurrentImageAddress();
+    if (!pixmap.isNull() || QPixmapCache::find(address, &pixmap)) {
         ShowPixmap(pixmap);
         return;
     }
     ClearImage();
-    QNetworkReply* reply = ImageLoader::instance()->GetImage(key, QSize());
+    QNetworkReply* reply = ImageLoader::instance()->GetImage(address, QSize());
     // Ends with the browser; the slot releases it otherwise.
     reply->setParent(this);
-    reply->setProperty(kImageKeyProperty, key);
+    reply->setProperty(kImageKeyProperty, address);
     connect(reply, &QNetworkReply::finished, this, &ImageBrowserWidget::OnDownloadImageRequestFinished);
 }
 
@@ -261,7 +270,7 @@ void ImageBrowserWidget::OnNextButtonClicked()
 
 void ImageBrowserWidget::OnSaveButtonClicked()
 {
-    const QString key = CurrentImageKey();
+    const QString key = CurrentImageAddress();
     QPixmap pixmap;
     if (key.isEmpty() || !QPixmapCache::find(key, &pixmap))
         return;

@@ -61,9 +61,11 @@ private:
     // the path of a local one.
     QString CurrentKey() const;
     void ClearImage();
-    // The address of the shown activity image; empty in local mode or when
-    // nothing is shown.
+    // The address of the shown activity image as its record gives it; empty
+    // in local mode or when nothing is shown.
     QString CurrentImageKey() const;
+    // That address over https: what is fetched, cached and saved.
+    QString CurrentImageAddress() const;
 
     QScrollArea* image_scroll_area_ = nullptr;
     QLabel* image_label_ = nullptr;

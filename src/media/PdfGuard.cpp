@@ -18,8 +18,11 @@ constexpr std::size_t kFilePiece = 1024;
 // Allocations come fast; the clock is read at every 32nd.
 constexpr unsigned kClockEveryAllocations = 32;
 
-// What MuPDF decodes of an image, four bytes a pixel at most.
-constexpr std::uint64_t kBytesPerPixel = 4;
+// A JBIG2 bitmap holds eight pixels a byte; the bound admits a quarter of its
+// bytes in pixels.
+constexpr std::size_t kBitmapBytesPerBoundByte = 32;
+
+thread_local PdfGuard* current_guard = nullptr;
 
 std::size_t& BlockSize(void* raw)
 {
@@ -50,11 +53,18 @@ PdfGuard::PdfGuard(std::size_t memory_bound)
 
 void PdfGuard::Install(fz_context* context)
 {
+    context_ = context;
     fz_tune_image_decode(context, &PdfGuard::DecodeImage, this);
+}
+
+PdfGuard* PdfGuard::Current()
+{
+    return current_guard;
 }
 
 void PdfGuard::Begin(int time_bound_ms, const std::atomic_bool* cancelled)
 {
+    current_guard = this;
     in_call_ = true;
     deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_bound_ms);
     cancelled_ = cancelled;
@@ -66,8 +76,13 @@ void PdfGuard::Begin(int time_bound_ms, const std::atomic_bool* cancelled)
 
 void PdfGuard::End()
 {
+    // A decoder stopped on its way out may not have said it let go.
+    Release(reserved_);
+    in_bitmap_decode_ = false;
     in_call_ = false;
     cancelled_ = nullptr;
+    if (current_guard == this)
+        current_guard = nullptr;
 }
 
 bool PdfGuard::Spoilt(unsigned every)
@@ -106,10 +121,49 @@ bool PdfGuard::Admit(std::size_t more)
     return true;
 }
 
+bool PdfGuard::MayAllocate(std::size_t size)
+{
+    if (!in_bitmap_decode_)
+        return !Spoilt(kClockEveryAllocations);
+    // A bitmap decodes without a check: one too large to decode in time is
+    // refused before its decode begins.
+    if (size > memory_bound_ / kBitmapBytesPerBoundByte && verdict_ == Verdict::kNone)
+        Spoil(Verdict::kHugeImage);
+    return !Spoilt(1);
+}
+
+bool PdfGuard::Reserve(std::uint64_t bytes)
+{
+    if (!in_call_)
+        return true;
+    // What MuPDF keeps of earlier images and fonts is let go first, as its
+    // own allocations do.
+    int phase = 0;
+    while (bytes > memory_bound_ - held_) {
+        if (!context_ || !fz_store_scavenge_external(context_, static_cast<std::size_t>(bytes), &phase)) {
+            memory_refused_ = true;
+            if (verdict_ == Verdict::kNone)
+                Spoil(Verdict::kHugeImage);
+            return false;
+        }
+    }
+    held_ += static_cast<std::size_t>(bytes);
+    reserved_ += static_cast<std::size_t>(bytes);
+    peak_ = std::max(peak_, held_);
+    return true;
+}
+
+void PdfGuard::Release(std::uint64_t bytes)
+{
+    const std::size_t released = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, reserved_));
+    reserved_ -= released;
+    held_ -= released;
+}
+
 void* PdfGuard::Malloc(void* user, std::size_t size)
 {
     auto* guard = static_cast<PdfGuard*>(user);
-    if (size > SIZE_MAX - kHeader || guard->Spoilt(kClockEveryAllocations) || !guard->Admit(size))
+    if (size > SIZE_MAX - kHeader || !guard->MayAllocate(size) || !guard->Admit(size))
         return nullptr;
     void* raw = std::malloc(kHeader + size);
     if (!raw) {
@@ -133,7 +187,7 @@ void* PdfGuard::Realloc(void* user, void* block, std::size_t size)
         return nullptr;
     const std::size_t old_size = BlockSize(RawOf(block));
     const std::size_t growth = size > old_size ? size - old_size : 0;
-    if (growth > 0 && (guard->Spoilt(kClockEveryAllocations) || !guard->Admit(growth)))
+    if (growth > 0 && (!guard->MayAllocate(size) || !guard->Admit(growth)))
         return nullptr;
     void* raw = std::realloc(RawOf(block), kHeader + size);
     if (!raw) {
@@ -153,41 +207,6 @@ void PdfGuard::Free(void* user, void* block)
     void* raw = RawOf(block);
     guard->held_ -= BlockSize(raw);
     std::free(raw);
-}
-
-void PdfGuard::DecodeImage(void* user, int w, int h, int, fz_irect* subarea)
-{
-    auto* guard = static_cast<PdfGuard*>(user);
-    const std::uint64_t wide = static_cast<std::uint64_t>(std::max(w, 0));
-    const std::uint64_t high = static_cast<std::uint64_t>(std::max(h, 0));
-    // No check can stop MuPDF while it decodes an image, and it may need the
-    // whole image in memory: one that could not fit spoils the call.
-    if (guard->in_call_ && guard->verdict_ == Verdict::kNone &&
-        wide * high * kBytesPerPixel > guard->memory_bound_)
-        guard->Spoil(Verdict::kHugeImage);
-    if (guard->Spoilt(1)) {
-        // The call's result is dropped: decode no more than a corner.
-        subarea->x0 = 0;
-        subarea->y0 = 0;
-        subarea->x1 = std::min(w, 1);
-        subarea->y1 = std::min(h, 1);
-        return;
-    }
-    // MuPDF's own rule: an area of nine tenths or more decodes the whole
-    // image, edges within a hundredth of the border move onto it.
-    const std::int64_t area = std::int64_t(subarea->x1 - subarea->x0) * (subarea->y1 - subarea->y0);
-    if (area >= std::int64_t(w) * h / 10 * 9) {
-        *subarea = fz_irect{0, 0, w, h};
-        return;
-    }
-    if (subarea->x0 <= w / 100)
-        subarea->x0 = 0;
-    if (subarea->y0 <= h / 100)
-        subarea->y0 = 0;
-    if (subarea->x1 >= std::int64_t(w) * 99 / 100)
-        subarea->x1 = w;
-    if (subarea->y1 >= std::int64_t(h) * 99 / 100)
-        subarea->y1 = h;
 }
 
 fz_stream* PdfGuard::GuardStream(fz_context* context, fz_stream* file)

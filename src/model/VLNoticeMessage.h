@@ -19,7 +19,15 @@ struct VLNoticeMessage {
     QString message_text;  // the comment's text; empty for likes and mentions
     QDateTime send_date;
     bool read = false;
+    // The whole id of the comment, like or activity, of which message_id keeps
+    // the low 32 bits; 0 where whoever made the notice knew only those.
+    qint64 whole_message_id = 0;
 };
+
+// The id that tells the notice's comment, like or activity apart from
+// another: the whole id, or where it is not known, the low 32 bits of
+// message_id read as unsigned.
+qint64 NoticeItemId(const VLNoticeMessage& notice);
 
 // The send date of a notice from the server's millisecond timestamp: that
 // instant, in UTC. It is converted to local time once, where it is shown.

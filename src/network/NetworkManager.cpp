@@ -3,6 +3,7 @@
 #include "FormEncoding.h"
 #include "LogSafeUrl.h"
 #include "RefusedReply.h"
+#include "common/CrashFlag.h"
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/constants/AppConstants.h"
@@ -79,6 +80,8 @@ QNetworkReply* NetworkManager::SendRequest(QUrl url, int method, QJsonValue data
 {
     if (method < kGet || method > kDelete)
         return nullptr;
+    if (ProcessCrashed())
+        return RefuseRequest(url);
 
     if (method == kGet) {
         const QJsonObject pairs = data.toObject();

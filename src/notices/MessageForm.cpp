@@ -3,6 +3,8 @@
 #include "MessageItemWidget.h"
 #include "NoticeDisplayCache.h"
 #include "NoticeLists.h"
+#include "NoticeTexts.h"
+#include "ToastAfterPopup.h"
 #include "common/Logging.h"
 #include "common/SignalForwarder.h"
 #include "realtime/store/DatabaseManager.h"
@@ -56,6 +58,8 @@ MessageForm::MessageForm(QWidget* parent) : QWidget(parent)
             &MessageForm::OnLoadAllNoticeMessageSucceed);
     connect(DatabaseManager::instance(), &DatabaseManager::StoreNewNoticeMessagesSucceedSignal, this,
             &MessageForm::OnStoreNewNoticeMessagesSucceed);
+    connect(DatabaseManager::instance(), &DatabaseManager::EarlierNoticesUnreadable, this,
+            &MessageForm::OnEarlierNoticesUnreadable);
     // The rows' display values arrive before the first page.
     notice_cache::Prepare();
     hide();
@@ -158,6 +162,16 @@ void MessageForm::OnShowMessageDetail(VLNoticeMessage notice_message)
     emit hub->HideCreateGroupForm();
     emit hub->HideImportMemberForm();
     emit hub->ShowMessageDetailForm(notice_message_vector_, notice_message);
+}
+
+void MessageForm::OnEarlierNoticesUnreadable()
+{
+    // Follows the first page, which has opened the list by now: said once it
+    // has closed, and once only, as the file stays as it is for the run.
+    if (told_earlier_unreadable_)
+        return;
+    told_earlier_unreadable_ = true;
+    PostToastAfterPopup(kTextEarlierNoticesUnreadable);
 }
 
 void MessageForm::closeEvent(QCloseEvent* event)

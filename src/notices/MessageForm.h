@@ -30,6 +30,7 @@ public slots:
     void OnNewMessageList(QVector<VLNoticeMessage> new_message_list);
     void OnStoreNewNoticeMessagesSucceed(int user_id, QVector<VLNoticeMessage> new_notices);
     void OnShowMessageDetail(VLNoticeMessage notice_message);
+    void OnEarlierNoticesUnreadable();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,4 +46,6 @@ private:
     // Clears whose marker has not come back from the database thread yet;
     // pages that arrive meanwhile were asked for before the clear.
     int pending_clear_markers_ = 0;
+    // The user was told that the store's file cannot be read.
+    bool told_earlier_unreadable_ = false;
 };

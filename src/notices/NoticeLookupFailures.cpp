@@ -1,11 +1,7 @@
 #include "NoticeLookupFailures.h"
 
 #include "NoticeTexts.h"
-#include "widgets/MessageBoxForm.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QWidget>
+#include "ToastAfterPopup.h"
 
 namespace notice_lookup {
 namespace {
@@ -20,23 +16,6 @@ Failures& GetFailures()
     static Failures failures;
     return failures;
 }
-
-// Holds the message back while a pop-up is open: a toast takes the focus and
-// would close it, and the notice list is one, whose close ends the visit.
-class AfterPopup : public QObject {
-public:
-    explicit AfterPopup(QWidget* popup) : QObject(popup) { popup->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide) {
-            MessageBoxForm::PostToast(kTextNoticeLoadFailed);
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -58,10 +37,7 @@ void ReportFailure()
     if (failures.told)
         return;
     failures.told = true;
-    if (QWidget* popup = QApplication::activePopupWidget())
-        new AfterPopup(popup);
-    else
-        MessageBoxForm::PostToast(kTextNoticeLoadFailed);
+    PostToastAfterPopup(kTextNoticeLoadFailed);
 }
 
 }  // namespace notice_lookup

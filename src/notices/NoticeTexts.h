@@ -13,6 +13,8 @@ const QString kTextNoticeFrom = QString::fromUtf8("来自于");
 const QString kTextNoticeActivityDeleted = QString::fromUtf8("#[该条动态已被删除]");
 const QString kTextNoticeLoadFailed = QString::fromUtf8("加载失败，请重新尝试");
 const QString kTextNoMoreNotices = QString::fromUtf8("没有更多了");
+// The local store's file could not be read: the list holds this run's notices.
+const QString kTextEarlierNoticesUnreadable = QString::fromUtf8("本地消息记录无法读取，之前的消息无法查看");
 
 // The media tag after an activity's words, by the activity's type; empty for
 // plain words and unknown types.

@@ -8,6 +8,7 @@
 #include "common/constants/UiTexts.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "network/RequestTicket.h"
 #include "organization/OrgFormLooks.h"
 #include "organization/OrgPortraitUpload.h"
 #include "organization/OrgUrlNameField.h"
@@ -192,6 +193,11 @@ CheckOrgInfoForm::CheckOrgInfoForm(QWidget* parent) : QWidget(parent)
         new OrgUrlNameField(name_abbr_en_line_edit_, url_preview_label_, url_error_label_, this);
     portrait_ = new OrgPortraitUpload(this);
 
+    // What a save sends is out of reach until its answer.
+    input_lock_.Add(name_line_edit_);
+    input_lock_.Add(name_abbr_text_edit_);
+    input_lock_.Add(name_abbr_en_line_edit_);
+    input_lock_.Add(upload_icon_button_);
     connect(name_line_edit_, &QLineEdit::textChanged, this, &CheckOrgInfoForm::OnLineEditTextChanged);
     connect(name_abbr_text_edit_, &QTextEdit::textChanged, this, &CheckOrgInfoForm::OnTextEditTextChanged);
     // Only the user's typing is checked, not the filling of the form.
@@ -205,6 +211,7 @@ CheckOrgInfoForm::CheckOrgInfoForm(QWidget* parent) : QWidget(parent)
 
 void CheckOrgInfoForm::Fill()
 {
+    ++fill_;
     icon_label_->setPixmap(QPixmap(kImgOrgDefaultAvatar));
     if (!organization_.portrait_qc.isEmpty()) {
         ImageLoader::instance()->LoadRoundedImage(icon_label_, organization_.portrait_qc, 8,
@@ -214,12 +221,18 @@ void CheckOrgInfoForm::Fill()
     name_abbr_text_edit_->setPlainText(organization_.name_abbr);
     name_abbr_en_line_edit_->setText(organization_.name_abbr_en);
     icon_changed_ = false;
-    portrait_->Reset();
-    disconnect(portrait_wait_);
-    // A save still running is left behind: its answers change nothing here.
-    save_steps_left_ = 0;
-    info_reply_ = nullptr;
-    portrait_reply_ = nullptr;
+    bool portrait_in_use = false;
+    for (const auto& run : save_runs_) {
+        portrait_in_use = portrait_in_use || run.second.portrait == portrait_;
+    }
+    if (portrait_in_use) {
+        // A save still running waits for this icon or sends it: it goes on
+        // with it, and this filling gets an upload of its own.
+        portrait_ = new OrgPortraitUpload(this);
+    } else {
+        portrait_->Reset();
+    }
+    SetSaving(false);
     saved_name_ = name_line_edit_->text();
     saved_name_abbr_ = name_abbr_text_edit_->toPlainText();
     saved_name_abbr_en_ = name_abbr_en_line_edit_->text();
@@ -244,9 +257,24 @@ void CheckOrgInfoForm::UpdateSaveButton()
 {
     // The name and the introduction are required; a save in flight is not
     // sent twice.
-    save_button_->setEnabled(save_steps_left_ == 0 && IsChanged() && !name_line_edit_->text().isEmpty() &&
+    save_button_->setEnabled(!CurrentRun() && IsChanged() && !name_line_edit_->text().isEmpty() &&
                              !name_abbr_text_edit_->toPlainText().isEmpty() &&
                              url_name_field_->IsAcceptable());
+}
+
+void CheckOrgInfoForm::SetSaving(bool saving)
+{
+    input_lock_.SetLocked(saving);
+}
+
+CheckOrgInfoForm::SaveRun* CheckOrgInfoForm::CurrentRun()
+{
+    for (auto& run : save_runs_) {
+        if (run.second.fill == fill_) {
+            return &run.second;
+        }
+    }
+    return nullptr;
 }
 
 void CheckOrgInfoForm::OnLineEditTextChanged(QString)
@@ -287,11 +315,9 @@ void CheckOrgInfoForm::OnSelectOrgPortraitButtonClicked()
 void CheckOrgInfoForm::OnConfirmButtonClicked()
 {
     qCDebug(lcOrganization) << "CheckOrgInfoForm::OnConfirmButtonClicked";
-    if (save_steps_left_ > 0) {
+    if (CurrentRun()) {
         return;
     }
-    save_failed_ = false;
-    saved_record_ = organization_;
     const bool send_info = TextsChanged();
     bool send_portrait = false;
     bool wait_portrait = false;
@@ -310,98 +336,130 @@ void CheckOrgInfoForm::OnConfirmButtonClicked()
                 break;
         }
     }
-    save_steps_left_ = int(send_info) + int(send_portrait || wait_portrait);
-    if (save_steps_left_ == 0) {
+    const int steps = int(send_info) + int(send_portrait || wait_portrait);
+    if (steps == 0) {
         return;
     }
+    const quint64 id = ++last_save_run_;
+    SaveRun& run = save_runs_[id];
+    run.fill = fill_;
+    run.steps_left = steps;
+    run.filled = organization_;
+    run.record = organization_;
+    if (send_portrait || wait_portrait) {
+        run.portrait = portrait_;
+    }
     save_button_->setEnabled(false);
+    SetSaving(true);
     if (send_portrait) {
-        SendPortrait();
+        SendPortrait(id);
     } else if (wait_portrait) {
-        portrait_wait_ = connect(portrait_, &OrgPortraitUpload::Finished, this, [this](bool stored) {
-            disconnect(portrait_wait_);
+        run.portrait_wait = connect(portrait_, &OrgPortraitUpload::Finished, this, [this, id](bool stored) {
+            const auto run = save_runs_.find(id);
+            if (run == save_runs_.end()) {
+                return;
+            }
+            disconnect(run->second.portrait_wait);
             if (stored) {
-                SendPortrait();
+                SendPortrait(id);
             } else {
-                EndSaveStep(false);
+                EndSaveStep(id, false);
             }
         });
     }
     if (send_info) {
-        SendInfo();
+        SendInfo(id);
     }
 }
 
-void CheckOrgInfoForm::SendPortrait()
+void CheckOrgInfoForm::SendPortrait(quint64 run_id)
 {
-    const QiniuUploadParameter ticket = portrait_->ticket();
+    const SaveRun& run = save_runs_.at(run_id);
+    const QiniuUploadParameter ticket = run.portrait ? run.portrait->ticket() : QiniuUploadParameter();
     QNetworkReply* reply =
-        NetworkManager::instance()->UpdateOrgPortrait(organization_.id, ticket.key, ticket.domain);
-    portrait_reply_ = reply;
+        NetworkManager::instance()->UpdateOrgPortrait(run.filled.id, ticket.key, ticket.domain);
+    SetRequestTicket(reply, run_id);
     connect(reply, &QNetworkReply::finished, this, &CheckOrgInfoForm::OnUpdateOrgPortrait);
 }
 
-void CheckOrgInfoForm::SendInfo()
+void CheckOrgInfoForm::SendInfo(quint64 run_id)
 {
-    QNetworkReply* reply = NetworkManager::instance()->UpdateOrgInfo(
-        organization_.id, name_line_edit_->text(), name_abbr_text_edit_->toPlainText(),
-        name_abbr_en_line_edit_->text());
-    info_reply_ = reply;
+    SaveRun& run = save_runs_.at(run_id);
+    run.sends_info = true;
+    run.name = name_line_edit_->text();
+    run.name_abbr = name_abbr_text_edit_->toPlainText();
+    run.name_abbr_en = name_abbr_en_line_edit_->text();
+    QNetworkReply* reply =
+        NetworkManager::instance()->UpdateOrgInfo(run.filled.id, run.name, run.name_abbr, run.name_abbr_en);
+    SetRequestTicket(reply, run_id);
     connect(reply, &QNetworkReply::finished, this, &CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished);
 }
 
 void CheckOrgInfoForm::OnUpdateOrgPortrait()
 {
+    const ReplyRelease reply = TakeReply(sender());
     QByteArray body;
-    if (!ReadSaveReply(sender(), &portrait_reply_, &body)) {
+    SaveRun* run = ReadSaveReply(reply.get(), &body);
+    if (!run) {
         return;
     }
     const QString url = QJsonDocument::fromJson(body).object().value(QLatin1String("url")).toString();
     qCDebug(lcOrganization) << "portrait_url" << url;
-    // The icon is saved: a later save leaves it out.
-    icon_changed_ = false;
-    saved_record_.portrait_qc = url;
-    qCDebug(lcOrganization) << "new_orgnization" << saved_record_.portrait_qc;
-    Announce(saved_record_);
-    EndSaveStep(true);
+    if (run->fill == fill_) {
+        // The icon is saved: a later save leaves it out.
+        icon_changed_ = false;
+    }
+    run->record.portrait_qc = url;
+    qCDebug(lcOrganization) << "new_orgnization" << run->record.portrait_qc;
+    Announce(run->record);
+    EndSaveStep(RequestTicketOf(reply.get()), true);
 }
 
 void CheckOrgInfoForm::OnUpdateOrgInfoRequestFinished()
 {
+    const ReplyRelease reply = TakeReply(sender());
     QByteArray body;
-    if (!ReadSaveReply(sender(), &info_reply_, &body)) {
+    SaveRun* run = ReadSaveReply(reply.get(), &body);
+    if (!run) {
         return;
     }
     VLOrganization record(QJsonDocument::fromJson(body).object());
     qCDebug(lcOrganization) << "CheckOrgInfoForm" << record.portrait_qc;
-    qCDebug(lcOrganization) << "CheckOrgInfoForm" << organization_.portrait_qc;
+    qCDebug(lcOrganization) << "CheckOrgInfoForm" << run->filled.portrait_qc;
     // An icon saved by this save's other request stays, whichever answered first.
-    if (saved_record_.portrait_qc != organization_.portrait_qc) {
-        record.portrait_qc = saved_record_.portrait_qc;
+    if (run->record.portrait_qc != run->filled.portrait_qc) {
+        record.portrait_qc = run->record.portrait_qc;
     }
-    saved_record_ = record;
-    saved_name_ = name_line_edit_->text();
-    saved_name_abbr_ = name_abbr_text_edit_->toPlainText();
-    saved_name_abbr_en_ = name_abbr_en_line_edit_->text();
-    url_name_field_->SetOwnName(saved_name_abbr_en_);
-    Announce(saved_record_);
-    EndSaveStep(true);
+    run->record = record;
+    if (run->fill == fill_) {
+        // The fields were locked: they hold what was saved.
+        saved_name_ = run->name;
+        saved_name_abbr_ = run->name_abbr;
+        saved_name_abbr_en_ = run->name_abbr_en;
+        url_name_field_->SetOwnName(saved_name_abbr_en_);
+    }
+    Announce(run->record);
+    EndSaveStep(RequestTicketOf(reply.get()), true);
 }
 
-bool CheckOrgInfoForm::ReadSaveReply(QObject* sender, QPointer<QNetworkReply>* sent, QByteArray* body)
+CheckOrgInfoForm::SaveRun* CheckOrgInfoForm::ReadSaveReply(QNetworkReply* reply, QByteArray* body)
 {
-    const ReplyRelease reply = TakeReply(sender);
-    if (!reply || reply.get() != sent->data()) {
-        return false;
+    if (!reply) {
+        return nullptr;
     }
-    *sent = nullptr;
+    const quint64 id = RequestTicketOf(reply);
+    const auto run = save_runs_.find(id);
+    if (run == save_runs_.end()) {
+        return nullptr;
+    }
     if (reply->error() != QNetworkReply::NoError) {
-        EndSaveStep(false);
+        EndSaveStep(id, false);
+        // Also for a save the user has left: nothing was saved.
         MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
-        return false;
+        return nullptr;
     }
     *body = reply->readAll();
-    return true;
+    return &run->second;
 }
 
 void CheckOrgInfoForm::Announce(const VLOrganization& organization)
@@ -412,18 +470,75 @@ void CheckOrgInfoForm::Announce(const VLOrganization& organization)
     emit SignalForwarder::instance()->UpdateOrgInfo(organization);
 }
 
-void CheckOrgInfoForm::EndSaveStep(bool succeeded)
+void CheckOrgInfoForm::EndSaveStep(quint64 run_id, bool succeeded)
 {
-    save_failed_ = save_failed_ || !succeeded;
-    if (--save_steps_left_ > 0) {
+    const auto found = save_runs_.find(run_id);
+    if (found == save_runs_.end()) {
         return;
     }
-    if (save_failed_) {
+    SaveRun& run = found->second;
+    run.failed = run.failed || !succeeded;
+    if (--run.steps_left > 0) {
+        return;
+    }
+    const SaveRun ended = run;
+    save_runs_.erase(found);
+    if (ended.portrait && ended.portrait != portrait_) {
+        ended.portrait->deleteLater();
+    }
+    if (ended.fill != fill_) {
+        // Left behind: the form shows another filling since.
+        if (!ended.failed) {
+            TakeSavedRun(ended);
+        }
+        return;
+    }
+    SetSaving(false);
+    if (ended.failed) {
         UpdateSaveButton();
         return;
     }
     MessageBoxForm::ShowToast(QStringLiteral("修改成功"));
     emit SignalForwarder::instance()->HideCheckOrgInfoForm();
+}
+
+void CheckOrgInfoForm::TakeSavedRun(const SaveRun& run)
+{
+    if (run.filled.id != organization_.id) {
+        return;
+    }
+    if (run.record.portrait_qc != run.filled.portrait_qc) {
+        organization_.portrait_qc = run.record.portrait_qc;
+        if (!icon_changed_) {
+            ImageLoader::instance()->LoadRoundedImage(icon_label_, organization_.portrait_qc, 8,
+                                                      icon_label_->size());
+        }
+    }
+    if (!run.sends_info) {
+        return;
+    }
+    organization_.name = run.name;
+    organization_.name_abbr = run.name_abbr;
+    organization_.name_abbr_en = run.name_abbr_en;
+    // What the user typed since stays.
+    const bool name_untouched = name_line_edit_->text() == saved_name_;
+    const bool name_abbr_untouched = name_abbr_text_edit_->toPlainText() == saved_name_abbr_;
+    const bool name_abbr_en_untouched = name_abbr_en_line_edit_->text() == saved_name_abbr_en_;
+    saved_name_ = run.name;
+    saved_name_abbr_ = run.name_abbr;
+    saved_name_abbr_en_ = run.name_abbr_en;
+    url_name_field_->SetOwnName(saved_name_abbr_en_);
+    if (name_untouched) {
+        name_line_edit_->setText(run.name);
+    }
+    if (name_abbr_untouched) {
+        name_abbr_text_edit_->setPlainText(run.name_abbr);
+    }
+    if (name_abbr_en_untouched) {
+        name_abbr_en_line_edit_->setText(run.name_abbr_en);
+        url_name_field_->Clear();
+    }
+    UpdateSaveButton();
 }
 
 void CheckOrgInfoForm::OnCancelButtonClicked()

@@ -19,7 +19,9 @@
 #include "widgets/list/ListFormCustomWidget.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,11 +30,19 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using org_form::FontSheet;
 
 namespace {
+
+// How long one turn of the event loop lists a sheet's rows: the first
+// thousands come in short slices, the rest of a long sheet in longer ones,
+// which cost fewer turns.
+constexpr int kListingSliceMs = 20;
+constexpr int kLongListingSliceMs = 40;
+constexpr int kShortListingRows = 2000;
 
 ListForm* NewMemberList(QWidget* parent)
 {
@@ -72,6 +82,20 @@ ListFormCustomWidget* NewMemberTitleRow()
     layout->addSpacing(4);
     layout->addStretch();
     return row;
+}
+
+// The first row of each phone among the rows of type Row.
+template <typename Row>
+QHash<QString, Row*> FirstRowsByPhone(const ListForm* list)
+{
+    QHash<QString, Row*> rows;
+    for (ListFormItemWidget* item : list->item_widget_list_) {
+        auto* row = qobject_cast<Row*>(item);
+        if (row && !rows.contains(row->member().phone)) {
+            rows.insert(row->member().phone, row);
+        }
+    }
+    return rows;
 }
 
 }  // namespace
@@ -249,10 +273,12 @@ void ImportMemberForm::Reset()
     import_member_list_.clear();
     import_phone_list_.clear();
     selected_member_list_.clear();
+    chosen_rows_.clear();
     org_member_list_.clear();
     org_phone_list_.clear();
     import_reply_ = nullptr;
     sheet_read_.Forget();
+    ++listing_;
     reading_sheet_ = false;
     UpdateEntry();
 }
@@ -271,6 +297,8 @@ void ImportMemberForm::UpdateEntry()
     cellphone_number_search_bar_->line_edit()->setEnabled(enabled);
     batch_import_button_->setEnabled(enabled);
     batch_import_button_->setText(reading_sheet_ ? kTextLoading : kTextImportFromFile);
+    // Clearing the list or choosing all waits for a sheet's rows.
+    list_operation_widget_->setEnabled(!reading_sheet_);
 }
 
 void ImportMemberForm::ShowListedState(bool listed)
@@ -332,7 +360,7 @@ void ImportMemberForm::OnCellphoneNumberTextChanged(QString text)
     ShowListedState(true);
     import_member_list_.insert(phone, VLOrgMember(phone, org_members::PlaceholderName(phone), QString()));
     import_phone_list_.append(phone);
-    AddImportRow(phone);
+    import_member_list_form_->AddItemWidget(NewImportRow(phone), 0, Qt::AlignTop);
     CheckSelectAllButtonState();
     LookUp({phone});
 }
@@ -344,12 +372,11 @@ void ImportMemberForm::ClearImportList()
     import_phone_list_.clear();
 }
 
-void ImportMemberForm::AddImportRow(const QString& phone)
+ImportMemberItemWidget* ImportMemberForm::NewImportRow(const QString& phone, bool choose) const
 {
-    auto* row =
-        new ImportMemberItemWidget(import_member_list_.value(phone), !org_member_list_.contains(phone),
-                                   selected_member_list_.contains(phone));
-    import_member_list_form_->AddItemWidget(row, 0, Qt::AlignTop);
+    const bool enabled = !org_member_list_.contains(phone);
+    return new ImportMemberItemWidget(import_member_list_.value(phone), enabled,
+                                      selected_member_list_.contains(phone) || (choose && enabled));
 }
 
 void ImportMemberForm::LookUp(const QStringList& phones)
@@ -361,10 +388,49 @@ void ImportMemberForm::LookUp(const QStringList& phones)
 
 void ImportMemberForm::ShowImportMemberList()
 {
-    for (const QString& phone : qAsConst(import_phone_list_)) {
-        AddImportRow(phone);
-    }
     LookUp(import_member_list_.keys());
+    const quint64 listing = ++listing_;
+    reading_sheet_ = true;
+    UpdateEntry();
+    ListMoreRows(listing, 0);
+}
+
+void ImportMemberForm::ListMoreRows(quint64 listing, int next)
+{
+    // A slice of rows per turn of the event loop, so that the window goes on
+    // while thousands are listed; each list takes the slice's rows at once.
+    QElapsedTimer slice;
+    slice.start();
+    const int slice_ms = next < kShortListingRows ? kListingSliceMs : kLongListingSliceMs;
+    QList<ListFormItemWidget*> rows;
+    QList<ListFormItemWidget*> chosen;
+    while (next < import_phone_list_.size() && slice.elapsed() < slice_ms) {
+        auto* row = NewImportRow(import_phone_list_.at(next++), true);
+        rows.append(row);
+        if (row->IsEnabled()) {
+            Choose(row->member(), &chosen);
+        }
+    }
+    import_member_list_form_->InsertItemWidgets(import_member_list_form_->item_widget_list_.size(), rows,
+                                                Qt::AlignTop);
+    ListChosenRows(chosen);
+    if (next < import_phone_list_.size()) {
+        QTimer::singleShot(0, this, [this, listing, next]() {
+            // A reset or another sheet ended this listing.
+            if (listing == listing_) {
+                ListMoreRows(listing, next);
+            }
+        });
+        return;
+    }
+    reading_sheet_ = false;
+    UpdateEntry();
+    if (!selected_member_list_.isEmpty()) {
+        UpdateSelectedCount(selected_member_list_.size());
+        import_member_button_->setEnabled(!import_reply_);
+    }
+    CheckSelectAllButtonState();
+    LogSelectedMembers();
 }
 
 void ImportMemberForm::OnGetOrgMemberInfoByPhoneRequestFinished()
@@ -379,6 +445,14 @@ void ImportMemberForm::OnGetOrgMemberInfoByPhoneRequestFinished()
         return;
     }
     const QJsonObject people = QJsonDocument::fromJson(reply->readAll()).object();
+    if (people.isEmpty()) {
+        return;
+    }
+    // The first row of each phone in either list; a sheet lists thousands.
+    const QHash<QString, ImportMemberItemWidget*> import_rows =
+        FirstRowsByPhone<ImportMemberItemWidget>(import_member_list_form_);
+    const QHash<QString, MemberItemWidget*> selection_rows =
+        FirstRowsByPhone<MemberItemWidget>(selected_member_list_form_);
     for (auto it = people.constBegin(); it != people.constEnd(); ++it) {
         const QString phone = it.key();
         // A person listed no more since the look-up was sent stays unlisted.
@@ -392,19 +466,11 @@ void ImportMemberForm::OnGetOrgMemberInfoByPhoneRequestFinished()
         }
         const VLOrgMember entry(phone, name, person.value(QLatin1String("portrait_qc")).toString());
         import_member_list_.insert(phone, entry);
-        for (ListFormItemWidget* item : qAsConst(import_member_list_form_->item_widget_list_)) {
-            auto* row = qobject_cast<ImportMemberItemWidget*>(item);
-            if (row && row->member().phone == phone) {
-                row->UpdateMember(entry);
-                break;
-            }
+        if (ImportMemberItemWidget* row = import_rows.value(phone)) {
+            row->UpdateMember(entry);
         }
-        for (ListFormItemWidget* item : qAsConst(selected_member_list_form_->item_widget_list_)) {
-            auto* row = qobject_cast<MemberItemWidget*>(item);
-            if (row && row->member().phone == phone) {
-                row->UpdateMember(entry);
-                break;
-            }
+        if (MemberItemWidget* row = selection_rows.value(phone)) {
+            row->UpdateMember(entry);
         }
     }
 }
@@ -427,29 +493,12 @@ void ImportMemberForm::OnConfirmSelectItem(ListFormItemWidget* target_widget)
     if (!row) {
         return;
     }
-    const VLOrgMember member = row->member();
-    qCDebug(lcOrganization) << "ImportMemberForm::OnConfirmSelectItem" << member.name << member.phone;
-    if (selected_member_list_.contains(member.phone)) {
-        qCDebug(lcOrganization) << member.phone << member.name << " has been selected!";
+    qCDebug(lcOrganization) << "ImportMemberForm::OnConfirmSelectItem" << row->member().name
+                            << row->member().phone;
+    if (!Choose(row->member())) {
+        qCDebug(lcOrganization) << row->member().phone << row->member().name << " has been selected!";
         return;
     }
-    if (selected_member_list_.isEmpty()) {
-        import_member_button_->setEnabled(true);
-        selected_count_widget_ = new ListFormCustomWidget;
-        selected_count_widget_->setObjectName(QStringLiteral("selected_count_widget_"));
-        selected_count_widget_->setFixedHeight(36);
-        selected_count_label_ = new QLabel(selected_count_widget_);
-        selected_count_label_->setObjectName(QStringLiteral("selected_count_label_"));
-        selected_count_label_->setStyleSheet(FontSheet(QStringLiteral(";font-size: 18px;color: #999999;")));
-        auto* count_layout = new QHBoxLayout(selected_count_widget_);
-        count_layout->setContentsMargins(0, 0, 0, 0);
-        count_layout->setSpacing(0);
-        count_layout->addWidget(selected_count_label_);
-        selected_member_list_form_->InsertItemWidget(0, selected_count_widget_, 0, Qt::AlignTop);
-    }
-    selected_member_list_.insert(member.phone, member);
-    selected_member_list_form_->InsertItemWidget(selected_member_list_.size(),
-                                                 new MemberItemWidget(member, true), 0, Qt::AlignTop);
     UpdateSelectedCount(selected_member_list_.size());
     CheckSelectAllButtonState();
     LogSelectedMembers();
@@ -463,17 +512,60 @@ void ImportMemberForm::OnCancelSelectItem(ListFormItemWidget* target_widget)
     }
     const QString phone = row->member().phone;
     qCDebug(lcOrganization) << "ImportMemberForm::OnCancelSelectItem" << row->member().name << phone;
-    for (ListFormItemWidget* item : qAsConst(selected_member_list_form_->item_widget_list_)) {
-        auto* chosen = qobject_cast<MemberItemWidget*>(item);
-        if (chosen && chosen->member().phone == phone) {
-            selected_member_list_.remove(phone);
-            selected_member_list_form_->RemoveItemWidget(chosen);
-            UpdateSelectedCount(selected_member_list_.size());
-            CheckSelectAllButtonState();
-            break;
-        }
+    if (Unchoose(phone)) {
+        UpdateSelectedCount(selected_member_list_.size());
+        CheckSelectAllButtonState();
     }
     LogSelectedMembers();
+}
+
+bool ImportMemberForm::Choose(const VLOrgMember& member, QList<ListFormItemWidget*>* rows_to_list)
+{
+    if (selected_member_list_.contains(member.phone)) {
+        return false;
+    }
+    if (selected_member_list_.isEmpty()) {
+        // A sheet still being listed is imported once all of it is chosen.
+        import_member_button_->setEnabled(!rows_to_list);
+        selected_count_widget_ = new ListFormCustomWidget;
+        selected_count_widget_->setObjectName(QStringLiteral("selected_count_widget_"));
+        selected_count_widget_->setFixedHeight(36);
+        selected_count_label_ = new QLabel(selected_count_widget_);
+        selected_count_label_->setObjectName(QStringLiteral("selected_count_label_"));
+        selected_count_label_->setStyleSheet(FontSheet(QStringLiteral(";font-size: 18px;color: #999999;")));
+        auto* count_layout = new QHBoxLayout(selected_count_widget_);
+        count_layout->setContentsMargins(0, 0, 0, 0);
+        count_layout->setSpacing(0);
+        count_layout->addWidget(selected_count_label_);
+        selected_member_list_form_->InsertItemWidget(0, selected_count_widget_, 0, Qt::AlignTop);
+    }
+    selected_member_list_.insert(member.phone, member);
+    auto* row = new MemberItemWidget(member, true);
+    chosen_rows_.insert(member.phone, row);
+    if (rows_to_list) {
+        rows_to_list->append(row);
+    } else {
+        selected_member_list_form_->InsertItemWidget(selected_member_list_.size(), row, 0, Qt::AlignTop);
+    }
+    return true;
+}
+
+void ImportMemberForm::ListChosenRows(const QList<ListFormItemWidget*>& rows)
+{
+    // After the count row and the people chosen before, above the title.
+    selected_member_list_form_->InsertItemWidgets(1 + selected_member_list_.size() - rows.size(), rows,
+                                                  Qt::AlignTop);
+}
+
+bool ImportMemberForm::Unchoose(const QString& phone)
+{
+    MemberItemWidget* row = chosen_rows_.take(phone);
+    if (!row) {
+        return false;
+    }
+    selected_member_list_.remove(phone);
+    selected_member_list_form_->RemoveItemWidget(row);
+    return true;
 }
 
 void ImportMemberForm::UpdateSelectedCount(int count)
@@ -498,13 +590,16 @@ void ImportMemberForm::CheckSelectAllButtonState()
         existing += org_member_list_.contains(it.key()) ? 1 : 0;
         chosen += selected_member_list_.contains(it.key()) ? 1 : 0;
     }
-    if (existing == import_member_list_.size()) {
-        select_all_member_button_->setEnabled(false);
-        select_all_member_button_->setStyleSheet(kCheckBoxDisabledStyle);
+    const bool enabled = existing != import_member_list_.size();
+    select_all_member_button_->setEnabled(enabled);
+    // A sheet of its own is parsed anew whenever it is set.
+    const QString& look = enabled ? kCheckBoxEnabledStyle : kCheckBoxDisabledStyle;
+    if (select_all_member_button_->styleSheet() != look) {
+        select_all_member_button_->setStyleSheet(look);
+    }
+    if (!enabled) {
         return;
     }
-    select_all_member_button_->setEnabled(true);
-    select_all_member_button_->setStyleSheet(kCheckBoxEnabledStyle);
     qCDebug(lcOrganization) << "enable_item_count" << existing << "selected_item_count" << chosen
                             << "import_member_list_.count()" << import_member_list_.size();
     select_all_member_button_->setChecked(existing + chosen == import_member_list_.size());
@@ -514,6 +609,10 @@ void ImportMemberForm::OnSelectAllMemberButtonClicked(bool checked)
 {
     const bool state = select_all_member_button_->isChecked();
     qCDebug(lcOrganization) << "ImportMemberForm::OnSelectAllMemberButtonClicked" << state << checked;
+    // Every row is chosen or let go here; the count, the box and the log
+    // follow once, after the last.
+    bool changed = false;
+    QList<ListFormItemWidget*> chosen;
     const QList<ListFormItemWidget*> rows = import_member_list_form_->item_widget_list_;
     for (ListFormItemWidget* item : rows) {
         auto* row = qobject_cast<ImportMemberItemWidget*>(item);
@@ -521,12 +620,17 @@ void ImportMemberForm::OnSelectAllMemberButtonClicked(bool checked)
             continue;
         }
         row->SetSelected(state);
-        if (state) {
-            OnConfirmSelectItem(row);
-        } else {
-            OnCancelSelectItem(row);
-        }
+        changed = (state ? Choose(row->member(), &chosen) : Unchoose(row->member().phone)) || changed;
     }
+    ListChosenRows(chosen);
+    if (!chosen.isEmpty()) {
+        import_member_button_->setEnabled(!import_reply_);
+    }
+    if (changed) {
+        UpdateSelectedCount(selected_member_list_.size());
+    }
+    CheckSelectAllButtonState();
+    LogSelectedMembers();
 }
 
 void ImportMemberForm::OnClearImportMemberListButtonClicked()
@@ -582,11 +686,9 @@ void ImportMemberForm::ShowImportSucceeded()
 
 void ImportMemberForm::LogSelectedMembers() const
 {
+    // How many, not who: a sheet may choose thousands at once.
     qCDebug(lcOrganization) << "------------------begin------------------------";
     qCDebug(lcOrganization) << selected_member_list_.size();
-    for (const VLOrgMember& member : selected_member_list_) {
-        qCDebug(lcOrganization) << member.name << member.phone;
-    }
     qCDebug(lcOrganization) << "------------------end------------------------";
 }
 

@@ -4,6 +4,8 @@
 #include "model/VLOrganization.h"
 #include "network/RequestTicket.h"
 
+#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 class ImportMemberItemWidget;
+class MemberItemWidget;
 class ListForm;
 class ListFormCustomWidget;
 class ListFormItemWidget;
@@ -27,9 +30,10 @@ class SearchBar;
 // current members, and "确认导入" sends them in one request naming the
 // organisation and its main circle. Until the current members are known the
 // form takes no number and no sheet, so nobody is chosen against a list that
-// a late answer would replace. A sheet is read on the thread pool; while it
-// reads, the form takes no number and no other sheet, and its sheet button
-// says so. Every showing starts afresh, dropping a read still running.
+// a late answer would replace. A sheet is read on the thread pool and
+// listed a slice at a time; until it is listed, the form takes no number and
+// no other sheet, and its sheet button says so. Every showing starts afresh,
+// dropping a read or a listing still running.
 class ImportMemberForm : public QWidget {
     Q_OBJECT
 
@@ -41,7 +45,11 @@ public:
     const VLOrganization& organization() const { return organization_; }
 
     void Reset();
-    // Rows for the listed phones, and one look-up of them all.
+    // Rows for the listed phones, each person who may be chosen chosen, and
+    // one look-up of them all. The rows come a slice per turn of the event
+    // loop, so that the window goes on with a sheet of thousands; until the
+    // last, the sheet button says the sheet is loading and the list's
+    // operations and the import wait.
     void ShowImportMemberList();
     void CheckSelectAllButtonState();
 
@@ -76,11 +84,25 @@ private:
     void ShowSheetMembers(const QVector<VLOrgMember>& people);
     void ShowListedState(bool listed);
     void ClearImportList();
-    void AddImportRow(const QString& phone);
+    // A new import row of a listed phone, checked when the person is chosen
+    // or, with `choose`, about to be.
+    ImportMemberItemWidget* NewImportRow(const QString& phone, bool choose = false) const;
+    // Lists the rows from `next` on, choosing each person who may be
+    // chosen, as long as `listing` is the current one.
+    void ListMoreRows(quint64 listing, int next);
     void LookUp(const QStringList& phones);
     // The import row that was clicked; null, after the toast, for a person
     // who already belongs to the organisation.
     ImportMemberItemWidget* ChoosableRow(ListFormItemWidget* target_widget) const;
+    // Adds the person to the chosen ones with a row of the selection list,
+    // or with a row that `rows_to_list` collects for the list to take later;
+    // false when already chosen.
+    bool Choose(const VLOrgMember& member, QList<ListFormItemWidget*>* rows_to_list = nullptr);
+    // Hands the selection list the rows Choose collected, in one go.
+    void ListChosenRows(const QList<ListFormItemWidget*>& rows);
+    // Takes the person with that phone out of the chosen ones and their row
+    // out of the selection list; false when not chosen.
+    bool Unchoose(const QString& phone);
     void UpdateSelectedCount(int count);
     void LogSelectedMembers() const;
     void ShowImportSucceeded();
@@ -108,6 +130,11 @@ private:
     VLOrganization organization_;
     QPointer<QNetworkReply> member_list_reply_;
     QPointer<QNetworkReply> import_reply_;
+    // The row of each chosen person in the selection list.
+    QHash<QString, MemberItemWidget*> chosen_rows_;
     LatestRequest sheet_read_;
+    // A sheet is read, or its rows are listed.
     bool reading_sheet_ = false;
+    // Counts the sheets' listings; a reset ends the one under way.
+    quint64 listing_ = 0;
 };

@@ -64,10 +64,9 @@ void ImportMemberForm::ShowSheetMembers(const QVector<VLOrgMember>& people)
         import_member_list_.insert(person.phone, person);
         import_phone_list_.append(person.phone);
     }
-    ShowImportMemberList();
+    // Everyone who may be chosen is, as their rows come.
     select_all_member_button_->setChecked(true);
-    OnSelectAllMemberButtonClicked(true);
-    CheckSelectAllButtonState();
+    ShowImportMemberList();
 }
 
 void ImportMemberForm::OnDownloadTemplateButtonClicked()

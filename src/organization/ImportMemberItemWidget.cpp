@@ -1,44 +1,29 @@
 #include "organization/ImportMemberItemWidget.h"
 
 #include "common/constants/ResourcePaths.h"
+#include "widgets/PaintedLooks.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// What the row keeps from the name's room beside the phone's column.
+constexpr int kNameRoomLess = 110;
+// The spaces and the 16-pixel box after the phone: 8, the box, 32.
+constexpr int kSpaceBeforeBox = 8;
+constexpr int kBoxSize = 16;
+constexpr int kSpaceAfterBox = 32;
+
+}  // namespace
 
 ImportMemberItemWidget::ImportMemberItemWidget(const VLOrgMember& member, bool enabled, bool selected,
                                                QWidget* parent)
     : PersonRowWidget(member, 108, parent), enabled_(enabled), selected_(selected)
 {
     setObjectName(QStringLiteral("ImportMemberItemWidget"));
-    setStyleSheet(QStringLiteral("border: 0px;background: transparent"));
-
-    check_box_ = new QCheckBox(this);
-    check_box_->setObjectName(QStringLiteral("check_box_"));
-    check_box_->setFixedSize(16, 16);
-    check_box_->setCheckable(true);
-    check_box_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    check_box_->setStyleSheet(QStringLiteral("QCheckBox{}QCheckBox::indicator{width:16px;height:16px;}"
-                                             "QCheckBox::indicator:unchecked{image:url(") +
-                              kImgUnchecked + QStringLiteral(");}QCheckBox::indicator:checked{image:url(") +
-                              kImgChecked + QStringLiteral(");}"));
-    check_box_->hide();
-    disabled_label_ = new QLabel(this);
-    disabled_label_->setObjectName(QStringLiteral("disabled_label_"));
-    disabled_label_->setFixedSize(check_box_->size());
-    disabled_label_->setStyleSheet(QStringLiteral("border-radius:8px;background: #A8B7D1;"));
-    disabled_label_->hide();
-
-    row_layout_->addSpacing(8);
-    row_layout_->addWidget(check_box_);
-    row_layout_->addWidget(disabled_label_);
-    row_layout_->addSpacing(32);
-
     if (enabled_) {
-        check_box_->show();
         SetSelected(selected_);
     } else {
-        disabled_label_->show();
         SetTextColour(kDisabledColour);
     }
 }
@@ -49,7 +34,6 @@ void ImportMemberItemWidget::SetSelected(bool selected)
         return;
     }
     selected_ = selected;
-    check_box_->setChecked(selected);
     SetTextColour(selected ? kSelectedColour : kNormalColour);
 }
 
@@ -57,4 +41,34 @@ void ImportMemberItemWidget::mousePressEvent(QMouseEvent*)
 {
     // One press, one click, and no pressed look.
     ToggleSelectionOnPress();
+}
+
+int ImportMemberItemWidget::NameRoom() const
+{
+    return width() - phone_width() - kNameRoomLess;
+}
+
+int ImportMemberItemWidget::PhoneLeft(int name_width) const
+{
+    const int column = width() - kSpaceAfterBox - kBoxSize - kSpaceBeforeBox - phone_width();
+    // Within the room the box keeps at least 14 of its 32 pixels to the edge.
+    return qMax(kNameLeft + name_width + 8, column);
+}
+
+void ImportMemberItemWidget::PaintEnd(QPainter* painter, int phone_right)
+{
+    const QRect box(phone_right + kSpaceBeforeBox, (height() - kBoxSize) / 2, kBoxSize, kBoxSize);
+    if (!enabled_) {
+        // "border-radius:8px;background: #A8B7D1;"
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0xA8, 0xB7, 0xD1));
+        painter->drawEllipse(box);
+        return;
+    }
+    SharedIcon(selected_ ? kImgChecked : kImgUnchecked).paint(painter, box);
+}
+
+int ImportMemberItemWidget::MinimumWidth() const
+{
+    return kNameLeft + 8 + phone_width() + kSpaceBeforeBox + kBoxSize;
 }

@@ -2,9 +2,6 @@
 
 #include "organization/PersonRowWidget.h"
 
-class QCheckBox;
-class QLabel;
-
 // A checkable row of the member import list: portrait, name, phone and a
 // check box; a person who already belongs to the organisation gets a grey
 // dot instead and cannot be checked.
@@ -24,9 +21,16 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
+    // The name's room is the row's width less the phone's column less 110
+    // pixels; the phone stands in a column at the right, moved right when a
+    // narrow row's name needs it.
+    int NameRoom() const override;
+    int PhoneLeft(int name_width) const override;
+    // The check box, or for a current member the grey dot.
+    void PaintEnd(QPainter* painter, int phone_right) override;
+    int MinimumWidth() const override;
+
 private:
-    QCheckBox* check_box_ = nullptr;
-    QLabel* disabled_label_ = nullptr;
     bool enabled_ = true;
     bool selected_ = false;
 };

@@ -2,13 +2,11 @@
 
 #include "common/Logging.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-
 namespace {
 
 // The portrait, the spacings and the right margin of the row.
 constexpr int kFixedRoom = 88;
+constexpr int kRightMargin = 16;
 
 }  // namespace
 
@@ -16,9 +14,6 @@ MemberItemWidget::MemberItemWidget(const VLOrgMember& member, bool selected, QWi
     : PersonRowWidget(member, 100, parent), selected_(selected)
 {
     setObjectName(QStringLiteral("MemberItemWidget"));
-    setStyleSheet(QStringLiteral("background: transparent"));
-    phone_label_->hide();
-    row_layout_->addSpacing(16);
     SetSelected(selected_);
 }
 
@@ -32,22 +27,24 @@ void MemberItemWidget::SetSelected(bool selected)
 {
     selected_ = selected;
     SetTextColour(selected ? kSelectedColour : kNormalColour);
-    phone_label_->setVisible(selected);
-    FitPhone();
 }
 
-void MemberItemWidget::FitPhone()
+bool MemberItemWidget::ShowsPhone() const
 {
-    // A chosen person's phone shows only while the row has room for it
-    // beside the name.
-    if (!selected_) {
-        return;
-    }
-    phone_label_->setVisible(width() - kFixedRoom > phone_label_->width());
+    return selected_ && width() - kFixedRoom > phone_width();
 }
 
-void MemberItemWidget::resizeEvent(QResizeEvent* event)
+int MemberItemWidget::NameRoom() const
 {
-    PersonRowWidget::resizeEvent(event);
-    FitPhone();
+    return width() - kFixedRoom - (ShowsPhone() ? phone_width() : 0);
+}
+
+int MemberItemWidget::PhoneLeft(int) const
+{
+    return ShowsPhone() ? width() - kRightMargin - phone_width() : -1;
+}
+
+int MemberItemWidget::MinimumWidth() const
+{
+    return kFixedRoom;
 }

@@ -16,11 +16,18 @@ public:
     bool IsDeselectable() override { return true; }
     bool IsMultiSelectable() override { return true; }
 
+    // A chosen person's phone shows while the row has room for it beside
+    // the name.
+    bool ShowsPhone() const;
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The room for the name is the row's width less 88 pixels, less the
+    // phone's column while the phone shows; the phone stands at the right.
+    int NameRoom() const override;
+    int PhoneLeft(int name_width) const override;
+    void PaintEnd(QPainter*, int) override {}
+    int MinimumWidth() const override;
 
 private:
-    void FitPhone();
-
     bool selected_ = false;
 };

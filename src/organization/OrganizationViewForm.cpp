@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kRowHeight = 56;
 constexpr char kMemberIdProperty[] = "member_id";
+constexpr char kOrganizationIdProperty[] = "organization_id";
 
 ListFormCustomWidget* NewClosingRow()
 {
@@ -349,8 +350,10 @@ void OrganizationViewForm::OnRemoveMemberButtonClicked()
         return;
     }
     QNetworkReply* reply = NetworkManager::instance()->RemoveOrgMember(member.organization, member.id);
-    // Another menu may choose another member before the answer comes.
+    // Another menu may choose another member, and the page another
+    // organisation, before the answer comes.
     reply->setProperty(kMemberIdProperty, member.id);
+    reply->setProperty(kOrganizationIdProperty, member.organization);
     connect(reply, &QNetworkReply::finished, this, &OrganizationViewForm::OnRemoveOrgMemberRequestFinished);
 }
 
@@ -362,6 +365,12 @@ void OrganizationViewForm::OnRemoveOrgMemberRequestFinished()
     }
     if (reply->error() != QNetworkReply::NoError) {
         MessageBoxForm::ShowToast(QStringLiteral("删除失败，请检查网络并重试"));
+        return;
+    }
+    // The page shows another organisation since: its rows and its count are
+    // not the ones the removal changed, and the next showing of that
+    // organisation loads its members anew.
+    if (reply->property(kOrganizationIdProperty).toInt() != organization_.id) {
         return;
     }
     const int id = reply->property(kMemberIdProperty).toInt();

@@ -1,77 +1,114 @@
 #include "organization/PersonRowWidget.h"
 
 #include "common/constants/ResourcePaths.h"
-#include "organization/OrgFormLooks.h"
-#include "widgets/ElidedLabel.h"
-#include "widgets/StyledBackground.h"
+#include "widgets/PaintedLooks.h"
 #include "widgets/image/ImageLoader.h"
+#include "widgets/image/LoadWhenInView.h"
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 
 const char* const PersonRowWidget::kNormalColour = "#333333";
 const char* const PersonRowWidget::kSelectedColour = "#216AE9";
 const char* const PersonRowWidget::kDisabledColour = "#738DBA";
 
+namespace {
+
+constexpr int kRowHeight = 64;
+constexpr int kPortraitSize = 40;
+constexpr int kPortraitRadius = 8;
+
+QRect PortraitRect()
+{
+    return QRect(0, (kRowHeight - kPortraitSize) / 2, kPortraitSize, kPortraitSize);
+}
+
+}  // namespace
+
 PersonRowWidget::PersonRowWidget(const VLOrgMember& member, int phone_width, QWidget* parent)
     : ListFormItemWidget(parent), member_(member)
 {
-    setFixedHeight(64);
-
-    portrait_label_ = new QLabel(this);
-    portrait_label_->setObjectName(QStringLiteral("portrait_label_"));
-    portrait_label_->setFixedSize(40, 40);
-    portrait_label_->setScaledContents(true);
-    portrait_label_->setPixmap(QPixmap(kImgUserDefaultAvatar));
-    ShowPortrait();
-    name_label_ = new ElidedLabel(this);
-    name_label_->setObjectName(QStringLiteral("name_label_"));
-    name_label_->SetFullText(member.name);
-    phone_label_ = new QLabel(this);
-    phone_label_->setObjectName(QStringLiteral("phone_label_"));
-    phone_label_->setTextFormat(Qt::PlainText);
+    setFixedHeight(kRowHeight);
+    setFont(UiFont(16));
+    phone_width_ = qMax(phone_width, fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 4);
     SetTextColour(kNormalColour);
-    phone_label_->ensurePolished();
-    phone_label_->setFixedWidth(
-        qMax(phone_width, phone_label_->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 4));
-    phone_label_->setText(member.phone);
-
-    row_layout_ = new QHBoxLayout(this);
-    row_layout_->setContentsMargins(0, 0, 0, 0);
-    row_layout_->setSpacing(0);
-    row_layout_->addWidget(portrait_label_);
-    row_layout_->addSpacing(24);
-    row_layout_->addWidget(name_label_, 1);
-    row_layout_->addSpacing(8);
-    row_layout_->addWidget(phone_label_);
-    row_layout_->addStretch();
+    ShowPortrait();
 }
 
 void PersonRowWidget::UpdateMember(const VLOrgMember& member)
 {
     member_ = member;
     ShowPortrait();
-    name_label_->SetFullText(member.name);
+    update();
 }
 
 void PersonRowWidget::ShowPortrait()
 {
-    if (!member_.portrait_qc.isEmpty()) {
-        ImageLoader::instance()->LoadRoundedImage(portrait_label_, member_.portrait_qc, 8,
-                                                  portrait_label_->size());
+    if (member_.portrait_qc.isEmpty()) {
+        return;
     }
+    const QPointer<PersonRowWidget> self(this);
+    const QString url = member_.portrait_qc;
+    LoadWhenInView(this, [self, url]() {
+        if (self && self->member_.portrait_qc == url) {
+            ImageLoader::instance()->LoadButtonIcon(self, url, false, PortraitRect().size());
+        }
+    });
+}
+
+QString PersonRowWidget::ShownName() const
+{
+    return fontMetrics().elidedText(member_.name, Qt::ElideRight, qMax(0, NameRoom()));
+}
+
+QPixmap PersonRowWidget::Portrait() const
+{
+    return icon().isNull() ? QPixmap(kImgUserDefaultAvatar) : icon().pixmap(PortraitRect().size());
 }
 
 void PersonRowWidget::SetTextColour(const char* colour)
 {
-    const QString style = org_form::FontSheet(QStringLiteral(";font-size: 16px;color: ") +
-                                              QLatin1String(colour) + QStringLiteral(";"));
-    name_label_->setStyleSheet(style);
-    phone_label_->setStyleSheet(style);
+    text_colour_ = QColor(QLatin1String(colour));
+    update();
+}
+
+QSize PersonRowWidget::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+QSize PersonRowWidget::minimumSizeHint() const
+{
+    return QSize(MinimumWidth(), kRowHeight);
 }
 
 void PersonRowWidget::paintEvent(QPaintEvent*)
 {
-    PaintStyledBackground(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (icon().isNull()) {
+        painter.drawPixmap(PortraitRect(), QPixmap(kImgUserDefaultAvatar));
+    } else {
+        // As the image loader rounds a label's picture.
+        QPainterPath corners;
+        corners.addRoundedRect(PortraitRect(), kPortraitRadius, kPortraitRadius);
+        painter.setClipPath(corners);
+        painter.drawPixmap(PortraitRect(), Portrait());
+        painter.setClipping(false);
+    }
+    painter.setPen(text_colour_);
+    const QString name = ShownName();
+    const int name_width = fontMetrics().horizontalAdvance(name);
+    painter.drawText(QRect(kNameLeft, 0, name_width, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    const int phone_left = PhoneLeft(name_width);
+    int phone_right = kNameLeft + name_width;
+    if (phone_left >= 0) {
+        painter.drawText(QRect(phone_left, 0, phone_width_, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         member_.phone);
+        phone_right = phone_left + phone_width_;
+    }
+    PaintEnd(&painter, phone_right);
 }

@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "ExternalPrograms.h"
 #include "common/ClientPlugin.h"
+#include "common/CrashFlag.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
 #include "common/LoggingFolder.h"
@@ -24,7 +25,7 @@ LiveAudioPush::LiveAudioPush(QObject* parent) : QObject(parent)
 {
     restart_timer_.setSingleShot(true);
     connect(&restart_timer_, &QTimer::timeout, this, [this]() {
-        if (push_live_)
+        if (push_live_ && !ProcessCrashed())
             StartFfmpegProcess();
     });
 }
@@ -217,7 +218,9 @@ void LiveAudioPush::OnFFMPEGProcessFinished(int exit_code)
         ffmpeg_process_ = nullptr;
     if (process)
         process->deleteLater();
-    if (!current || !push_live_)
+    // After a crash the handler killed ffmpeg, and the server is told the
+    // report ended: nothing may push the microphone again.
+    if (!current || !push_live_ || ProcessCrashed())
         return;
     restart_delay_ms_ = ::NextRestartDelayMs(restart_delay_ms_, run_clock_.elapsed());
     qCDebug(lcReport) << "[ffmpeg] starting again in" << restart_delay_ms_ << "ms";

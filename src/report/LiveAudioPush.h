@@ -16,8 +16,9 @@
 // Everything ffmpeg says goes to "ffmpeg.log" in the data folder; the push
 // address is never written down, only its scheme and host. While the push
 // should run, an ffmpeg that exits is started again after a short pause
-// that grows while it keeps failing. Every start is recorded in
-// FfmpegAccessHelper, so a crash can kill the current ffmpeg.
+// that grows while it keeps failing, but never once the process crashed
+// (common/CrashFlag.h). Every start is recorded in FfmpegAccessHelper, so a
+// crash can kill the current ffmpeg.
 class LiveAudioPush : public QObject {
     Q_OBJECT
 

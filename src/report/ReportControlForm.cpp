@@ -173,7 +173,8 @@ QWidget* ReportControlForm::BuildSlidePage()
     clock_layout->setSpacing(0);
     clock_layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     clock_label_.setObjectName(QStringLiteral("clock_label_"));
-    clock_label_.setFixedWidth(92);
+    // 92 at the least, wider where the UI font draws the time wider.
+    clock_label_.setMinimumWidth(92);
     clock_label_.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     clock_label_.setStyleSheet(FontSheet(QStringLiteral(";font-size: 22px;color: #999999;")));
     connectivity_label_ = new QLabel;
@@ -182,7 +183,8 @@ QWidget* ReportControlForm::BuildSlidePage()
     connectivity_label_->setScaledContents(true);
     connectivity_label_->setPixmap(QPixmap(kImgNetworkGood));
     clock_layout->addWidget(&clock_label_);
-    clock_layout->addWidget(connectivity_label_);
+    // Aligned, the fixed icon leaves the box as wide as the clock needs.
+    clock_layout->addWidget(connectivity_label_, 0, Qt::AlignLeft);
 
     previous_page_button_.setObjectName(QStringLiteral("previous_page_button_"));
     previous_page_button_.setFixedSize(40, 40);

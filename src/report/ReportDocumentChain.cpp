@@ -1,5 +1,6 @@
 #include "ReportDocumentChain.h"
 
+#include "AbandonedLiveReport.h"
 #include "ReportDocumentChainRun.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
@@ -18,6 +19,8 @@ const QString kTextConversionFailed = QStringLiteral("文件处理失败，请�
 const QString kTextTooManyPages = QStringLiteral("报告文件超过%1页，请重新选择");
 const QString kTextTooComplex = QStringLiteral("报告文件过于复杂，无法处理，请重新选择");
 const QString kTextUploadFailed = QStringLiteral("上传文件失败，请重试");
+// The status of a report posted to begin at once.
+constexpr int kLiveStatus = 1;
 
 QString ConversionFailureText(const ReportChainRun& run)
 {
@@ -73,17 +76,27 @@ void ReportDocumentChain::Start(const QString& file_path)
     run->relay = ReportChainRelay::Create();
     run->file_path = file_path;
     run_ = run;
+    // The relay's connections hold the run weakly: the run holds the relay,
+    // so a strong hold would keep both, and the run's document, for good.
+    // A run nobody holds any more is cancelled, and what it says is dropped.
     ReportChainRelay* relay = run->relay.get();
-    connect(relay, &ReportChainRelay::ProgressMaximum, this, [this, run](int maximum) {
-        if (IsCurrent(run))
+    const std::weak_ptr<Run> weak = run;
+    connect(relay, &ReportChainRelay::ProgressMaximum, this, [this, weak](int maximum) {
+        if (IsCurrent(weak.lock()))
             emit ProgressMaximum(maximum);
     });
-    connect(relay, &ReportChainRelay::Progress, this, [this, run](int value) {
-        if (IsCurrent(run))
+    connect(relay, &ReportChainRelay::Progress, this, [this, weak](int value) {
+        if (IsCurrent(weak.lock()))
             emit Progress(value);
     });
-    connect(relay, &ReportChainRelay::ConversionFinished, this, [this, run]() { OnConversionFinished(run); });
-    connect(relay, &ReportChainRelay::UploadsFinished, this, [this, run]() { OnUploadsFinished(run); });
+    connect(relay, &ReportChainRelay::ConversionFinished, this, [this, weak]() {
+        if (const std::shared_ptr<Run> run = weak.lock())
+            OnConversionFinished(run);
+    });
+    connect(relay, &ReportChainRelay::UploadsFinished, this, [this, weak]() {
+        if (const std::shared_ptr<Run> run = weak.lock())
+            OnUploadsFinished(run);
+    });
     run->conversion = QtConcurrent::run([run]() { ConvertReportDocument(run); });
 }
 
@@ -102,8 +115,12 @@ void ReportDocumentChain::RequestTicket(const std::shared_ptr<Run>& run, const Q
 {
     QNetworkReply* reply =
         NetworkManager::instance()->GetQiniuUploadParameter(run->checksum, report_tickets::kType, extra);
-    connect(reply, &QNetworkReply::finished, this, [this, run, reply]() {
+    // Held weakly like the relay's: a ticket still under way keeps no cancelled run.
+    connect(reply, &QNetworkReply::finished, this, [this, weak = std::weak_ptr<Run>(run), reply]() {
         const ReplyRelease release(reply);
+        const std::shared_ptr<Run> run = weak.lock();
+        if (!run)
+            return;
         // The page a ticket is for is the "extra" it was asked with.
         const QString extra =
             QUrlQuery(reply->url()).queryItemValue(QStringLiteral("extra"), QUrl::FullyDecoded);
@@ -194,19 +211,24 @@ void ReportDocumentChain::Post(VLReport report, int status)
     report.file = DocumentFile();
     report.pageCount = PageCount();
     QNetworkReply* reply = NetworkManager::instance()->PostSurveyActivity(report);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, report, run = run_]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, report, run = std::weak_ptr<Run>(run_)]() {
         const ReplyRelease release(reply);
         const bool ok = reply->error() == QNetworkReply::NoError;
         // Read now: a held answer outlives its reply.
         const QJsonObject answer = ok ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject();
         std::function<void()> deliver = [this, run, ok, answer, report]() mutable {
-            if (!IsCurrent(run))
+            if (ok)
+                report.SetActivityInfo(answer);
+            if (!IsCurrent(run.lock())) {
+                // Dropped, but a live report the server made would stay live.
+                if (ok && report.status == kLiveStatus)
+                    EndAbandonedLiveReport(report.id);
                 return;
+            }
             if (!ok) {
                 emit PostFailed();
                 return;
             }
-            report.SetActivityInfo(answer);
             emit Posted(report);
         };
         if (post_answer_held_)

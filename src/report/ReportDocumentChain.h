@@ -27,9 +27,10 @@ struct ReportChainRun;
 //
 // Each file chosen starts a run of its own: a cancelled run stops at its next
 // check (within a page too), and what it still does goes to its own state,
-// never to the run that follows. Files are written whole or not at all, so a
-// cancelled or crashed run leaves no half-written page for the next run to
-// reuse. A document with more pages than DocumentSettings allows, or a page
+// never to the run that follows; its document goes once its jobs have
+// stopped, whatever answers are still under way. Files are written whole or
+// not at all, so a cancelled or crashed run leaves no half-written page for
+// the next run to reuse. A document with more pages than DocumentSettings allows, or a page
 // past the memory or time a document may take, is refused before any ticket
 // is asked for, and takes away what its run wrote in the page folder.
 class ReportDocumentChain : public QObject {
@@ -56,7 +57,7 @@ public:
     // Posts the report with its document and page count and the given status
     // (1 live now, 0 pre-posted); Posted carries it completed from the reply.
     // The post belongs to the run: once the run is cancelled its answer is
-    // dropped.
+    // dropped, and a live report it made is switched off again.
     void Post(VLReport report, int status);
     // While held, a post's answer waits (the form asks whether to cancel);
     // releasing lets it through unless its run was cancelled meanwhile.

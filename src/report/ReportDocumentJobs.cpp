@@ -2,11 +2,11 @@
 #include "ReportDocumentChainRun.h"
 #include "ReportPageImage.h"
 #include "common/DocumentSettings.h"
+#include "common/FileChecksum.h"
 #include "common/Logging.h"
 #include "upload/QiniuUploadHelper.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,9 +101,14 @@ void ConvertReportDocument(const std::shared_ptr<ReportChainRun>& run)
         emit run->relay->ConversionFinished();
         return;
     }
-    const QByteArray data = file.readAll();
-    run->file_size = data.size();
-    run->checksum = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+    run->file_size = file.size();
+    run->checksum = Md5HexOfDevice(file);
+    file.close();
+    if (run->checksum.isEmpty()) {
+        qCWarning(lcReport) << "the report document cannot be read to its end";
+        emit run->relay->ConversionFinished();
+        return;
+    }
 
     auto pdf = std::make_unique<PdfEntity>(run->file_path);
     if (!pdf->Open(&run->cancelled)) {

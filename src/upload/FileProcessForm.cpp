@@ -3,6 +3,7 @@
 #include "QiniuUploadHelper.h"
 #include "UploadTaskRelay.h"
 #include "common/AliveGuard.h"
+#include "common/FileChecksum.h"
 #include "common/Logging.h"
 #include "common/constants/AppConstants.h"
 #include "network/NetworkManager.h"
@@ -11,7 +12,6 @@
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetUtilities.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -202,12 +202,12 @@ VLFile FileProcessForm::UploadFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return VLFile();
+    // A checksum of part of the file would name another file.
+    const QString checksum = Md5HexOfDevice(file);
+    if (checksum.isEmpty())
+        return VLFile();
     file_path_ = path;
-    // Read in pieces: the checksum is the same and a large file never sits in
-    // memory whole.
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    md5.addData(&file);
-    file_checksum_ = QString::fromLatin1(md5.result().toHex());
+    file_checksum_ = checksum;
 
     VLFile record;
     record.name = QFileInfo(path).fileName();

@@ -11,7 +11,6 @@
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetAccessHelper.h"
 #include "widgets/image/ImageLoader.h"
-#include "widgets/image/LoadWhenInView.h"
 #include "widgets/list/ListForm.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -128,16 +126,9 @@ bool WaitForReplies(QWidget* widget)
     return vltest::WaitForReplies(widget);
 }
 
-bool WaitForImages(QWidget* widget)
+bool WaitForImages()
 {
-    // The widget's pictures are asked for once it has been painted in view.
-    const QPointer<QWidget> shown(widget);
-    return QTest::qWaitFor(
-        [shown] {
-            return ImageLoader::instance()->PendingRequestCount() == 0 &&
-                   (!shown || !LoadWaitsForView(shown));
-        },
-        20000);
+    return QTest::qWaitFor([] { return ImageLoader::instance()->PendingRequestCount() == 0; }, 20000);
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)

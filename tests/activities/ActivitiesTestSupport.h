@@ -59,9 +59,9 @@ private:
 // Waits until every reply the widget's parts own has been handled.
 bool WaitForReplies(QWidget* widget);
 
-// Waits until no image of the widget waits for the loader any more, nor for
-// the widget to be painted in view (it must be shown, wholly in its window).
-bool WaitForImages(QWidget* widget);
+// Waits until the image loader has fetched and decoded every picture asked
+// for (cards ask for theirs when they are made).
+bool WaitForImages();
 
 // Saves a picture as <build tree>/screenshots/activities/<name>.png, with
 // "_scale_<factor>" added when QT_SCALE_FACTOR is set. Its path, empty on failure.

@@ -238,6 +238,102 @@ void ComposerInFlightTest::AttachmentsLockWhileThePostIsOnItsWay()
     QVERIFY(form_->editor()->image_button()->isVisible());
 }
 
+void ComposerInFlightTest::TextAndMentionsLockWhileThePostIsOnItsWay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("images") << "images";
+}
+
+void ComposerInFlightTest::TextAndMentionsLockWhileThePostIsOnItsWay()
+{
+    QFETCH(QString, kind);
+    QStringList picked;
+    QVERIFY(Compose(form_, kind, &picked));
+    DelayPostReply(kind, picked, 990150);
+    QSignalSpy previews(SignalForwarder::instance(), &SignalForwarder::PostPreviewActivity);
+    QSignalSpy success(form_, &PostActivityForm::PostActivitySuccess);
+    QSignalSpy mention_asks(SignalForwarder::instance(), &SignalForwarder::SelectAtMember);
+    QTextEdit* text = form_->editor()->text_edit();
+    QTest::mouseClick(form_->publish_button(), Qt::LeftButton);
+
+    // The user types on and publishes again, and asks whom to remind.
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("!"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("本周安排"));
+    QVERIFY(!form_->publish_button()->isEnabled());
+    QTest::mouseClick(form_->publish_button(), Qt::LeftButton);
+    QVERIFY(!form_->editor()->at_member_button()->isEnabled());
+    QTest::mouseClick(form_->editor()->at_member_button(), Qt::LeftButton);
+    QVERIFY(
+        !activitytest::SaveScreenshot(window_.get(), QStringLiteral("composer_posting_") + kind).isEmpty());
+    QVERIFY(QTest::qWaitFor([&]() { return !previews.isEmpty() || !success.isEmpty(); }, kWaitMs));
+
+    QCOMPARE(RequestCount(*platform(), QStringLiteral("POST"), PostPath(kind)), 1);
+    QCOMPARE(LastJsonBody(*platform(), QStringLiteral("POST"), PostPath(kind))
+                 .value(QStringLiteral("words"))
+                 .toString(),
+             QStringLiteral("本周安排"));
+    QCOMPARE(mention_asks.size(), 0);
+    // Free for the next post.
+    QVERIFY(!text->isReadOnly());
+    QVERIFY(form_->editor()->at_member_button()->isEnabled());
+    QTest::keyClicks(text, QStringLiteral("next"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("next"));
+    QVERIFY(form_->publish_button()->isEnabled());
+}
+
+void ComposerInFlightTest::AnswerClosesTheComposersPage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("over_it");
+    QTest::newRow("text, nothing over it") << "text"
+                                           << "nothing";
+    QTest::newRow("text, the member picker over it") << "text"
+                                                     << "member picker";
+    QTest::newRow("images, nothing over it") << "images"
+                                             << "nothing";
+    QTest::newRow("images, the member picker over it") << "images"
+                                                       << "member picker";
+    QTest::newRow("images, a picked image over it") << "images"
+                                                    << "picked images";
+}
+
+void ComposerInFlightTest::AnswerClosesTheComposersPage()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, over_it);
+    QWidget window;
+    window.resize(1600, 1000);
+    auto* overlay = new MainFormStressForm(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    VLFavo favo;
+    favo.entity = KindsCircle();
+    overlay->OnCurrentGroupInfoUpdated(favo, VLFavoGroupDetail());
+    overlay->OnPostActivityPushButtonClicked();
+    PostActivityForm* composer = overlay->post_activity_form();
+    QStringList picked;
+    QVERIFY(Compose(composer, kind, &picked));
+    DelayPostReply(kind, picked, 990160);
+    QSignalSpy previews(SignalForwarder::instance(), &SignalForwarder::PostPreviewActivity);
+    QSignalSpy success(composer, &PostActivityForm::PostActivitySuccess);
+    QTest::mouseClick(composer->publish_button(), Qt::LeftButton);
+
+    // A page opened over the composer's while the post is on its way.
+    if (over_it == QLatin1String("member picker")) {
+        emit SignalForwarder::instance()->SelectAtMember(composer, KindsCircle().id, {}, false);
+    } else if (over_it == QLatin1String("picked images")) {
+        QTest::mouseClick(composer->image_grid()->items().first()->display_button(), Qt::LeftButton);
+    }
+    QCOMPARE(overlay->PageStack().size(), over_it == QLatin1String("nothing") ? 1 : 2);
+    QVERIFY(QTest::qWaitFor([&]() { return !previews.isEmpty() || !success.isEmpty(); }, kWaitMs));
+
+    QVERIFY(overlay->PageStack().isEmpty());
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(composer->editor()->text_edit()->toPlainText().isEmpty());
+}
+
 void ComposerInFlightTest::FailedPostUnlocks_data()
 {
     QTest::addColumn<bool>("silent");

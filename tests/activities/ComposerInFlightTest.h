@@ -8,7 +8,8 @@ class PostActivityForm;
 class QWidget;
 
 // The composer while its post is on its way, against the local platform:
-// what the post depends on is locked until the answer came, a cancel ends
+// what the post depends on is locked until the answer came, the answer
+// closes the composer's page with whatever lies over it, a cancel ends
 // the post's run so its late answer changes nothing, a post given up on the
 // circle page stays gone, and a composer taller than the window scrolls.
 class ComposerInFlightTest : public QObject {
@@ -25,6 +26,10 @@ private slots:
 
     void AttachmentsLockWhileThePostIsOnItsWay_data();
     void AttachmentsLockWhileThePostIsOnItsWay();
+    void TextAndMentionsLockWhileThePostIsOnItsWay_data();
+    void TextAndMentionsLockWhileThePostIsOnItsWay();
+    void AnswerClosesTheComposersPage_data();
+    void AnswerClosesTheComposersPage();
     void FailedPostUnlocks_data();
     void FailedPostUnlocks();
     void CancelEndsThePostsRun_data();

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -225,6 +226,49 @@ void ControlBarTest::OneRequestAtATime()
     QTRY_VERIFY(bar->like_button()->isEnabled());
     QCOMPARE(LikeRequests().size(), 1);
     QCOMPARE(bar->like_button()->text(), QStringLiteral("(1)"));
+}
+
+void ControlBarTest::WholeButtonTakesTheClick_data()
+{
+    QTest::addColumn<bool>("like");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("where");
+    for (const bool like : {true, false}) {
+        for (const int count : {0, 12}) {
+            for (const char* where : {"picture top left", "picture bottom right", "text right end"}) {
+                QTest::addRow("%s %d, %s", like ? "like" : "comment", count, where)
+                    << like << count << QString::fromLatin1(where);
+            }
+        }
+    }
+}
+
+void ControlBarTest::WholeButtonTakesTheClick()
+{
+    QFETCH(bool, like);
+    QFETCH(int, count);
+    QFETCH(QString, where);
+    activitytest::Prepare()->SetJsonReply(QStringLiteral("POST"), kLikePath, 201,
+                                          QJsonObject{{QStringLiteral("id"), 80}});
+    auto bar = ShownBar(Activity(9101, like ? count : 0, 0, like ? 0 : count));
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    QRadioButton* button = like ? bar->like_button() : bar->comment_button();
+    const QPoint point = where == QLatin1String("picture top left")       ? QPoint(0, 0)
+                         : where == QLatin1String("picture bottom right") ? QPoint(39, 39)
+                                                                          : QPoint(button->width() - 1, 20);
+    QSignalSpy comment_clicks(bar.get(), &ActivityControlForm::CommentButtonClicked);
+
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, point);
+    QVERIFY(button->isChecked());
+    if (like) {
+        QTRY_COMPARE(LikeRequests().size(), 1);
+        QTRY_COMPARE(bar->like_button()->text(), QStringLiteral("(%1)").arg(count + 1));
+        QVERIFY(comment_clicks.isEmpty());
+    } else {
+        QCOMPARE(comment_clicks.size(), 1);
+        QCOMPARE(comment_clicks.first().first().toBool(), true);
+        QVERIFY(LikeRequests().isEmpty());
+    }
 }
 
 void ControlBarTest::LooksAsItsSheets_data()

@@ -17,6 +17,8 @@ private slots:
     void CountsAndWidths_data();
     void CountsAndWidths();
     void OneRequestAtATime();
+    void WholeButtonTakesTheClick_data();
+    void WholeButtonTakesTheClick();
     void LooksAsItsSheets_data();
     void LooksAsItsSheets();
 };

@@ -1,11 +1,13 @@
 #include "MediaCardTest.h"
 
 #include "ActivitiesTestSupport.h"
+#include "activities/ActivityCommentItemWidget.h"
 #include "activities/ActivityImageWidget.h"
 #include "activities/ActivityItemWidget.h"
 #include "activities/ActivityTextLabel.h"
 #include "activities/ActivityVideoWidget.h"
 #include "activities/ActivityVoicePlayerForm.h"
+#include "activities/ActivityVoiceReportWidget.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/ResourcePaths.h"
 #include "media/VLAudioPlayManager.h"
@@ -181,7 +183,7 @@ void MediaCardTest::ThumbnailsFromTheStorage()
     QCOMPARE(grid->width(), activitytest::kMainWindowWidth - 808);
     const QImage placeholder =
         QPixmap(kImgPlaceholder).scaled(160, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage();
-    QVERIFY(activitytest::WaitForImages(grid));
+    QVERIFY(activitytest::WaitForImages());
     for (int i = 0; i < 9; ++i)
         QVERIFY(grid->image_button(i)->icon().pixmap(160, 160).toImage() != placeholder);
     // Each asked the storage for its 160 x 160 copy.
@@ -252,25 +254,63 @@ void MediaCardTest::VideoWithoutFrame()
     ActivityVideoWidget video(nullptr, record);
     video.show();
     QTRY_VERIFY(!activitytest::Prepare()->Requests(QStringLiteral("/media/gone.mp4")).isEmpty());
-    QVERIFY(activitytest::WaitForImages(&video));
+    QVERIFY(activitytest::WaitForImages());
     QVERIFY(video.thumbnail_label()->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(video.grab().toImage().pixelColor(10, 10), QColor(Qt::black));
 }
 
-void MediaCardTest::PicturesComeWhenScrolledTo()
+void MediaCardTest::PicturesComeWithoutScrolling_data()
 {
-    // A feed taller than its window: the video card lies below its bottom.
-    FeedWindow feed(900);
-    ActivityImageWidget* grid = feed.Add(activitytest::FetchActivity(9103))->image_widget();
-    feed.Add(activitytest::FetchActivity(9104));
-    QLabel* frame = feed.Add(activitytest::FetchActivity(9107))->video_widget()->thumbnail_label();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        grid->image_button(0)->icon().cacheKey() != SharedIcon(kImgPlaceholder, grid->cell_size()).cacheKey(),
-        20000);
-    QVERIFY(!QTest::qWaitFor([frame] { return !frame->pixmap(Qt::ReturnByValue).isNull(); }, 500));
+    QTest::addColumn<int>("activity_id");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("the author's portrait") << 9101 << "portrait";
+    QTest::newRow("an image grid's thumbnail") << 9103 << "thumbnail";
+    QTest::newRow("a video's first frame") << 9107 << "frame";
+    QTest::newRow("a report's cover") << 9108 << "cover";
+    QTest::newRow("a comment's portrait") << 9101 << "comment portrait";
+}
 
-    feed.list()->verticalScrollBar()->setValue(feed.list()->verticalScrollBar()->maximum());
-    QTRY_VERIFY_WITH_TIMEOUT(!frame->pixmap(Qt::ReturnByValue).isNull(), 20000);
+void MediaCardTest::PicturesComeWithoutScrolling()
+{
+    QFETCH(int, activity_id);
+    QFETCH(QString, part);
+    const VLActivity activity = activitytest::FetchActivity(activity_id);
+    QVERIFY(activity.id == activity_id);
+    // A feed that is never scrolled: nine pictures fill its window, the card
+    // lies below its bottom. A comment row is made and never shown.
+    FeedWindow feed(600);
+    feed.Add(activitytest::FetchActivity(9104));
+    std::unique_ptr<ActivityCommentItemWidget> comment_row;
+    QWidget* picture = nullptr;
+    if (part == QLatin1String("comment portrait")) {
+        VLComment comment;
+        comment.id = 1;
+        comment.author = activity.author;
+        comment.comment = QStringLiteral("收到");
+        comment_row = std::make_unique<ActivityCommentItemWidget>(activity, comment, false);
+        picture = comment_row->findChild<QLabel*>(QStringLiteral("portrait_label_"));
+    } else {
+        ActivityItemWidget* card = feed.Add(activity);
+        if (part == QLatin1String("portrait"))
+            picture = card->portrait_label();
+        else if (part == QLatin1String("thumbnail"))
+            picture = card->image_widget()->image_button(0);
+        else if (part == QLatin1String("frame"))
+            picture = card->video_widget()->thumbnail_label();
+        else
+            picture = card->report_widget()->cover_label();
+    }
+    QVERIFY(picture);
+    const auto picture_key = [picture]() {
+        if (auto* label = qobject_cast<QLabel*>(picture))
+            return label->pixmap(Qt::ReturnByValue).cacheKey();
+        return static_cast<QPushButton*>(picture)->icon().cacheKey();
+    };
+    const qint64 made_with = picture_key();
+
+    QTRY_VERIFY_WITH_TIMEOUT(picture_key() != made_with, 20000);
+    QVERIFY(picture->visibleRegion().isEmpty());
+    QCOMPARE(feed.list()->verticalScrollBar()->value(), 0);
 }
 
 void MediaCardTest::VoiceTimeText_data()
@@ -290,6 +330,33 @@ void MediaCardTest::VoiceTimeText()
     ActivityVoicePlayerForm strip(nullptr, Clip(long_clip_, seconds));
     QCOMPARE(strip.time_label()->text(), QStringLiteral("00:00/") + text);
     QCOMPARE(strip.size(), QSize(320, 48));
+}
+
+void MediaCardTest::VoiceStripLooksAsItsSheet()
+{
+    // On the card's grey, beside a widget that carries the strip's sheet.
+    QWidget card;
+    card.setObjectName(QStringLiteral("ActivityForm"));
+    card.setAttribute(Qt::WA_StyledBackground);
+    card.setStyleSheet(QStringLiteral("#ActivityForm{background: #F5F5F5}"));
+    card.resize(400, 140);
+    auto* strip = new ActivityVoicePlayerForm(&card, Clip(long_clip_, 75));
+    strip->move(16, 16);
+    auto* sheet = new QWidget(&card);
+    sheet->setObjectName(QStringLiteral("ActivityVoicePlayerForm"));
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet(
+        QStringLiteral("#ActivityVoicePlayerForm{border: 1px solid #999999;border-radius: 8px;}"));
+    sheet->setGeometry(16, 76, 320, 48);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    // Only the frame is compared: the strip's picture, time and button aside.
+    for (QWidget* part : strip->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        part->hide();
+    const QImage painted = card.grab(strip->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = card.grab(sheet->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(painted.pixelColor(160, 24), QColor(0xF5, 0xF5, 0xF5));
+    QCOMPARE(painted, drawn);
 }
 
 void MediaCardTest::ClipAThenClipB()

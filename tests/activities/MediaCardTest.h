@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-// The image grid, the video card and the voice clip strip.
+// The image grid, the video card and the voice clip strip, and the pictures
+// cards ask for when they are made.
 class MediaCardTest : public QObject {
     Q_OBJECT
 
@@ -17,9 +18,11 @@ private slots:
     void GridFollowsTheMainWindow();
     void VideoCard();
     void VideoWithoutFrame();
-    void PicturesComeWhenScrolledTo();
+    void PicturesComeWithoutScrolling_data();
+    void PicturesComeWithoutScrolling();
     void VoiceTimeText_data();
     void VoiceTimeText();
+    void VoiceStripLooksAsItsSheet();
     void ClipAThenClipB();
     void PausedStripTakesTheSoundAlong();
     void OnlyAStillClickPlays();

@@ -38,7 +38,7 @@ namespace {
 // Waits until the cards' requests and pictures have come.
 bool Settle(QWidget* widget)
 {
-    const bool done = activitytest::WaitForReplies(widget) && activitytest::WaitForImages(widget);
+    const bool done = activitytest::WaitForReplies(widget) && activitytest::WaitForImages();
     QTest::qWait(200);
     return done;
 }

@@ -262,14 +262,18 @@ void ShellProcessTest::MatchingFactorsShowTheWindowAtOnce()
 
 void ShellProcessTest::ScaledScreenSettlesAfterTwoRestarts()
 {
-    // An X server of its own whose screen is set to 150 %.
+    // An X server of its own whose screen is set to 150 %. It must not reset
+    // when its last client leaves: each start ends right before the next one
+    // connects, and a server in its reset refuses connections, so the copy
+    // started on a loaded machine failed to open its display.
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-dpi"),
-                QStringLiteral("144"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+         QStringLiteral("1280x800x24"), QStringLiteral("-dpi"), QStringLiteral("144"),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QVERIFY(xvfb.waitForStarted(kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), kWaitMs);
     const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());

@@ -2,6 +2,7 @@
 #include "ConstantsTest.h"
 #include "DocumentSettingsTest.h"
 #include "HeapTrimTest.h"
+#include "QuitProcessTest.h"
 #include "ResourceBundleTest.h"
 #include "ScaleFactorsTest.h"
 #include "ServerSettingsTest.h"
@@ -12,4 +13,5 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ServerSettingsTest, DocumentSettingsTest, ConstantsTest, ResourceBundleTest,
-             ScaleFactorsTest, AccessHelpersTest, ShellProcessTest, HeapTrimTest, StartupTrustTest)
+             ScaleFactorsTest, AccessHelpersTest, ShellProcessTest, HeapTrimTest, StartupTrustTest,
+             QuitProcessTest)

@@ -9,12 +9,15 @@
 #include "common/SignalForwarder.h"
 #include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/OrgGroupListCache.h"
+#include "network/NetworkManager.h"
+#include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/list/ListForm.h"
 
 #include <QJsonDocument>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +27,17 @@ namespace {
 QJsonObject Body(const vltest::ReceivedRequest& request)
 {
     return QJsonDocument::fromJson(request.body).object();
+}
+
+// A circle of the demo organisation made on the platform directly; its id,
+// 0 when that failed.
+int MadeOrgCircle(const QString& name)
+{
+    QNetworkReply* reply = NetworkManager::instance()->CreateOrgGroup(201, name, QString(), false, 0);
+    const ReplyRelease release(reply);
+    if (!QSignalSpy(reply, &QNetworkReply::finished).wait(10000))
+        return 0;
+    return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("id")).toInt();
 }
 
 VLOrganization Qinghe()
@@ -174,6 +188,46 @@ void CreateGroupTest::NewCircleAppearsInTheLists()
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("您已取消关注 高一年级组"));
 }
 
+void CreateGroupTest::LateCreationReachesTheLists()
+{
+    mwtest::ClearListCache();
+    MainFormContentWidget content;
+    content.resize(1600, 900);
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    auto* lists = content.findChild<ListForm*>(QStringLiteral("org_group_list_form_"));
+    QTRY_VERIFY(mwtest::RowTexts(lists).size() > 2);
+    CreateGroupForm* form = content.create_group_form();
+    auto* create_in_organisation =
+        lists->item_widget_list_.at(0)->findChild<QPushButton*>(QStringLiteral("create_group_button_"));
+
+    // The platform makes the circle; its answer to the form comes late.
+    const int made = MadeOrgCircle(QStringLiteral("迟到的圈"));
+    QVERIFY(made > 0);
+    platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/kqorg-group-edit/"), 200,
+                        QByteArrayLiteral("{\"id\":") + QByteArray::number(made) + '}', {}, 2500);
+    QTest::mouseClick(create_in_organisation, Qt::LeftButton);
+    vltest::Type(form->name_edit(), QStringLiteral("late"));
+    QTest::mouseClick(form->create_button(), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-group-edit/")).size(), 2);
+    // Closed, opened again and filled in before the answer.
+    emit SignalForwarder::instance()->HideCreateGroupForm();
+    QTest::mouseClick(create_in_organisation, Qt::LeftButton);
+    vltest::Type(form->name_edit(), QStringLiteral("second"));
+    QSignalSpy created(form, &CreateGroupForm::CreateGroupSuccess);
+
+    // The answer leaves the open form as the user fills it in.
+    QVERIFY(!QTest::qWaitFor(
+        [&]() { return !form->isVisible() || form->name_edit()->text() != QStringLiteral("second"); }, 3500));
+    QVERIFY(!mwtest::RowTexts(lists).contains(QString::number(made)));
+    // Once the form is left, the circle the platform made is listed and opens.
+    emit SignalForwarder::instance()->HideCreateGroupForm();
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(0).toInt(), made);
+    QTRY_VERIFY(mwtest::RowTexts(lists).contains(QString::number(made)));
+    QTRY_COMPARE(content.OpenFavo().entity.id, made);
+}
+
 void CreateGroupTest::FailureEnablesTheButtonAgain_data()
 {
     QTest::addColumn<bool>("silent");
@@ -236,30 +290,73 @@ void CreateGroupTest::AnswerAfterTheFormClosed()
     form.close();
     if (reopened) {
         form.show();
-        vltest::Type(form.name_edit(), QStringLiteral("后建的圈"));
-    }
-    if (reopened) {
-        // Nothing touches the new creation, well past the late answer.
+        // The new creation's fields are open to the user at once.
+        vltest::Type(form.name_edit(), QStringLiteral("second"));
+        QCOMPARE(form.name_edit()->text(), QStringLiteral("second"));
+        // Nothing touches the new creation, well past the late answer: its
+        // announcement would close the form through the lists' reload.
         QVERIFY(!QTest::qWaitFor(
             [&] {
                 return hide.count() > 0 || created.count() > 0 || !form.isVisible() ||
-                       form.name_edit()->text() != QStringLiteral("后建的圈");
+                       form.name_edit()->text() != QStringLiteral("second");
             },
             2500));
-        // The new creation's fields stay as typed, the form stays open.
-        QVERIFY(form.isVisible());
-        QCOMPARE(form.name_edit()->text(), QStringLiteral("后建的圈"));
         QVERIFY(form.create_button()->isEnabled());
-        QCOMPARE(created.count(), 0);
-    } else {
-        // Nobody fills the form: the new circle is announced all the same.
-        QTRY_COMPARE(created.count(), 1);
-        QCOMPARE(hide.count(), 0);
-        QCOMPARE(created.at(0).at(0).toInt(), 4711);
+        // Leaving the form announces the circle the platform made.
+        form.close();
     }
     QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), succeeds ? 0 : 1);
-    if (!succeeds)
+    if (succeeds) {
+        QTRY_COMPARE(created.count(), 1);
+        QCOMPARE(created.at(0).at(0).toInt(), 4711);
+    } else {
         QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, QStringLiteral("创建圈失败，请检查网络后重试！"));
+        QCOMPARE(created.count(), 0);
+    }
+    QCOMPARE(hide.count(), 0);
+}
+
+void CreateGroupTest::CreationLocksTheForm_data()
+{
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("created: emptied for the next") << true;
+    QTest::newRow("refused: kept for another try") << false;
+}
+
+void CreateGroupTest::CreationLocksTheForm()
+{
+    QFETCH(bool, succeeds);
+    const QString path = QStringLiteral("/kqorg-group-edit/");
+    platform_->SetReply(QStringLiteral("POST"), path, succeeds ? 200 : 500,
+                        succeeds ? QByteArray("{\"id\":4712}") : QByteArray("{}"), {}, 1000);
+    CreateGroupForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.SetCreateMode(true, Qinghe());
+    vltest::Type(form.name_edit(), QStringLiteral("grade"));
+    QTest::keyClicks(form.description_edit(), QStringLiteral("intro"));
+    QSignalSpy created(&form, &CreateGroupForm::CreateGroupSuccess);
+    QTest::mouseClick(form.create_button(), Qt::LeftButton);
+
+    // Typed and clicked while the request runs: nothing of it is taken.
+    vltest::Type(form.name_edit(), QStringLiteral("x"));
+    QTest::keyClicks(form.description_edit(), QStringLiteral("y"));
+    QTest::mouseClick(form.public_button(), Qt::LeftButton);
+    QTest::mouseClick(form.join_review_button(), Qt::LeftButton);
+    QCOMPARE(form.name_edit()->text(), QStringLiteral("grade"));
+    QCOMPARE(form.description_edit()->toPlainText(), QStringLiteral("intro"));
+    QVERIFY(!form.public_button()->isChecked() && !form.join_review_button()->isChecked());
+    QVERIFY(!form.create_button()->isEnabled());
+    QTRY_COMPARE(platform_->Requests(path).size(), 1);
+
+    QTRY_VERIFY(form.name_edit()->isEnabled());
+    QCOMPARE(created.count(), succeeds ? 1 : 0);
+    QCOMPARE(form.name_edit()->text(), succeeds ? QString() : QStringLiteral("grade"));
+    QCOMPARE(form.description_edit()->toPlainText(), succeeds ? QString() : QStringLiteral("intro"));
+    QCOMPARE(form.create_button()->isEnabled(), !succeeds);
+    vltest::Type(form.name_edit(), QStringLiteral("!"));
+    QVERIFY(form.name_edit()->text().endsWith(QLatin1Char('!')));
+    QCOMPARE(platform_->Requests(path).size(), 1);
 }
 
 void CreateGroupTest::NameAndIntroductionLimits()

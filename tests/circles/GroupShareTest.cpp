@@ -1,6 +1,7 @@
 #include "GroupShareTest.h"
 
 #include "CirclesTestSupport.h"
+#include "OwnScreen.h"
 #include "TestEnvironment.h"
 #include "WidgetHelpers.h"
 #include "circles/GroupShareForm.h"
@@ -113,6 +114,7 @@ void GroupShareTest::LinkAndQrcode()
 
 void GroupShareTest::CopiesTheLink()
 {
+    VL_KEEP_CLIPBOARD_TO_ITSELF("GroupShareTest", "CopiesTheLink");
     const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(301));
     QVERIFY(form);
     QApplication::clipboard()->clear();

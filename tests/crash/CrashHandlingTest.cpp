@@ -1,5 +1,6 @@
 #include "CrashHandlingTest.h"
 
+#include "ScopedSetting.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -35,6 +37,19 @@ bool ProcessGone(qint64 pid)
         return true;
     const int close = stat.lastIndexOf(')');
     return close > 0 && stat.size() > close + 2 && stat.at(close + 2) == 'Z';
+}
+
+// A stand-in for ffmpeg that appends a line to `starts` and then runs ffmpeg.
+bool WriteRecordingFfmpeg(const QString& path, const QString& starts)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QFile script(path);
+    if (ffmpeg.isEmpty() || !script.open(QIODevice::WriteOnly))
+        return false;
+    script.write(
+        QStringLiteral("#!/bin/sh\necho start >> '%1'\nexec '%2' \"$@\"\n").arg(starts, ffmpeg).toUtf8());
+    script.close();
+    return script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Distance on the clock face of one day, in milliseconds.
@@ -77,6 +92,11 @@ void CrashHandlingTest::EndsWithDumpAndExitCode_data()
     QTest::newRow("bad write on a worker, report live")
         << "segv-thread" << true << true << 11 << "CrashByBadWrite"
         << "" << false << "";
+    // The reporter waits for the end request while the GUI thread would see
+    // ffmpeg end and start it again.
+    QTest::newRow("bad write on a worker, report live, its end never answered")
+        << "segv-thread" << true << true << 11 << "CrashByBadWrite"
+        << "" << true << "";
     QTest::newRow("bus error") << "bus" << false << true << 7 << "CrashByBusError"
                                << "" << false << "";
     QTest::newRow("division by zero") << "fpe" << false << true << 8 << "CrashByDivision"
@@ -107,6 +127,14 @@ void CrashHandlingTest::EndsWithDumpAndExitCode_data()
     QTest::newRow("bad write on a worker, the GUI thread's posted-event lock held, report live")
         << "segv-thread" << true << true << 11 << "CrashByBadWrite"
         << "" << false << "events";
+    // Naming the frames through the loader would wait for its lock, which a
+    // thread inside dlopen() holds while a library's constructor runs.
+    QTest::newRow("bad write, the loader's lock held, report live")
+        << "segv" << true << true << 11 << "CrashByBadWrite"
+        << "" << false << "loader";
+    QTest::newRow("bad write on a worker, the loader's lock held")
+        << "segv-thread" << false << true << 11 << "CrashByBadWrite"
+        << "" << false << "loader";
     QTest::newRow("bad write in a nested event loop")
         << "segv-nested" << false << true << 11 << "CrashByBadWrite"
         << "" << false << "";
@@ -142,6 +170,11 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
     environment.insert(QStringLiteral("VL_CRASH_SCREENSHOT"),
                        screenshot_dir + QLatin1Char('/') + kind +
                            (live ? QStringLiteral("-live") : QString()) + QStringLiteral(".png"));
+    // ffmpeg, through a stand-in that records each start.
+    const QString ffmpeg_starts = work_dir.filePath(QStringLiteral("ffmpeg-starts.txt"));
+    const QString ffmpeg = work_dir.filePath(QStringLiteral("ffmpeg"));
+    QVERIFY(WriteRecordingFfmpeg(ffmpeg, ffmpeg_starts));
+    const vltest::ScopedSetting ffmpeg_program(QStringLiteral("programs/ffmpeg"), ffmpeg);
     if (live) {
         const QJsonObject receiver =
             platform_->Control(QStringLiteral("POST"), QStringLiteral("/rtmp/receivers")).toObject();
@@ -163,6 +196,10 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
 
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QVERIFY2(probe.exitCode() == 1, errors.constData());
+    // Ended by the handling, not by its watchdog.
+    QVERIFY2(!errors.contains("crash handling did not finish in time"), errors.constData());
+    // The handler killed the live report's ffmpeg, and nothing started it again.
+    QCOMPARE(ReadFile(ffmpeg_starts).count('\n'), live ? 1 : 0);
 
     // One dump, named after the time of the crash.
     const QStringList dumps = QDir(work_dir.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files);
@@ -196,10 +233,27 @@ void CrashHandlingTest::EndsWithDumpAndExitCode()
                                      : QLatin1String("(the main thread)")),
              qPrintable(dump));
     QVERIFY(dump.contains(QLatin1String("fault address: 0x")));
-    QVERIFY(dump.contains(QLatin1String("\nbacktrace:\n")));
-    // The frame that crashed is named, in both the plain and the demangled list.
-    QVERIFY2(dump.count(function) >= 2, qPrintable(dump));
-    QVERIFY(dump.contains(QLatin1String("ApplicationCrashHandler")));
+    // The crashed process writes raw addresses with their files and the code
+    // it had mapped; the reporter names the frames from the files.
+    const int frames_at = dump.indexOf(QLatin1String("\nbacktrace:\n"));
+    const int modules_at = dump.indexOf(QLatin1String("\nmodules:\n"));
+    const int names_at = dump.indexOf(QLatin1String("\nnames:\n"));
+    QVERIFY2(frames_at > 0 && modules_at > frames_at && names_at > modules_at, qPrintable(dump));
+    const QString frames = dump.mid(frames_at, modules_at - frames_at);
+    const QString probe_frame = QStringLiteral(" ") + QStringLiteral(VL_CRASH_PROBE) + QStringLiteral(" +0x");
+    QVERIFY2(QRegularExpression(QStringLiteral("\n#0 0x[0-9a-f]+ ")).match(frames).hasMatch(),
+             qPrintable(dump));
+    QVERIFY2(frames.contains(probe_frame), qPrintable(dump));
+    QVERIFY(!frames.contains(function));
+    QVERIFY(dump.mid(modules_at)
+                .contains(QStringLiteral(" ") + QStringLiteral(VL_CRASH_PROBE) + QLatin1Char('\n')));
+    const QString names = dump.mid(names_at);
+    QVERIFY2(QRegularExpression(QStringLiteral("\n#\\d+ %1\\+0x[0-9a-f]+ in ").arg(function))
+                 .match(names)
+                 .hasMatch(),
+             qPrintable(dump));
+    QVERIFY2(names.contains(QLatin1String(" ApplicationCrashHandler(CrashReport const&)+0x")),
+             qPrintable(dump));
     if (!exception.isEmpty())
         QVERIFY2(dump.contains(QStringLiteral("exception: ") + exception), qPrintable(dump));
 

@@ -9,10 +9,11 @@
 
 // Real client processes that crash on purpose, each kind of fatal signal and
 // an uncaught exception, on the GUI thread and on workers, in a nested event
-// loop and while another thread holds the allocator's or Qt's locks for
-// good: the dump, the box, the exit code within a bound, and the end of a
-// live report, begun on the real voice report form with its voice push, on
-// the local platform.
+// loop and while another thread holds the allocator's, Qt's or the dynamic
+// loader's locks for good: the dump with its frames named by the reporter,
+// the box, the exit code before the watchdog's, and the end of a live
+// report, begun on the real voice report form with its voice push, on the
+// local platform, with one start of ffmpeg.
 class CrashHandlingTest : public QObject {
     Q_OBJECT
 

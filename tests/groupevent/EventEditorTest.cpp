@@ -1,6 +1,7 @@
 #include "EventEditorTest.h"
 
 #include "GroupEventTestSupport.h"
+#include "OwnScreen.h"
 #include "ScopedTimeZone.h"
 #include "WidgetHelpers.h"
 #include "common/ServerSettings.h"
@@ -334,6 +335,7 @@ void EventEditorTest::SavedAbbreviationNeedsNoCheck()
 
 void EventEditorTest::LinkIsShortenedAndCopied()
 {
+    VL_KEEP_CLIPBOARD_TO_ITSELF("EventEditorTest", "LinkIsShortenedAndCopied");
     const getest::UrlCatcher browser(QStringLiteral("https"));
 
     GroupEventDetailForm form;

@@ -1,6 +1,7 @@
 #include "EventPageTest.h"
 
 #include "GroupEventTestSupport.h"
+#include "OwnScreen.h"
 #include "ScopedTimeZone.h"
 #include "WidgetHelpers.h"
 #include "common/ServerSettings.h"
@@ -10,6 +11,7 @@
 #include "groupevent/GroupEventRegisteredForm.h"
 #include "mainwindow/MainFormStressForm.h"
 #include "model/VLFavoGroupDetail.h"
+#include "session/CurrentUserInfo.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QApplication>
@@ -33,18 +35,35 @@ namespace {
 const QString kEventPath = QStringLiteral("/kqgroup-event/");
 const QString kBasicInfoPath = QStringLiteral("/kqgroup-event-basic-info/");
 
-// Opens the page for a demo circle as the overlay does and waits until the
-// page of the reply is shown.
-bool Open(GroupEventForm* form, int circle)
+// Scripts the next answer of the full event request: an event of that id and
+// name for the circle, after the delay.
+void ScriptEventReply(vltest::FakePlatform* platform, int circle, int event_id, const QString& name,
+                      int delay_ms)
 {
-    form->SetCurrentGroup(getest::DemoCircle(circle));
-    if (!getest::ShowPage(form))
-        return false;
-    QWidget* before = form->currentWidget();
-    GroupEventDetailForm* editor = form->detail_form();
-    form->LoadGroupEvent();
-    return QTest::qWaitFor([&]() { return form->currentWidget() != before || form->detail_form() != editor; },
-                           10000);
+    const QJsonObject event{{"id", event_id},
+                            {"kqgroup", circle},
+                            {"name", name},
+                            {"name_abbr_en", "scripted_event"},
+                            {"begin_at", "2027-01-10T00:00:00Z"},
+                            {"end_at", "2027-01-10T04:00:00Z"},
+                            {"is_charged", false}};
+    platform->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                      QJsonObject{{"method", "GET"},
+                                  {"path", kEventPath},
+                                  {"status", 200},
+                                  {"json", QJsonObject{{"created", true}, {"event", event}}},
+                                  {"delay_ms", delay_ms},
+                                  {"times", 1}});
+}
+
+QStringList AskedCircles(const vltest::FakePlatform* platform, const QString& method)
+{
+    QStringList circles;
+    for (const vltest::ReceivedRequest& request : platform->Requests(kEventPath)) {
+        if (request.method == method)
+            circles.append(request.QueryItem(QStringLiteral("group")));
+    }
+    return circles;
 }
 
 QStringList FeeTable(const QWidget* page)
@@ -86,7 +105,7 @@ void EventPageTest::OwnerSeesTheFilledEditor()
 {
     GroupEventForm form;
     QVERIFY(!form.detail_form()->submit_button()->isEnabled());
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     QCOMPARE(form.currentWidget(), editor);
     QVERIFY(platform_->Requests(kBasicInfoPath).isEmpty());
@@ -108,7 +127,7 @@ void EventPageTest::OwnerWithoutEventGetsAnEmptyEditor()
 {
     platform_->SetJsonReply(QStringLiteral("GET"), kEventPath, 200, QJsonObject{{"created", false}});
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     QCOMPARE(editor->submit_button()->text(), QStringLiteral("创建活动"));
     QVERIFY(!editor->registrations_button()->isVisible());
@@ -139,7 +158,7 @@ void EventPageTest::MemberSeesTheReadOnlyPage()
     const vltest::ScopedTimeZone time_zone("Asia/Shanghai");
 
     GroupEventForm form;
-    QVERIFY(Open(&form, circle));
+    QVERIFY(getest::OpenEventPage(&form, circle));
     QWidget* page = form.info_page();
     QVERIFY(page);
     QCOMPARE(form.currentWidget(), page);
@@ -172,8 +191,9 @@ void EventPageTest::MemberSeesTheReadOnlyPage()
 
 void EventPageTest::ReadOnlyLinkIsCopied()
 {
+    VL_KEEP_CLIPBOARD_TO_ITSELF("EventPageTest", "ReadOnlyLinkIsCopied");
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kMemberCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kMemberCircle));
     auto* link = Child<QLabel>(form.info_page(), "info_link_label_");
     const QString full =
         ServerSettings::instance().ApiRoot() + QStringLiteral("kqevent/grade1_open_day/register/");
@@ -198,7 +218,7 @@ void EventPageTest::LoadOfAnEarlierCircleIsDropped()
     GroupEventForm form;
     form.SetCurrentGroup(getest::DemoCircle(getest::kMemberCircle));
     form.LoadGroupEvent();
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     QTRY_COMPARE(platform_->Requests(kBasicInfoPath).size(), 1);
     QVERIFY(!QTest::qWaitFor([&]() { return form.info_page() != nullptr; }, 1500));
     QCOMPARE(form.currentWidget(), form.detail_form());
@@ -207,7 +227,7 @@ void EventPageTest::LoadOfAnEarlierCircleIsDropped()
 void EventPageTest::SavingRefillsWithoutRebuilding()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     GroupEventRegisteredForm* list = form.registered_form();
     QLineEdit* name = vltest::Edit(editor, "name_edit_");
@@ -242,23 +262,111 @@ void EventPageTest::SaveAnsweredAfterAReload()
     QFETCH(QString, outcome);
     platform_->SetReply(QStringLiteral("POST"), kEventPath, status, QByteArrayLiteral("{}"), {}, 1500);
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     const QPointer<GroupEventDetailForm> editor = form.detail_form();
     vltest::Edit(editor, "name_edit_")->setText(QStringLiteral("青禾教研年会（第二届）"));
     editor->submit_button()->click();
     QTRY_VERIFY(!platform_->Requests(kEventPath).isEmpty());
     // Closed and opened again before the answer: the pages are new.
     vltest::Click(editor, "close_button_");
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     QTRY_VERIFY(!editor);
     QTRY_VERIFY_WITH_TIMEOUT(!MessageBoxForm::ShownBoxes().isEmpty(), 10000);
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, outcome);
 }
 
+void EventPageTest::SaveLocksTheEditorUntilRefilled_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("shown_after");
+    QTest::newRow("saved: refilled from the server") << 200 << QStringLiteral("server side name");
+    QTest::newRow("refused: kept as typed") << 500 << QStringLiteral("typed name");
+}
+
+void EventPageTest::SaveLocksTheEditorUntilRefilled()
+{
+    QFETCH(int, status);
+    QFETCH(QString, shown_after);
+    GroupEventForm form;
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
+    GroupEventDetailForm* editor = form.detail_form();
+    QLineEdit* name = vltest::Edit(editor, "name_edit_");
+    QLineEdit* extra_field = vltest::Edit(Child<QWidget>(editor, "other_info_rows_"), "item_edit_");
+    name->setText(QStringLiteral("typed name"));
+    platform_->SetReply(QStringLiteral("POST"), kEventPath, status, QByteArrayLiteral("{}"), {}, 1000);
+    ScriptEventReply(platform_.get(), getest::kOwnedCircle, getest::kOwnedEventId,
+                     QStringLiteral("server side name"), 3000);
+    editor->submit_button()->click();
+
+    // What the save carries cannot change until its answer came; closing can.
+    const auto locked_and_typed_into = [&]() {
+        vltest::Type(name, QStringLiteral("x"));
+        vltest::Type(extra_field, QStringLiteral("y"));
+        return !name->isEnabled() && !editor->submit_button()->isEnabled() &&
+               !editor->registrations_button()->isEnabled() &&
+               vltest::Button(editor, "close_button_")->isEnabled() &&
+               name->text() == QStringLiteral("typed name") &&
+               !extra_field->text().endsWith(QLatin1Char('y'));
+    };
+    QVERIFY(locked_and_typed_into());
+    QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")).size(), 1);
+    if (status == 200) {
+        // The refill follows the save; the editor stays locked until it came.
+        QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("GET")).size(), 1);
+        QVERIFY(locked_and_typed_into());
+    }
+    QTRY_VERIFY(name->isEnabled());
+    QCOMPARE(MessageBoxForm::ShownBoxes().last().text,
+             status == 200 ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
+    QCOMPARE(name->text(), shown_after);
+    QVERIFY(editor->submit_button()->isEnabled());
+    vltest::Type(name, QStringLiteral("!"));
+    QCOMPARE(name->text(), shown_after + QLatin1Char('!'));
+}
+
+void EventPageTest::RefillAfterASwitchBelongsToTheCircleThatSaved()
+{
+    // Another circle the user owns, whose event comes after the save's answer.
+    VLFavoGroup other = getest::DemoCircle(getest::kMemberCircle);
+    other.owner = GetCurrentUserInfo().id;
+    GroupEventForm form;
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
+    const QPointer<GroupEventDetailForm> saving = form.detail_form();
+    platform_->ClearRequests();
+    ScriptEventReply(platform_.get(), getest::kMemberCircle, 77, QStringLiteral("另一个圈的活动"), 4000);
+    platform_->SetReply(QStringLiteral("POST"), kEventPath, 200, QByteArrayLiteral("{}"), {}, 2000);
+    vltest::Edit(saving, "name_edit_")->setText(QStringLiteral("青禾教研年会（第二届）"));
+    saving->submit_button()->click();
+    QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")), QStringList{QStringLiteral("301")});
+
+    // Closed before the answer, and the other circle's event opened.
+    vltest::Click(saving, "close_button_");
+    QVERIFY(getest::OpenEventPage(&form, other));
+
+    // The refill asked for the circle that saved; the other circle's pages
+    // came in all the same, with its own event.
+    QCOMPARE(AskedCircles(platform_.get(), QStringLiteral("GET")),
+             (QStringList{QStringLiteral("302"), QStringLiteral("301")}));
+    QTRY_VERIFY(!saving);
+    GroupEventDetailForm* editor = form.detail_form();
+    QCOMPARE(Child<QLabel>(editor, "title_label_")->text(), other.name + QStringLiteral(" 圈活动"));
+    QCOMPARE(editor->group_id(), getest::kMemberCircle);
+    QCOMPARE(vltest::Edit(editor, "name_edit_")->text(), QStringLiteral("另一个圈的活动"));
+
+    // Its save goes to its own circle with its own data.
+    vltest::Edit(editor, "name_edit_")->setText(QStringLiteral("另一个圈的活动（改）"));
+    editor->submit_button()->click();
+    QTRY_COMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")).size(), 2);
+    QCOMPARE(AskedCircles(platform_.get(), QStringLiteral("POST")).last(), QStringLiteral("302"));
+    QCOMPARE(
+        getest::RequestBodies(platform_.get(), kEventPath).last().value(QStringLiteral("name")).toString(),
+        QStringLiteral("另一个圈的活动（改）"));
+}
+
 void EventPageTest::PagesSwitchAndCloseDisablesButtons()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     QSignalSpy closed(&form, &GroupEventForm::CloseGroupEventForm);
 
@@ -277,7 +385,7 @@ void EventPageTest::PagesSwitchAndCloseDisablesButtons()
     QVERIFY(!editor->registrations_button()->isEnabled());
 
     // The next opening builds enabled buttons again.
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     QVERIFY(form.detail_form()->submit_button()->isEnabled());
     vltest::Click(form.detail_form(), "close_button_");
     QCOMPARE(closed.size(), 2);
@@ -287,7 +395,7 @@ void EventPageTest::PagesSwitchAndCloseDisablesButtons()
 void EventPageTest::NetworkErrorKeepsThePages()
 {
     GroupEventForm form;
-    QVERIFY(Open(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     platform_->SetReply(QStringLiteral("GET"), kEventPath, 500, "{}");
     form.LoadGroupEvent();

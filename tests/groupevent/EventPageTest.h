@@ -9,7 +9,8 @@
 // registration list, a member the read-only page; loads answered late are
 // dropped; saving refills the editor without rebuilding it, and a save
 // answered after a reload still tells its outcome; closing disables the
-// editor's buttons.
+// editor's buttons. A save locks the editor until its refill, which belongs
+// to the circle that saved even when another circle opened meanwhile.
 class EventPageTest : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ private slots:
     void SavingRefillsWithoutRebuilding();
     void SaveAnsweredAfterAReload_data();
     void SaveAnsweredAfterAReload();
+    void SaveLocksTheEditorUntilRefilled_data();
+    void SaveLocksTheEditorUntilRefilled();
+    void RefillAfterASwitchBelongsToTheCircleThatSaved();
     void PagesSwitchAndCloseDisablesButtons();
     void NetworkErrorKeepsThePages();
     void OverlayOpensItForTheCurrentCircle();

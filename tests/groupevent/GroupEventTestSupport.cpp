@@ -5,6 +5,8 @@
 #include "app/UiFontFallback.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
+#include "groupevent/GroupEventDetailForm.h"
+#include "groupevent/GroupEventForm.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
 #include "session/CurrentUserInfo.h"
@@ -111,6 +113,23 @@ bool ShowPage(QWidget* page)
     page->resize(1280, 800);
     page->show();
     return QTest::qWaitForWindowExposed(page);
+}
+
+bool OpenEventPage(GroupEventForm* form, const VLFavoGroup& circle)
+{
+    form->SetCurrentGroup(circle);
+    if (!ShowPage(form))
+        return false;
+    QWidget* before = form->currentWidget();
+    GroupEventDetailForm* editor = form->detail_form();
+    form->LoadGroupEvent();
+    return QTest::qWaitFor([&]() { return form->currentWidget() != before || form->detail_form() != editor; },
+                           10000);
+}
+
+bool OpenEventPage(GroupEventForm* form, int circle)
+{
+    return OpenEventPage(form, DemoCircle(circle));
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name)

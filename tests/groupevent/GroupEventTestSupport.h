@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class GroupEventForm;
 class QWidget;
 
 namespace getest {
@@ -66,6 +67,11 @@ QList<QJsonObject> RequestBodies(const vltest::FakePlatform* platform, const QSt
 // Shows a page at the size the overlay gives it and waits until it is
 // exposed.
 bool ShowPage(QWidget* page);
+
+// Shows the page, loads it for a demo circle as the overlay does and waits
+// until the page of the reply is shown.
+bool OpenEventPage(GroupEventForm* form, const VLFavoGroup& circle);
+bool OpenEventPage(GroupEventForm* form, int circle);
 
 // Saves a picture of the widget as <build tree>/screenshots/groupevent/
 // <name>[@<scale>x].png; the scale is QT_SCALE_FACTOR when it is set.

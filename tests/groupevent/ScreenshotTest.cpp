@@ -18,21 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-// Loads the page for a circle and waits for its reply.
-bool Load(GroupEventForm* form, int circle)
-{
-    form->SetCurrentGroup(getest::DemoCircle(circle));
-    QWidget* before = form->currentWidget();
-    GroupEventDetailForm* editor = form->detail_form();
-    form->LoadGroupEvent();
-    return QTest::qWaitFor([&]() { return form->currentWidget() != before || form->detail_form() != editor; },
-                           10000);
-}
-
-}  // namespace
-
 void ScreenshotTest::initTestCase()
 {
     platform_ = getest::StartDemoAndLogIn();
@@ -50,10 +35,10 @@ void ScreenshotTest::Pictures()
     GroupEventForm form;
     QVERIFY(getest::ShowPage(&form));
 
-    QVERIFY(Load(&form, getest::kMemberCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kMemberCircle));
     QVERIFY(!getest::SaveScreenshot(&form, QStringLiteral("event_page_member")).isEmpty());
 
-    QVERIFY(Load(&form, getest::kOwnedCircle));
+    QVERIFY(getest::OpenEventPage(&form, getest::kOwnedCircle));
     GroupEventDetailForm* editor = form.detail_form();
     // One more of each row, so every list shows a row of the owner's own.
     editor->AddIdentityRow(true);

@@ -1,3 +1,4 @@
+#include "CardCornersTest.h"
 #include "EventEditorTest.h"
 #include "EventPageTest.h"
 #include "RegistrationListTest.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     if (screenshots_only)
         return vltest::RunTests<ScreenshotTest>(argc, argv);
-    return vltest::RunTests<EventEditorTest, EventPageTest, RegistrationListTest, ScreenshotTest>(argc, argv);
+    return vltest::RunTests<EventEditorTest, EventPageTest, RegistrationListTest, CardCornersTest,
+                            ScreenshotTest>(argc, argv);
 }

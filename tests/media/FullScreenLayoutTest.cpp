@@ -42,6 +42,9 @@ void FullScreenLayoutTest::Layout()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // This program runs at a fractional scale; the layouts are checked at 1.
     environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    // The classes chosen for this program name none of the probe's, which
+    // would then run nothing and pass.
+    environment.remove(QStringLiteral("VL_TEST_CLASSES"));
     probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(QStringLiteral(VL_MEDIA_SCREENS_PROBE), {QStringLiteral("-silent")});

@@ -498,3 +498,28 @@ void ImageBrowserWidgetTest::ImagesStillUploadingShowAtOnce()
     QVERIFY(!QTest::qWaitFor(
         [&] { return !platform_->Requests(QStringLiteral("/files/browser/uploading.png")).isEmpty(); }, 500));
 }
+
+void ImageBrowserWidgetTest::JustPostedImageNamedOverHttp()
+{
+    // The preview of a just-posted activity names its images "http://" +
+    // the storage domain + the key; once uploaded they are shown and saved
+    // from the storage over https.
+    const QString url = PutImage(QStringLiteral("posted.png"), QSize(400, 300), Qt::red, Qt::blue);
+    QVERIFY(url.startsWith(QLatin1String("https://")));
+    const QString posted = QStringLiteral("http://") + url.mid(8);
+    ImageBrowserWidget browser;
+    browser.show();
+    browser.BrowseActivityImages(99008, {Image(posted)}, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ShownLeftColour(browser), QColor(Qt::red), kWait);
+    QCOMPARE(platform_->Requests(QStringLiteral("/files/browser/posted.png")).size(), 1);
+
+    const QString folder = folder_->filePath(QStringLiteral("posted"));
+    QVERIFY(QDir().mkpath(folder));
+    FileDialogHelper::SetNextResult(folder);
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(Button(browser, "save_button_"), Qt::LeftButton);
+    QCOMPARE(FileDialogHelper::Requests().size(), 1);
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text, kSaved);
+    QCOMPARE(QImageReader(QDir(folder).filePath(QStringLiteral("posted.png.jpg"))).size(), QSize(400, 300));
+}

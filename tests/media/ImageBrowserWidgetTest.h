@@ -27,6 +27,7 @@ private slots:
     void OversizedPicturesAreNeverDecoded();
     void SavingKeepsTheUsersOwnFile();
     void ImagesStillUploadingShowAtOnce();
+    void JustPostedImageNamedOverHttp();
     void Screenshot();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "HostilePdfs.h"
 #include "MediaFixtures.h"
+#include "ProcessMemory.h"
 #include "ScopedSetting.h"
 #include "media/PageImageFile.h"
 #include "media/PdfEntity.h"
@@ -25,6 +26,9 @@ const QString kTimeBound = QStringLiteral("documents/page_time_bound_ms");
 const QColor kCrimson(200, 30, 60);
 const QColor kTeal(20, 160, 140);
 const QColor kHalfBlue(0, 0, 255, 128);
+// What rendering a page may hold besides the document: the page's own
+// pixels and the allocator's slack.
+constexpr double kBesideTheDocumentMb = 32;
 
 bool Near(const QColor& actual, const QColor& expected, int tolerance = 3)
 {
@@ -329,6 +333,16 @@ void PdfEntityTest::HostilePagesAreRefused_data()
     // that no check can cut short.
     QTest::newRow("image 60000 pixels a side")
         << "image" << QVariant() << QVariant() << PdfEntity::Failure::kTooLarge;
+    // 100 x 100 by their dictionaries, more by their own codestreams. JBIG2:
+    // a 200 MB bitmap, decoded for longer than the page may take.
+    QTest::newRow("JBIG2 image claiming 40000 pixels a side")
+        << "jbig2" << QVariant() << QVariant() << PdfEntity::Failure::kTooLarge;
+    // Decoded into openjpeg's buffers of 256 MB, and libjpeg's coefficients
+    // of 128 MB: memory MuPDF does not allocate.
+    QTest::newRow("JPEG 2000 image claiming 8000 pixels a side")
+        << "jpx" << QVariant(64) << QVariant() << PdfEntity::Failure::kTooLarge;
+    QTest::newRow("progressive JPEG claiming 8000 pixels a side")
+        << "progressive" << QVariant(64) << QVariant() << PdfEntity::Failure::kTooLarge;
 }
 
 void PdfEntityTest::HostilePagesAreRefused()
@@ -346,14 +360,27 @@ void PdfEntityTest::HostilePagesAreRefused()
         QVERIFY(vltest::WriteRepeatedContentPdf(path, "q Q ", kGiB / 4));
     else if (kind == QLatin1String("spaces"))
         QVERIFY(vltest::WriteRepeatedContentPdf(path, " ", kGiB));
+    else if (kind == QLatin1String("jbig2"))
+        QVERIFY(vltest::WriteJbig2ImagePdf(path, 40000));
+    else if (kind == QLatin1String("jpx"))
+        QVERIFY(vltest::WriteJpxImagePdf(path, 8000));
+    else if (kind == QLatin1String("progressive"))
+        QVERIFY(vltest::WriteJpegImagePdf(path, 8000, true));
     else
         QVERIFY(vltest::WriteHugeImagePdf(path, 60000));
 
     PdfEntity entity(path);
     QVERIFY(entity.Open());
     QCOMPARE(entity.page_count, 1);
+    QVERIFY(ResetPeakResident());
+    const double resident_mb = PeakResidentMb();
     QVERIFY(entity.RenderPage(0, kBox).isNull());
     QCOMPARE(entity.failure(), failure);
+    // Whatever decoded it, the page held no more than the bound, with room for
+    // what the program holds beside the document.
+    const double bound_mb = memory_bound_mb.isValid() ? memory_bound_mb.toDouble() : 512;
+    QVERIFY2(PeakResidentMb() - resident_mb < bound_mb + kBesideTheDocumentMb,
+             qPrintable(QStringLiteral("%1 MiB more at the peak").arg(PeakResidentMb() - resident_mb)));
     // The entity stays whole: the page is refused again, the same way.
     QVERIFY(entity.RenderPage(0, kBox).isNull());
     QCOMPARE(entity.failure(), failure);
@@ -363,6 +390,79 @@ void PdfEntityTest::HostilePagesAreRefused()
     QVERIFY(good.Open());
     QCOMPARE(good.RenderPage(0, kBox).size(), kBox);
     QCOMPARE(good.failure(), PdfEntity::Failure::kNone);
+}
+
+void PdfEntityTest::ImagesOfEveryDecoderRender_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QColor>("colour");  // of the page, or none: black and white noise
+    const QColor grey(128, 128, 128);
+    QTest::newRow("JBIG2") << "jbig2" << QColor();
+    QTest::newRow("JPEG 2000") << "jpx" << grey;
+    QTest::newRow("JPEG") << "jpeg" << grey;
+    QTest::newRow("progressive JPEG") << "progressive" << grey;
+    QTest::newRow("CCITT fax") << "fax" << QColor(Qt::white);
+}
+
+void PdfEntityTest::ImagesOfEveryDecoderRender()
+{
+    QFETCH(QString, kind);
+    QFETCH(QColor, colour);
+    const QString path = Fixture(QStringLiteral("decoder-%1.pdf").arg(kind));
+    if (kind == QLatin1String("jbig2"))
+        QVERIFY(vltest::WriteJbig2ImagePdf(path, 100));
+    else if (kind == QLatin1String("jpx"))
+        QVERIFY(vltest::WriteJpxImagePdf(path, 100));
+    else if (kind == QLatin1String("fax"))
+        QVERIFY(vltest::WriteFaxImagePdf(path, 100));
+    else
+        QVERIFY(vltest::WriteJpegImagePdf(path, 100, kind == QLatin1String("progressive")));
+
+    PdfEntity entity(path);
+    QVERIFY(entity.Open());
+    const QImage image = entity.RenderPage(0, kBox);
+    QCOMPARE(entity.failure(), PdfEntity::Failure::kNone);
+    QCOMPARE(image.size(), kBox);
+    if (colour.isValid()) {
+        for (const QPoint& at : {QPoint(10, 10), QPoint(960, 540), QPoint(1900, 1070)})
+            QVERIFY2(Near(image.pixelColor(at), colour), Describe(image.pixelColor(at)).constData());
+        return;
+    }
+    int black = 0;
+    int white = 0;
+    for (int x = 0; x < image.width(); x += 7) {
+        const QColor pixel = image.pixelColor(x, 540);
+        black += Near(pixel, Qt::black);
+        white += Near(pixel, Qt::white);
+    }
+    QVERIFY2(black > 10 && white > 10,
+             qPrintable(QStringLiteral("%1 black, %2 white").arg(black).arg(white)));
+}
+
+void PdfEntityTest::DecodersLetGoOfTheirMemory_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Four images on a page, each decoded in 40 to 50 MB of the decoder's
+    // own: all four fit in 128 MB one after the other, no three at once.
+    QTest::newRow("JPEG 2000") << "jpx";
+    QTest::newRow("progressive JPEG") << "progressive";
+}
+
+void PdfEntityTest::DecodersLetGoOfTheirMemory()
+{
+    QFETCH(QString, kind);
+    const vltest::ScopedSetting memory(kMemoryBound, 128);
+    const QString path = Fixture(QStringLiteral("four-%1.pdf").arg(kind));
+    if (kind == QLatin1String("jpx"))
+        QVERIFY(vltest::WriteJpxImagePdf(path, 3500, 0, 4));
+    else
+        QVERIFY(vltest::WriteJpegImagePdf(path, 4500, true, 0, 4));
+    PdfEntity entity(path);
+    QVERIFY(entity.Open());
+    QCOMPARE(entity.RenderPage(0, kBox).size(), kBox);
+    QCOMPARE(entity.failure(), PdfEntity::Failure::kNone);
+    // And again, with the same memory.
+    QCOMPARE(entity.RenderPage(0, kBox).size(), kBox);
 }
 
 void PdfEntityTest::CancelStopsACallUnderWay()

@@ -23,6 +23,10 @@ private slots:
     void EntitiesOnPoolThreadsAreIndependent();
     void HostilePagesAreRefused_data();
     void HostilePagesAreRefused();
+    void ImagesOfEveryDecoderRender_data();
+    void ImagesOfEveryDecoderRender();
+    void DecodersLetGoOfTheirMemory_data();
+    void DecodersLetGoOfTheirMemory();
     void CancelStopsACallUnderWay();
 
 private:

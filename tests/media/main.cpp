@@ -1,6 +1,7 @@
 #include "FullScreenLayoutTest.h"
 #include "FullScreenOverlayTest.h"
 #include "ImageBrowserWidgetTest.h"
+#include "JpxCodestreamTest.h"
 #include "MpvControllerTest.h"
 #include "MpvGlWidgetTest.h"
 #include "MpvObjectTest.h"
@@ -16,6 +17,6 @@
 // render widget's framebuffer sizing is exercised where it can go wrong.
 static const bool kFractionalScale = qputenv("QT_SCALE_FACTOR", "1.5");
 
-VL_TEST_MAIN(QApplication, PdfEntityTest, MpvControllerTest, MpvObjectTest, MpvGlWidgetTest,
-             VLAudioPlayManagerTest, VideoPlayerWidgetTest, VideoBaseFormTest, ImageBrowserWidgetTest,
-             FullScreenOverlayTest, FullScreenLayoutTest)
+VL_TEST_MAIN(QApplication, PdfEntityTest, JpxCodestreamTest, MpvControllerTest, MpvObjectTest,
+             MpvGlWidgetTest, VLAudioPlayManagerTest, VideoPlayerWidgetTest, VideoBaseFormTest,
+             ImageBrowserWidgetTest, FullScreenOverlayTest, FullScreenLayoutTest)

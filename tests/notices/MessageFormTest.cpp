@@ -1,10 +1,12 @@
 #include "MessageFormTest.h"
 
 #include "../realtime_store/StoreTestSupport.h"
+#include "ChatEnvelopeJson.h"
 #include "NoticeTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "notices/MessageForm.h"
 #include "notices/MessageItemWidget.h"
+#include "realtime/VLSocketClient.h"
 #include "realtime/store/DatabaseManager.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/WidgetAccessHelper.h"
@@ -22,7 +24,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
+
+Q_DECLARE_METATYPE(storetest::DamagedFile)
 
 namespace {
 
@@ -262,6 +267,43 @@ void MessageFormTest::ArrivingNoticesAreStoredAndCounted()
     QCOMPARE(Rows(form_), (QStringList{Newest(4, 4) << QStringLiteral("end")}));
 }
 
+void MessageFormTest::CommentsSharingLowBitsAreBothListed()
+{
+    // Comments 5 and 2^32 + 5 on one activity by one author, in one envelope
+    // of the chat channel: the record's field keeps 5 of both.
+    vltest::ChatMailbox* mailbox = noticetest::Mailbox();
+    QVERIFY(mailbox);
+    VLSocketClient* client = VLSocketClient::instance();
+    client->SetReconnectDelay(100, 400);
+    client->Connect(kUser, "notice-list-test-session");
+    const auto disconnect = qScopeGuard([client] {
+        client->Disconnect();
+        client->SetReconnectDelay(5000, 25000);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(noticetest::Prepare()->ConnectedClients(QStringLiteral("/chat")), 1, 20000);
+    QSignalSpy counted(SignalForwarder::instance(), &SignalForwarder::IncreaseUnreadMessageCount);
+    const qint64 far_five = (Q_INT64_C(1) << 32) + 5;
+    const QString id = mailbox->Post(vltest::ChatEnvelope({vltest::Block(
+        {}, {vltest::Comment(3001, 301, 9001, 5, QString::fromUtf8("第五条")),
+             vltest::Comment(3001, 301, 9001, far_five, QString::fromUtf8("远处的第五条"))})}));
+    QVERIFY(!id.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(mailbox->AcknowledgementsOf(id), 1, 20000);
+
+    // Both new to the user, both stored.
+    QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 1, 20000);
+    QCOMPARE(counted.first().first().toInt(), 2);
+    storetest::WaitForStore();
+    QCOMPARE(storetest::CountUnread(kUser), std::optional<int>(2));
+
+    // Both listed.
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QStringList rows = Rows(form_);
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, (QStringList{QString::fromUtf8("end"), QString::fromUtf8("第五条"),
+                                QString::fromUtf8("远处的第五条")}));
+}
+
 void MessageFormTest::ClickAnnouncesTheNotice()
 {
     StoreNumbered(3);
@@ -338,12 +380,14 @@ void MessageFormTest::ClosingEndsTheVisit()
     QCOMPARE(Rows(form_), QStringList());
     WaitForFocusToLeave(was_active);
 
-    // The next visit starts from page 0, and pages on from there.
+    // The next visit starts from page 0 at the list's top, and pages on
+    // from there.
     PressMessageButton();
     QTRY_VERIFY(form_->isVisible());
     QCOMPARE(Rows(form_), Newest(10, 25));
     QVERIFY(noticetest::WaitForReplies(form_));
     QVERIFY(WaitForSettledList(form_));
+    QCOMPARE(List(form_)->verticalScrollBar()->value(), 0);
     ScrollToEnd(form_);
     QCOMPARE(asked.count(), 3);  // with the button's first page
     QCOMPARE(asked.last(), (QVariantList{kUser, 1, 10}));
@@ -377,4 +421,59 @@ void MessageFormTest::FailingLookUpsLeaveTheListOpen()
     QCOMPARE(MessageBoxForm::ShownBoxes().first().text, QString::fromUtf8("加载失败，请重新尝试"));
     QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 300));
     WaitForFocusToLeave(was_active);
+}
+
+void MessageFormTest::UnreadableStoreFileStillOpensTheList_data()
+{
+    QTest::addColumn<storetest::DamagedFile>("damage");
+    QTest::newRow("garbage") << storetest::DamagedFile::Garbage;
+    QTest::newRow("cut in half") << storetest::DamagedFile::CutInHalf;
+    QTest::newRow("another program's database") << storetest::DamagedFile::OtherProgramsDatabase;
+}
+
+void MessageFormTest::UnreadableStoreFileStillOpensTheList()
+{
+    // The store's file as a start-up finds it.
+    QFETCH(storetest::DamagedFile, damage);
+    QVERIFY(storetest::PutDamagedFile(damage));
+    const QByteArray before = storetest::FileBytes(storetest::StoreFilePath());
+    emit DatabaseManager::instance()->InitDatabaseSignal();
+    storetest::WaitForStore();
+    QObject main_window_part;
+    connect(SignalForwarder::instance(), &SignalForwarder::SendMessageFormScrollValue, &main_window_part,
+            [this](int) { form_->ClearMessageList(); });
+
+    // A notice of this run is stored and counted, and the list opens on it.
+    QSignalSpy counted(SignalForwarder::instance(), &SignalForwarder::IncreaseUnreadMessageCount);
+    emit SignalForwarder::instance()->NewMessageList({Numbered(1)});
+    QTRY_COMPARE(counted.count(), 1);
+    MessageBoxForm::SetNextAnswer(1);
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QCOMPARE(Rows(form_), (QStringList{QString::fromUtf8("第1条"), QStringLiteral("end")}));
+    QVERIFY(noticetest::WaitForReplies(form_));
+    // The user is told that earlier notices cannot be read once the list
+    // has closed (a toast would close it), and not on the next visit.
+    QVERIFY(!QTest::qWaitFor([] { return !MessageBoxForm::ShownBoxes().isEmpty(); }, 300));
+    QVERIFY(form_->isVisible());
+    bool was_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    form_->close();
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().type, 1);
+    QCOMPARE(MessageBoxForm::ShownBoxes().first().text,
+             QString::fromUtf8("本地消息记录无法读取，之前的消息无法查看"));
+    WaitForFocusToLeave(was_active);
+
+    PressMessageButton();
+    QTRY_VERIFY(form_->isVisible());
+    QCOMPARE(Rows(form_), (QStringList{QString::fromUtf8("第1条"), QStringLiteral("end")}));
+    QVERIFY(noticetest::WaitForReplies(form_));
+    was_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    form_->close();
+    QVERIFY(!QTest::qWaitFor([] { return MessageBoxForm::ShownBoxes().size() > 1; }, 300));
+    WaitForFocusToLeave(was_active);
+
+    // The file is as it was, for whoever recovers it.
+    storetest::WaitForStore();
+    QVERIFY(storetest::FileBytes(storetest::StoreFilePath()) == before);
 }

@@ -25,9 +25,12 @@ private slots:
     void AsksForOnePageAtATime();
     void SlidesInFromTheRightEdge();
     void ArrivingNoticesAreStoredAndCounted();
+    void CommentsSharingLowBitsAreBothListed();
     void ClickAnnouncesTheNotice();
     void ClosingEndsTheVisit();
     void FailingLookUpsLeaveTheListOpen();
+    void UnreadableStoreFileStillOpensTheList_data();
+    void UnreadableStoreFileStillOpensTheList();
 
 private:
     std::unique_ptr<QWidget> main_window_;

@@ -16,11 +16,28 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace noticetest {
+
+namespace {
+
+QTemporaryDir& MailboxFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+std::unique_ptr<vltest::ChatMailbox>& MailboxOfPlatform()
+{
+    static std::unique_ptr<vltest::ChatMailbox> mailbox;
+    return mailbox;
+}
+
+}  // namespace
 
 vltest::FakePlatform* Prepare()
 {
@@ -37,11 +54,20 @@ vltest::FakePlatform* Prepare()
 
     vltest::FakePlatform::Options options;
     options.demo = true;
+    if (!MailboxFolder().isValid())
+        return nullptr;
+    options.chat_mailbox = MailboxFolder().filePath(QStringLiteral("mailbox.jsonl"));
     auto started = vltest::StartClientPlatform(options);
     if (!started)
         return nullptr;
     platform = std::move(started);
+    MailboxOfPlatform() = std::make_unique<vltest::ChatMailbox>(platform.get(), options.chat_mailbox);
     return platform.get();
+}
+
+vltest::ChatMailbox* Mailbox()
+{
+    return Prepare() ? MailboxOfPlatform().get() : nullptr;
 }
 
 void SetCurrentUser(int user_id, const QString& nickname)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChatMailbox.h"
 #include "FakePlatform.h"
 #include "model/VLNoticeMessage.h"
 
@@ -11,9 +12,14 @@ class QWidget;
 namespace noticetest {
 
 // Start-up's configuration (identity, meta types, style sheet), the store on
-// its thread, and one local platform (with the demo data set) for the whole
-// program, trusted by the client. Null when the platform did not start.
+// its thread, and one local platform (with the demo data set and a chat
+// mailbox) for the whole program, trusted by the client. Null when the
+// platform did not start.
 vltest::FakePlatform* Prepare();
+
+// The platform's chat mailbox, which sends its envelopes to the real-time
+// client's "/chat" connection.
+vltest::ChatMailbox* Mailbox();
 
 // The logged-in user as start-up saves it from the organisation list.
 void SetCurrentUser(int user_id, const QString& nickname = QString());

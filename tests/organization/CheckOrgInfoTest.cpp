@@ -261,10 +261,165 @@ void CheckOrgInfoTest::LateAnswerOfALeftSave()
     name->setText(QStringLiteral("青禾教育研究院总院"));
     QVERIFY(Button(&form, "save_button_")->isEnabled());
 
-    // The first save's answer says nothing to the form opened since.
+    // The first save's answer neither closes the form opened since nor
+    // tells anything there, and what was typed stays.
     QVERIFY(!QTest::qWaitFor([&]() { return !form.isVisible() || !ShownTexts().isEmpty(); }, 4500));
     QCOMPARE(name->text(), QStringLiteral("青禾教育研究院总院"));
     QVERIFY(Button(&form, "save_button_")->isEnabled());
+    platform_->ClearReplies();
+}
+
+void CheckOrgInfoTest::LateRenameIsAnnounced()
+{
+    // The platform's record renamed, answered 3 s late, once.
+    QJsonObject renamed;
+    for (const QJsonValue& entry :
+         Get(platform_.get(), QStringLiteral("kqorg-mine-organization/")).toArray()) {
+        const QJsonObject organization = entry.toObject().value(QLatin1String("organization")).toObject();
+        if (organization.value(QLatin1String("id")).toInt() == kQinghe) {
+            renamed = organization;
+        }
+    }
+    QVERIFY(!renamed.isEmpty());
+    renamed.insert(QStringLiteral("name"), QStringLiteral("青禾"));
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("PUT")},
+                                   {QStringLiteral("path"), kInfoPath.arg(kQinghe)},
+                                   {QStringLiteral("status"), 200},
+                                   {QStringLiteral("json"), renamed},
+                                   {QStringLiteral("delay_ms"), 3000},
+                                   {QStringLiteral("times"), 1}});
+    CheckOrgInfoForm form;
+    connect(SignalForwarder::instance(), &SignalForwarder::HideCheckOrgInfoForm, &form, &QWidget::close);
+    const VLOrganization before = Organization(platform_.get(), kQinghe);
+    form.SetOrganization(before);
+    form.show();
+    Edit(&form, "name_line_edit_")->setText(QStringLiteral("青禾"));
+    QTest::mouseClick(Button(&form, "save_button_"), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(kInfoPath.arg(kQinghe)).size(), 1);
+    // Left while the save runs and opened again with the record as it was.
+    QTest::mouseClick(Button(&form, "cancel_button_"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    Announced announced;
+    form.SetOrganization(before);
+    form.show();
+    QCOMPARE(Edit(&form, "name_line_edit_")->text(), QStringLiteral("青禾教育研究院"));
+
+    // The late success is announced and saved in the session; of the form
+    // it changes only the fields the user left as they were.
+    QTRY_COMPARE_WITH_TIMEOUT(announced.records.size(), 1, 10000);
+    QCOMPARE(announced.records.first().name, QStringLiteral("青禾"));
+    QCOMPARE(GetCurrentUserInfo().organization.name, QStringLiteral("青禾"));
+    LoadCurrentUserInfo();
+    QCOMPARE(GetCurrentUserInfo().organization.name, QStringLiteral("青禾"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(announced.hidden, 0);
+    QVERIFY(ShownTexts().isEmpty());
+    QCOMPARE(Edit(&form, "name_line_edit_")->text(), QStringLiteral("青禾"));
+    QVERIFY(!Button(&form, "save_button_")->isEnabled());
+
+    // A save from the editor opened again keeps the new name.
+    Introduction(form)->setPlainText(QStringLiteral("新的简介"));
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(Button(&form, "save_button_"), Qt::LeftButton);
+    QTRY_COMPARE(announced.hidden, 1);
+    const QList<vltest::ReceivedRequest> saves = platform_->Requests(kInfoPath.arg(kQinghe));
+    QCOMPARE(saves.size(), 2);
+    const QJsonObject body = QJsonDocument::fromJson(saves.last().body).object();
+    QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("青禾"));
+    QCOMPARE(body.value(QStringLiteral("name_abbr")).toString(), QStringLiteral("新的简介"));
+    QCOMPARE(announced.records.last().name, QStringLiteral("青禾"));
+}
+
+void CheckOrgInfoTest::LeftSaveSendsItsIcon()
+{
+    // The icon's upload ticket comes 2 s late, so the save waits for it.
+    QString key;
+    const QString icon = MakeIcon(QStringLiteral("left"), QColor(0x73, 0x8D, 0xBA), &key);
+    const QJsonValue ticket = Get(platform_.get(), QStringLiteral("kqqc-upload-request/?checksum=") +
+                                                       key.section(QLatin1Char('/'), 1) +
+                                                       QStringLiteral("&type=org-portrait&extra="));
+    QVERIFY(ticket.isObject());
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                   {QStringLiteral("path"), QStringLiteral("/kqqc-upload-request/")},
+                                   {QStringLiteral("status"), 200},
+                                   {QStringLiteral("json"), ticket},
+                                   {QStringLiteral("delay_ms"), 2000},
+                                   {QStringLiteral("times"), 1}});
+    CheckOrgInfoForm form;
+    connect(SignalForwarder::instance(), &SignalForwarder::HideCheckOrgInfoForm, &form, &QWidget::close);
+    form.SetOrganization(Organization(platform_.get(), kQinghe));
+    form.show();
+    FileDialogHelper::SetNextResult(icon);
+    QTest::mouseClick(Button(&form, "upload_icon_button_"), Qt::LeftButton);
+    QTest::mouseClick(Button(&form, "save_button_"), Qt::LeftButton);
+    QTest::mouseClick(Button(&form, "cancel_button_"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    Announced announced;
+    // Opened again before the icon reached the storage: the save left
+    // behind still sends it once it is there.
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(announced.records.size(), 1, 10000);
+    QVERIFY(announced.records.first().portrait_qc.endsWith(key));
+    QCOMPARE(platform_->Requests(kPortraitPath).size(), 1);
+    QCOMPARE(GetCurrentUserInfo().organization.portrait_qc, announced.records.first().portrait_qc);
+    QVERIFY(form.isVisible());
+    QCOMPARE(announced.hidden, 0);
+    QVERIFY(!Button(&form, "save_button_")->isEnabled());
+}
+
+void CheckOrgInfoTest::SaveLocksTheFields_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("saved") << 200;
+    QTest::newRow("refused") << 500;
+}
+
+void CheckOrgInfoTest::SaveLocksTheFields()
+{
+    QFETCH(int, status);
+    platform_->SetReply(QStringLiteral("PUT"), kInfoPath.arg(kQinghe), status,
+                        QByteArrayLiteral("{\"id\": 201, \"name\": \"青禾\"}"), {}, 3000);
+    CheckOrgInfoForm form;
+    connect(SignalForwarder::instance(), &SignalForwarder::HideCheckOrgInfoForm, &form, &QWidget::close);
+    form.SetOrganization(Organization(platform_.get(), kQinghe));
+    form.show();
+    QLineEdit* name = Edit(&form, "name_line_edit_");
+    name->setText(QStringLiteral("青禾"));
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(Button(&form, "save_button_"), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(kInfoPath.arg(kQinghe)).size(), 1);
+
+    // While the save runs, nothing it would close or refill takes input.
+    const QList<QWidget*> inputs{name, Introduction(form), Edit(&form, "name_abbr_en_line_edit_"),
+                                 Button(&form, "upload_icon_button_")};
+    for (QWidget* input : inputs) {
+        QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
+    }
+    QTest::keyClicks(name, QStringLiteral("abc"));
+    QTest::keyClicks(Introduction(form), QStringLiteral("x"));
+    QCOMPARE(name->text(), QStringLiteral("青禾"));
+    QCOMPARE(Introduction(form)->toPlainText(), QStringLiteral("青禾研究院"));
+
+    if (status == 200) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
+        QCOMPARE(ShownTexts(), QStringList{QStringLiteral("修改成功")});
+        form.show();
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(ShownTexts(), QStringList{QStringLiteral("操作失败，请重新尝试")}, 10000);
+        QVERIFY(form.isVisible());
+        QCOMPARE(name->text(), QStringLiteral("青禾"));
+        QVERIFY(Button(&form, "save_button_")->isEnabled());
+    }
+    // However it ended, the fields take input again.
+    for (QWidget* input : inputs) {
+        QVERIFY2(input->isEnabled(), qPrintable(input->objectName()));
+    }
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("abc"));
+    QVERIFY(name->text().endsWith(QStringLiteral("abc")));
     platform_->ClearReplies();
 }
 

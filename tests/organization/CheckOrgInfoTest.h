@@ -9,7 +9,8 @@
 // The organisation editor against the demo platform: filling and change
 // tracking, the introduction's limit, the organisation's own URL name, the
 // two save requests and what they announce, a refused or silent save,
-// cancelling, and the late answer of a save the user left.
+// cancelling, the late answer of a save the user left, and the fields
+// locked while a save runs.
 class CheckOrgInfoTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +26,10 @@ private slots:
     void FailedSaveStaysOpen_data();
     void FailedSaveStaysOpen();
     void LateAnswerOfALeftSave();
+    void LateRenameIsAnnounced();
+    void LeftSaveSendsItsIcon();
+    void SaveLocksTheFields_data();
+    void SaveLocksTheFields();
     void CancelAsksAndRefills();
 
 private:

@@ -6,7 +6,6 @@
 #include "organization/ImportMemberItemWidget.h"
 #include "organization/MemberItemWidget.h"
 #include "organization/MemberSheet.h"
-#include "widgets/ElidedLabel.h"
 #include "widgets/FileDialogHelper.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/SearchBar.h"
@@ -16,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -64,7 +64,7 @@ QStringList ChosenRows(const ImportMemberForm& form)
     for (ListFormItemWidget* item : Child<ListForm>(&form, "selected_member_list_form_")->item_widget_list_) {
         auto* row = qobject_cast<MemberItemWidget*>(item);
         if (row && row->IsSelected()) {
-            rows << Child<ElidedLabel>(row, "name_label_")->FullText();
+            rows << row->member().name;
         }
     }
     return rows;
@@ -390,6 +390,71 @@ void ImportMemberTest::ReadsALongSheetWhileTheFormResponds()
     QVERIFY(NumberBox(form)->isEnabled());
 }
 
+void ImportMemberTest::ListsALongSheetWhileTheFormResponds()
+{
+    // 3 000 people the platform does not know.
+    constexpr int kPeople = 3000;
+    QStringList cells;
+    for (int i = 0; i < kPeople; ++i) {
+        cells << QStringLiteral("成员%1").arg(i) << QString::number(13700000000LL + i);
+    }
+    const QString path = NewFolder(QStringLiteral("three-thousand")) + QStringLiteral("/members.xlsx");
+    QVERIFY(RunPython(QStringLiteral("fill_sheet.py"), QStringList{path} + cells));
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    ListForm* list = Child<ListForm>(&form, "import_member_list_form_");
+    // Turns of the event loop taken while the list is partly there, and
+    // whether the list's operations waited meanwhile.
+    int turns_while_listing = 0;
+    bool operations_waited = true;
+    QTimer turns;
+    connect(&turns, &QTimer::timeout, [&]() {
+        const int listed = list->item_widget_list_.size();
+        if (listed > 0 && listed < kPeople) {
+            ++turns_while_listing;
+            operations_waited = operations_waited && ReadsASheet(form) && !NumberBox(form)->isEnabled() &&
+                                !Child<QWidget>(&form, "list_operation_widget_")->isEnabled() &&
+                                !Button(&form, "import_member_button_")->isEnabled();
+        }
+    });
+    turns.start(0);
+    PickSheet(&form, path);
+    QTRY_VERIFY_WITH_TIMEOUT(!ReadsASheet(form), 60000);
+    turns.stop();
+    QVERIFY(turns_while_listing > 0);
+    QVERIFY(operations_waited);
+    QCOMPARE(list->item_widget_list_.size(), kPeople);
+    QCOMPARE(form.selected_members().size(), kPeople);
+    QCOMPARE(ChosenRows(form).size(), kPeople);
+    QCOMPARE(ChosenRows(form).first(), QStringLiteral("成员0"));
+    QCOMPARE(ChosenRows(form).last(), QStringLiteral("成员2999"));
+    QCOMPARE(CurrentMemberRows(form), 11);
+    QCOMPARE(Child<QLabel>(&form, "selected_count_label_")->text(), QStringLiteral("已选3000人"));
+    QVERIFY(Child<QCheckBox>(&form, "select_all_member_button_")->isChecked());
+    QVERIFY(Child<QWidget>(&form, "list_operation_widget_")->isEnabled());
+    QVERIFY(Button(&form, "import_member_button_")->isEnabled());
+
+    // Letting everyone go and choosing all again.
+    QTest::mouseClick(Child<QCheckBox>(&form, "select_all_member_button_"), Qt::LeftButton);
+    QVERIFY(form.selected_members().isEmpty());
+    QVERIFY(ChosenRows(form).isEmpty());
+    QVERIFY(!Button(&form, "import_member_button_")->isEnabled());
+    QTest::mouseClick(Child<QCheckBox>(&form, "select_all_member_button_"), Qt::LeftButton);
+    QCOMPARE(ChosenRows(form).size(), kPeople);
+    QCOMPARE(Child<QLabel>(&form, "selected_count_label_")->text(), QStringLiteral("已选3000人"));
+
+    // Shown again halfway through another listing: it ends there.
+    form.hide();
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    PickSheet(&form, path);
+    QTRY_VERIFY_WITH_TIMEOUT(list->item_widget_list_.size() > 0, 60000);
+    form.hide();
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    QVERIFY(!QTest::qWaitFor([&]() { return !list->item_widget_list_.isEmpty(); }, 1000));
+    QVERIFY(ChosenRows(form).isEmpty());
+    QVERIFY(!ReadsASheet(form));
+}
+
 void ImportMemberTest::ReadOutlivedByItsFormChangesNothing()
 {
     const QString long_path = LongSheet(QStringLiteral("张三"), QStringLiteral("13900002001"));
@@ -469,6 +534,35 @@ void ImportMemberTest::WaitsForTheMemberList()
     QTest::qWait(2000);
     QCOMPARE(CurrentMemberRows(form), 11);
     QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("用户5678")});
+}
+
+void ImportMemberTest::SheetNamesShowWhole()
+{
+    // Four people whose numbers the platform does not know, so the rows keep
+    // the sheet's names; openpyxl keeps them as shared strings.
+    const QString path = NewFolder(QStringLiteral("short-names")) + QStringLiteral("/members.xlsx");
+    QVERIFY(RunPython(QStringLiteral("fill_sheet.py"),
+                      {path, QStringLiteral("张三"), QStringLiteral("13900002001"), QStringLiteral("李四"),
+                       QStringLiteral("13900002002"), QStringLiteral("欧阳明"), QStringLiteral("13900002003"),
+                       QStringLiteral("司马光"), QStringLiteral("13900002004")}));
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    // The import list about as narrow as in the window at its least size.
+    form.resize(540, 700);
+    ImportSheet(&form, path);
+    QTRY_COMPARE(ImportRows(form).size(), 4);
+    QTRY_VERIFY(ImportRow(form, 0)->width() < 300);
+    // The room is the row's width less the phone's column less 110 pixels.
+    const QFontMetrics metrics = ImportRow(form, 0)->fontMetrics();
+    const int phone_width = qMax(108, metrics.horizontalAdvance(QStringLiteral("00000000000")) + 4);
+    for (int i = 0; i < 4; ++i) {
+        ImportMemberItemWidget* row = ImportRow(form, i);
+        const int room = row->width() - phone_width - 110;
+        QCOMPARE(row->ShownName() == row->member().name,
+                 metrics.horizontalAdvance(row->member().name) <= room);
+    }
+    QCOMPARE(ImportRow(form, 0)->ShownName(), QStringLiteral("张三"));
+    QCOMPARE(ImportRow(form, 1)->ShownName(), QStringLiteral("李四"));
 }
 
 void ImportMemberTest::NothingChosenSendsNothing()

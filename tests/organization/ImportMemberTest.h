@@ -8,8 +8,8 @@
 
 // The member import against the demo platform: a typed number and its
 // look-up, current members greyed out, choosing and the batch request, the
-// sheet and its template, bad files, a long sheet read while the form goes
-// on, a refused import and a late member list.
+// sheet and its template, bad files, a long sheet read and listed while the
+// form goes on, a refused import and a late member list.
 class ImportMemberTest : public QObject {
     Q_OBJECT
 
@@ -26,9 +26,11 @@ private slots:
     void UnreadableFiles_data();
     void UnreadableFiles();
     void ReadsALongSheetWhileTheFormResponds();
+    void ListsALongSheetWhileTheFormResponds();
     void ReadOutlivedByItsFormChangesNothing();
     void OrdinaryMemberIsRefused();
     void WaitsForTheMemberList();
+    void SheetNamesShowWhole();
     void NothingChosenSendsNothing();
 
 private:

@@ -40,6 +40,19 @@ bool SameImage(const QPixmap& a, const QString& resource)
     return a.toImage() == QPixmap(resource).toImage();
 }
 
+// The colours of the check box's pictures (16 by 16, a filled circle of
+// 117 blue or 120 white pixels) and of the grey dot.
+const QColor kCheckedBlue(0x21, 0x6A, 0xE9);
+const QColor kUncheckedWhite(0xFF, 0xFF, 0xFF);
+const QColor kDotGrey(0xA8, 0xB7, 0xD1);
+
+// The pixels of that colour where an import row wide enough draws its box:
+// the 16 pixels before the last 32, across the middle of the row.
+int BoxPixels(QWidget& row, const QColor& colour)
+{
+    return vltest::CountPixels(row.grab().toImage(), colour, QRect(row.width() - 48, 24, 16, 16));
+}
+
 }  // namespace
 
 void OrgRowsTest::MemberRowColours()
@@ -181,32 +194,38 @@ void OrgRowsTest::OrganizationRow()
 void OrgRowsTest::DisabledImportRowStaysUnchecked()
 {
     ImportMemberItemWidget row(Member(0, 3), false, false);
+    row.resize(600, 64);
     row.show();
-    QVERIFY(Child<QLabel>(&row, "disabled_label_")->isVisible());
-    QVERIFY(!Child<QCheckBox>(&row, "check_box_")->isVisible());
-    QVERIFY(Child<QLabel>(&row, "name_label_")->styleSheet().contains(QStringLiteral("#738DBA")));
+    // The grey dot where the box would be, and no box.
+    QVERIFY(BoxPixels(row, kDotGrey) > 100);
+    QCOMPARE(BoxPixels(row, kCheckedBlue), 0);
+    QCOMPARE(BoxPixels(row, kUncheckedWhite), 0);
+    QCOMPARE(row.TextColour(), QColor(QStringLiteral("#738DBA")));
     QSignalSpy clicked(&row, &QPushButton::clicked);
     for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(&row, Qt::LeftButton);
     }
     QCOMPARE(clicked.count(), 3);
     QVERIFY(!row.IsSelected());
-    QVERIFY(!Child<QCheckBox>(&row, "check_box_")->isChecked());
+    QCOMPARE(BoxPixels(row, kCheckedBlue), 0);
 }
 
 void OrgRowsTest::ImportRowTogglesOnPress()
 {
     ImportMemberItemWidget row(Member(0, 3), true, true);
+    row.resize(600, 64);
     row.show();
-    QVERIFY(Child<QCheckBox>(&row, "check_box_")->isChecked());
+    QVERIFY(BoxPixels(row, kCheckedBlue) > 100);
     QSignalSpy clicked(&row, &QPushButton::clicked);
     QTest::mousePress(&row, Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QVERIFY(!row.IsSelected());
-    QVERIFY(!Child<QCheckBox>(&row, "check_box_")->isChecked());
+    QCOMPARE(BoxPixels(row, kCheckedBlue), 0);
+    QVERIFY(BoxPixels(row, kUncheckedWhite) > 100);
     QTest::mousePress(&row, Qt::LeftButton);
     QVERIFY(row.IsSelected());
-    QVERIFY(Child<QLabel>(&row, "name_label_")->styleSheet().contains(QStringLiteral("#216AE9")));
+    QVERIFY(BoxPixels(row, kCheckedBlue) > 100);
+    QCOMPARE(row.TextColour(), QColor(QStringLiteral("#216AE9")));
 }
 
 void OrgRowsTest::ChosenRowHidesPhoneWhenNarrow()
@@ -214,16 +233,15 @@ void OrgRowsTest::ChosenRowHidesPhoneWhenNarrow()
     MemberItemWidget row(Member(0, 3), true);
     row.resize(400, 64);
     row.show();
-    QLabel* phone = Child<QLabel>(&row, "phone_label_");
-    QVERIFY(phone->isVisible());
+    QVERIFY(row.ShowsPhone());
     row.resize(150, 64);
-    QTRY_VERIFY(!phone->isVisible());
+    QTRY_VERIFY(!row.ShowsPhone());
     row.resize(400, 64);
-    QTRY_VERIFY(phone->isVisible());
+    QTRY_VERIFY(row.ShowsPhone());
     MemberItemWidget current(Member(0, 3), false);
     current.resize(400, 64);
     current.show();
-    QVERIFY(!Child<QLabel>(&current, "phone_label_")->isVisible());
+    QVERIFY(!current.ShowsPhone());
 }
 
 void OrgRowsTest::UpdateMemberChangesNameOnly()
@@ -233,12 +251,45 @@ void OrgRowsTest::UpdateMemberChangesNameOnly()
     const VLOrgMember named(QStringLiteral("13800138002"), QStringLiteral("王芳"), QString());
     chosen.UpdateMember(named);
     listed.UpdateMember(named);
-    for (QWidget* row : {static_cast<QWidget*>(&chosen), static_cast<QWidget*>(&listed)}) {
-        QCOMPARE(Child<ElidedLabel>(row, "name_label_")->FullText(), QStringLiteral("王芳"));
-        QVERIFY(SameImage(Child<QLabel>(row, "portrait_label_")->pixmap(Qt::ReturnByValue),
-                          kImgUserDefaultAvatar));
-        QCOMPARE(Child<QLabel>(row, "phone_label_")->text(), QStringLiteral("13800138002"));
+    for (PersonRowWidget* row :
+         {static_cast<PersonRowWidget*>(&chosen), static_cast<PersonRowWidget*>(&listed)}) {
+        row->resize(400, 64);
+        QCOMPARE(row->ShownName(), QStringLiteral("王芳"));
+        QVERIFY(SameImage(row->Portrait(), kImgUserDefaultAvatar));
+        QCOMPARE(row->member().phone, QStringLiteral("13800138002"));
     }
     QVERIFY(chosen.IsSelected());
     QVERIFY(!listed.IsSelected());
+}
+
+void OrgRowsTest::ImportRowNameTakesItsRoom_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("name");
+    // The narrowest row of the window at its least size, 269 pixels, and wider.
+    QTest::newRow("two characters, narrowest") << 269 << QStringLiteral("张三");
+    QTest::newRow("three characters, a little wider") << 280 << QStringLiteral("欧阳明");
+    QTest::newRow("five characters, wide") << 600 << QStringLiteral("欧阳明月光");
+    QTest::newRow("too long for the room") << 269 << QStringLiteral("欧阳明月光照大地");
+}
+
+void OrgRowsTest::ImportRowNameTakesItsRoom()
+{
+    QFETCH(int, width);
+    QFETCH(QString, name);
+    ImportMemberItemWidget row(Member(0, 3, name), true, false);
+    row.resize(width, 64);
+    row.show();
+    // The room is the row's width less the phone's column less 110 pixels.
+    const int phone_width = row.fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 4;
+    const int room = width - qMax(108, phone_width) - 110;
+    const bool fits = row.fontMetrics().horizontalAdvance(name) <= room;
+    QCOMPARE(row.ShownName() == name, fits);
+    QVERIFY(row.fontMetrics().horizontalAdvance(row.ShownName()) <= room);
+    if (!fits) {
+        QVERIFY(row.ShownName().endsWith(QChar(0x2026)));
+    }
+    // Whatever the name, the whole box stays inside the row, 14 pixels or
+    // more from its edge.
+    QCOMPARE(vltest::CountPixels(row.grab().toImage(), kUncheckedWhite, QRect(width - 48, 24, 34, 16)), 120);
 }

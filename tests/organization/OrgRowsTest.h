@@ -20,4 +20,6 @@ private slots:
     void ImportRowTogglesOnPress();
     void ChosenRowHidesPhoneWhenNarrow();
     void UpdateMemberChangesNameOnly();
+    void ImportRowNameTakesItsRoom_data();
+    void ImportRowNameTakesItsRoom();
 };

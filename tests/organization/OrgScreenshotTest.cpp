@@ -14,7 +14,9 @@
 #include "organization/OrganizationInfoItemWidget.h"
 #include "organization/OrganizationSuspendWidget.h"
 #include "organization/OrganizationViewForm.h"
+#include "organization/PersonRowWidget.h"
 #include "widgets/ElidedLabel.h"
+#include "widgets/FileDialogHelper.h"
 #include "widgets/MenuForm.h"
 #include "widgets/MessageBoxForm.h"
 #include "widgets/SearchBar.h"
@@ -143,6 +145,17 @@ void OrgScreenshotTest::OrganizationEditor()
     QVERIFY(form && form->isVisible());
     QVERIFY(PicturesLoaded());
     QVERIFY(SaveWindow(window_, QStringLiteral("organization_editor")));
+
+    // Saving: the fields locked until the answer (a refusal: the editor stays).
+    platform_->SetReply(QStringLiteral("PUT"), QStringLiteral("/kqorg-organization-normal/%1/").arg(kQinghe),
+                        500, "{}", {}, 2000);
+    vltest::Edit(form, "name_line_edit_")->setText(QStringLiteral("青禾研究院"));
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(vltest::Button(form, "save_button_"), Qt::LeftButton);
+    QVERIFY(!vltest::Edit(form, "name_line_edit_")->isEnabled());
+    QVERIFY(SaveWindow(window_, QStringLiteral("organization_editor_saving")));
+    QTRY_VERIFY_WITH_TIMEOUT(vltest::Edit(form, "name_line_edit_")->isEnabled(), 10000);
+    platform_->ClearReplies();
     emit SignalForwarder::instance()->HideCheckOrgInfoForm();
     QVERIFY(!form->isVisible());
 }
@@ -167,10 +180,31 @@ void OrgScreenshotTest::MemberImport()
     QVERIFY(PicturesLoaded());
     QVERIFY(SaveWindow(window_, QStringLiteral("member_import_empty")));
     vltest::Type(number, QStringLiteral("13800138005"));
-    QTRY_COMPARE(Child<ElidedLabel>(form, "name_label_")->FullText(), QStringLiteral("赵敏"));
     ListForm* list = Child<ListForm>(form, "import_member_list_form_");
+    QTRY_COMPARE(list->item_widget_list_.size(), 1);
+    QTRY_COMPARE(qobject_cast<PersonRowWidget*>(list->item_widget_list_.first())->member().name,
+                 QStringLiteral("赵敏"));
     QTest::mouseClick(list->item_widget_list_.first(), Qt::LeftButton);
     QVERIFY(PicturesLoaded());
     QVERIFY(SaveWindow(window_, QStringLiteral("member_import")));
+
+    // A sheet of four in the window at its least size: the import list at
+    // its narrowest.
+    const QString path = NewFolder(QStringLiteral("four")) + QStringLiteral("/members.xlsx");
+    QVERIFY(RunPython(QStringLiteral("fill_sheet.py"),
+                      {path, QStringLiteral("张三"), QStringLiteral("13900002001"), QStringLiteral("李四"),
+                       QStringLiteral("13900002002"), QStringLiteral("欧阳明"), QStringLiteral("13900002003"),
+                       QStringLiteral("司马光"), QStringLiteral("13900002004")}));
+    const QSize size = window_->size();
+    window_->resize(window_->minimumSize());
+    QTest::mouseClick(Child<QPushButton>(form, "clear_import_member_list_button_"), Qt::LeftButton);
+    FileDialogHelper::SetNextResult(path);
+    QTest::mouseClick(Child<QPushButton>(form, "batch_import_button_"), Qt::LeftButton);
+    QTRY_COMPARE(list->item_widget_list_.size(), 4);
+    QTRY_VERIFY(Child<QPushButton>(form, "batch_import_button_")->isEnabled());
+    QCOMPARE(qobject_cast<PersonRowWidget*>(list->item_widget_list_.first())->ShownName(),
+             QStringLiteral("张三"));
+    QVERIFY(SaveWindow(window_, QStringLiteral("member_import_sheet_narrowest")));
+    window_->resize(size);
     emit SignalForwarder::instance()->HideImportMemberForm();
 }

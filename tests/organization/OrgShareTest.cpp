@@ -1,6 +1,7 @@
 #include "OrgShareTest.h"
 
 #include "OrgTestSupport.h"
+#include "OwnScreen.h"
 #include "WidgetHelpers.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -86,6 +87,7 @@ void OrgShareTest::LinkAndQrcode()
 
 void OrgShareTest::CopiesTheLink()
 {
+    VL_KEEP_CLIPBOARD_TO_ITSELF("OrgShareTest", "CopiesTheLink");
     OrganizationShareForm form;
     ShowFor(&form, QStringLiteral("abc123"));
     MessageBoxForm::SetNextAnswer(1);

@@ -197,6 +197,51 @@ void OrganizationViewTest::RemovesAMember()
     QVERIFY(!listed);
 }
 
+void OrganizationViewTest::RemovalAnsweredAfterASwitch_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("removed") << 204
+                             << QStringList{QStringLiteral("确定将\"赵敏\"从\"星河实验学校\"中删除？")};
+    QTest::newRow("refused") << 500
+                             << QStringList{QStringLiteral("确定将\"赵敏\"从\"星河实验学校\"中删除？"),
+                                            QStringLiteral("删除失败，请检查网络并重试")};
+}
+
+void OrganizationViewTest::RemovalAnsweredAfterASwitch()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, told);
+    platform_->SetReply(QStringLiteral("DELETE"), QStringLiteral("/kqorg-user/5103/"), status, QByteArray(),
+                        {}, 2000);
+    OrganizationViewForm page;
+    page.resize(1200, 800);
+    page.show();
+    QVERIFY(Load(&page, platform_.get(), kXinghe));
+    QTest::mouseClick(RowOf(page, QStringLiteral("赵敏"))->menu_button(), Qt::LeftButton);
+    platform_->ClearRequests();
+    MessageBoxForm::SetNextAnswer(1);
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(MenuButtons(page).last(), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-user/5103/")).size(), 1);
+
+    // Switched to 青禾教育研究院 while the removal is on its way.
+    QVERIFY(Load(&page, platform_.get(), kQinghe));
+    QTRY_COMPARE(MemberRows(page).size(), 11);
+    QLabel* count = Child<QLabel>(page.header_card(), "member_count_label_");
+    QTRY_VERIFY(count->text().endsWith(QStringLiteral("11")));
+    const QString shown = count->text();
+
+    // The answer, well within this wait, changes nothing of the other
+    // organisation; only a failure is told.
+    QVERIFY(!QTest::qWaitFor([&]() { return count->text() != shown || ShownTexts().size() > told.size(); },
+                             4000));
+    QTRY_COMPARE(ShownTexts(), told);
+    QCOMPARE(MemberRows(page).size(), 11);
+    QCOMPARE(page.organization().id, kQinghe);
+    QCOMPARE(page.organization().number_of_users, Organization(platform_.get(), kQinghe).number_of_users);
+}
+
 void OrganizationViewTest::ServerRefusesARemovalTheRowsOffered()
 {
     // 赵敏 is an ordinary member of 星河实验学校; her my-organisations answer

@@ -8,7 +8,8 @@
 
 // The organisation page against the demo platform: the rows and the rights
 // of each kind of viewer, the member menu and its actions, refusals by the
-// server, search, the empty list and the compact header's fade.
+// server, a removal answered after the page moved on, search, the empty list
+// and the compact header's fade.
 class OrganizationViewTest : public QObject {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ private slots:
     void MenuEntries_data();
     void MenuEntries();
     void RemovesAMember();
+    void RemovalAnsweredAfterASwitch_data();
+    void RemovalAnsweredAfterASwitch();
     void ServerRefusesARemovalTheRowsOffered();
     void NoMembershipMeansNoRights();
     void LoadFailures_data();

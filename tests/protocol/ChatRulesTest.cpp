@@ -37,9 +37,13 @@ comproto::ZEPMSG Received(const QString& text)
 
 QString Describe(const VLNoticeMessage& notice)
 {
+    // The item's whole id where the record's field cuts it.
+    const QString item = notice.whole_message_id == notice.message_id
+                             ? QString::number(notice.message_id)
+                             : QStringLiteral("%1 w%2").arg(notice.message_id).arg(notice.whole_message_id);
     return QStringLiteral("%1 m%2 a%3 g%4 f%5 '%6' @%7 id%8 %9")
         .arg(notice.message_type)
-        .arg(notice.message_id)
+        .arg(item)
         .arg(notice.activity_id)
         .arg(notice.group_id)
         .arg(notice.message_from)
@@ -261,7 +265,7 @@ void ChatRulesTest::NoticeExtraction_data()
     QTest::newRow("ids keep low 32 bits")
         << R"(zepMsgContent { msgCommentList { commentId: 4294967317 commentAuthor { id: 4294967299 }
               fandomInfo { groupId: 4294967303 activityId: 4294967366 } } })"
-        << QStringList{"0 m21 a70 g7 f3 '' @0 id0 unread"};
+        << QStringList{"0 m21 w4294967317 a70 g7 f3 '' @0 id0 unread"};
 }
 
 void ChatRulesTest::NoticeExtraction()
@@ -354,7 +358,8 @@ void ChatRulesTest::HandledItemsAreTakenOnce()
                  Received(QStringLiteral("zepMsgContent { ") + like + comment + QStringLiteral(" }")))),
              0);
 
-    // An item that differs in its kind, activity, id or author is another one.
+    // An item that differs in its kind, activity, id or author is another
+    // one, also where its id shares its low 32 bits with one handled.
     const comproto::ZEPMSG others = handled.TakeNew(Received(QStringLiteral(R"(zepMsgContent {
         msgActivityList { fandomInfo { activityId: 71 activityAuthor { id: 2 } } }
         msgActivityList { fandomInfo { activityId: 70 activityAuthor { id: 4 } } }
@@ -362,8 +367,10 @@ void ChatRulesTest::HandledItemsAreTakenOnce()
         msgCommentList { commentId: 6 commentAuthor { id: 3 } fandomInfo { activityId: 70 } }
         msgCommentList { commentId: 5 commentAuthor { id: 4 } fandomInfo { activityId: 70 } }
         msgLikeList { likeId: 5 likeAuthor { id: 4 } fandomInfo { activityId: 70 } }
-        msgLikeList { likeId: 6 likeAuthor { id: 3 } fandomInfo { activityId: 70 } } })")));
-    QCOMPARE(ItemCount(others), 7);
+        msgLikeList { likeId: 6 likeAuthor { id: 3 } fandomInfo { activityId: 70 } }
+        msgCommentList { commentId: 4294967301 commentAuthor { id: 3 } fandomInfo { activityId: 70 } }
+        msgLikeList { likeId: 4294967301 likeAuthor { id: 3 } fandomInfo { activityId: 70 } } })")));
+    QCOMPARE(ItemCount(others), 9);
 
     // A new login forgets them.
     handled.Clear();

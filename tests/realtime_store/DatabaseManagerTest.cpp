@@ -24,11 +24,13 @@ const QDateTime kFirstDay(QDate(2023, 6, 1), QTime(9, 30), Qt::OffsetFromUTC, 0)
 // for one of the fields that tell notices apart.
 QVector<VLNoticeMessage> OthersThan(const VLNoticeMessage& notice)
 {
-    QVector<VLNoticeMessage> others(4, notice);
+    QVector<VLNoticeMessage> others(5, notice);
     others[0].message_type = VLNoticeMessage::kLike;
     others[1].message_id += 1;
     others[2].activity_id += 1;
     others[3].message_from += 1;
+    // An id with the same low 32 bits, which are all the record's field holds.
+    others[4].whole_message_id = NoticeItemId(notice) + (Q_INT64_C(1) << 32);
     return others;
 }
 
@@ -60,6 +62,7 @@ void DatabaseManagerTest::StoredNoticeComesBackWhole()
     VLNoticeMessage notice =
         MakeNotice(123, NoticeSendDate(1700000000123), QString::fromUtf8("评论：写得好 'quoted'"));
     notice.message_type = VLNoticeMessage::kComment;
+    notice.whole_message_id = (Q_INT64_C(1) << 32) + 123;
     const auto stored = Store(7, notice);
     QVERIFY(stored);
     QVERIFY(stored->id > 0);
@@ -82,7 +85,10 @@ void DatabaseManagerTest::StoredNoticeComesBackWhole()
     QCOMPARE(loaded.send_date.date(), notice.send_date.date());
     QCOMPARE(loaded.send_date.time(), notice.send_date.time());
     QCOMPARE(loaded.read, false);
+    QCOMPARE(loaded.whole_message_id, notice.whole_message_id);
     QVERIFY(page->at(1).message_text.isEmpty());
+    // Made without its whole id, a notice is known by the low bits it has.
+    QCOMPARE(page->at(1).whole_message_id, Q_INT64_C(124));
 
     emit DatabaseManager::instance()->SetNoticeMessageReadSignal(stored->id);
     const auto after = LoadPage(7, 0);
@@ -333,13 +339,17 @@ void DatabaseManagerTest::StoresANoticeOncePerUser()
     const auto other_user = Store(2, comment);
     QVERIFY(other_user);
     QVERIFY(other_user->id > stored->id);
+    QVector<int> other_rows;
     for (const VLNoticeMessage& other : OthersThan(comment)) {
         const auto row = Store(1, other);
         QVERIFY(row);
         QVERIFY(row->id > other_user->id);
+        other_rows.append(row->id);
     }
-    QCOMPARE(LoadPage(1, 0)->size(), 5);
-    QCOMPARE(CountUnread(1), std::optional<int>(5));
+    for (int n = 0; n < other_rows.size(); ++n)
+        QCOMPARE(Store(1, OthersThan(comment).at(n))->id, other_rows.at(n));
+    QCOMPARE(LoadPage(1, 0)->size(), 6);
+    QCOMPARE(CountUnread(1), std::optional<int>(6));
     QCOMPARE(CountUnread(2), std::optional<int>(1));
 }
 
@@ -394,9 +404,11 @@ void DatabaseManagerTest::MemoryStoreKeepsANoticeOnce()
     QVERIFY(memory.Store(2, comment, &was_held).id != stored.id);
     QVERIFY(!was_held);
     for (const VLNoticeMessage& other : OthersThan(comment)) {
-        memory.Store(1, other, &was_held);
+        const int row = memory.Store(1, other, &was_held).id;
         QVERIFY(!was_held);
+        QCOMPARE(memory.Store(1, other, &was_held).id, row);
+        QVERIFY(was_held);
     }
-    QCOMPARE(memory.Page(1, 0, 10).size(), 5);
-    QCOMPARE(memory.CountUnread(1), 5);
+    QCOMPARE(memory.Page(1, 0, 10).size(), 6);
+    QCOMPARE(memory.CountUnread(1), 6);
 }

@@ -3,8 +3,8 @@
 #include <QObject>
 
 // The store's file: encrypted with the password setting, refused without
-// damage under a wrong password or a newer format, and migrated from the
-// format of earlier releases.
+// damage under a wrong password or a newer format, migrated from the format
+// of earlier releases, and kept as it is when it cannot be read.
 class StoreFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -18,4 +18,8 @@ private slots:
     void OlderFormatMigrates();
     void NewerFormatIsRefusedUntouched();
     void CopiesOfANoticeAreFoldedOnce();
+    void CommentsSharingLowBitsAreTwoNotices_data();
+    void CommentsSharingLowBitsAreTwoNotices();
+    void UnreadableFileIsKeptAndTheRunInMemory_data();
+    void UnreadableFileIsKeptAndTheRunInMemory();
 };

@@ -10,6 +10,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,6 +78,52 @@ QByteArray FileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+bool PutDamagedFile(DamagedFile kind)
+{
+    WaitForStore();
+    const QString path = StoreFilePath();
+    QByteArray bytes;
+    if (kind == DamagedFile::CutInHalf) {
+        // Enough notices that their rows fill many pages past the first.
+        if (!ResetStore())
+            return false;
+        QVector<VLNoticeMessage> notices;
+        for (int n = 1; n <= 400; ++n)
+            notices.append(MakeNotice(n, QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC).addSecs(n),
+                                      QStringLiteral("第%1条评论，写得很好").arg(n)));
+        const auto stored = StoreNew(1, notices);
+        if (!stored || stored->size() != notices.size())
+            return false;
+        bytes = FileBytes(path);
+        bytes.truncate(bytes.size() / 2);
+    } else if (kind == DamagedFile::Garbage) {
+        QRandomGenerator random(20240501);
+        bytes.resize(64 * 1024);
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / int(sizeof(quint32)));
+    } else {
+        QFile::remove(path);
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QSqlQuery query(other);
+            const bool made =
+                other.open() &&
+                query.exec(QStringLiteral("create table bookmarks(id integer primary key, title text)")) &&
+                query.exec(QStringLiteral("insert into bookmarks(title) values ('收藏'), ('second')"));
+            query.finish();
+            other.close();
+            if (!made)
+                return false;
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        return QFile::exists(path);
+    }
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 VLNoticeMessage MakeNotice(int message_id, const QDateTime& send_date, const QString& text)

@@ -40,6 +40,14 @@ void SetPasswordSetting(const std::optional<QString>& password);
 
 QByteArray FileBytes(const QString& path);
 
+// Files in the store's place that it cannot read: 64 KiB of random bytes, a
+// file of its own with many notices cut to half its length, and another
+// program's plain SQLite file.
+enum class DamagedFile { Garbage, CutInHalf, OtherProgramsDatabase };
+// Puts one there, made by the store itself and by Qt's plain SQLite driver;
+// the store is initialised with it next.
+bool PutDamagedFile(DamagedFile kind);
+
 VLNoticeMessage MakeNotice(int message_id, const QDateTime& send_date, const QString& text = QString());
 
 // Each operation through its signal, with the result it delivered (none when

@@ -2,6 +2,7 @@
 
 #include "MeetingsTestSupport.h"
 #include "ReportTestSupport.h"
+#include "ScopedSetting.h"
 #include "activities/ContentSettingWidget.h"
 #include "common/SignalForwarder.h"
 #include "report/ReportDocumentChain.h"
@@ -167,6 +168,9 @@ void PrepostComposerTest::EveryRoadOutStopsTheRun()
     if (stage == QLatin1String("uploads"))
         platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/upload/"), 200,
                             QByteArray(R"({"hash":"h","key":"k"})"), {}, 3000);
+    // A ticket that never answers stays in flight for the whole case.
+    const vltest::ScopedSetting no_idle_bound(QStringLiteral("network/idle_bound_ms"), 600000);
+    const int open_elsewhere = reporttest::OpenReportPdfs();
     CreatePrepostActivityForm form;
     form.SetCurrentGroup(DemoCircle());
     form.show();
@@ -216,6 +220,8 @@ void PrepostComposerTest::EveryRoadOutStopsTheRun()
     QCOMPARE(failed.count(), 0);
     QCOMPARE(ShownTexts().size(), 1);
     QCOMPARE(platform_->Requests(kPostPath).size(), 0);
+    // The document went with its run, whatever of it is still under way.
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), open_elsewhere, kWaitMs);
 
     // The next file starts afresh.
     platform_->ClearReplies();
@@ -308,6 +314,8 @@ void PrepostComposerTest::ACancelDuringThePostDropsItsAnswer()
     QCOMPARE(confirmed.count(), 0);
     QVERIFY(!ShownTexts().contains(posted_text));
     QCOMPARE(ShownTexts().size(), 1);
+    // A pre-posted report is not live: the dropped answer switches nothing off.
+    QCOMPARE(platform_->Requests(QStringLiteral("/kqsurvey-switch-to-off/9300/")).size(), 0);
     // Empty and usable for the next report.
     QVERIFY(!form.file_process_form());
     QVERIFY(form.content_setting_widget()->isEnabled());
@@ -328,4 +336,44 @@ void PrepostComposerTest::AFailedPostLeavesTheReportReady()
     QTRY_VERIFY_WITH_TIMEOUT(form.confirm_button()->isEnabled(), kWaitMs);
     QTRY_COMPARE(ShownTexts(), QStringList{QStringLiteral("预发布失败，请检查网络后重试")});
     QVERIFY(form.file_process_form());
+}
+
+void PrepostComposerTest::TenRunsLeaveOneDocumentOpen()
+{
+    platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 201,
+                            QJsonObject{{QStringLiteral("id"), 9300}});
+    const int open_elsewhere = reporttest::OpenReportPdfs();
+    CreatePrepostActivityForm form;
+    form.SetCurrentGroup(DemoCircle());
+    form.show();
+    QSignalSpy confirmed(&form, &CreatePrepostActivityForm::ConfirmPrepost);
+    // Nine runs leave the form each its own way (the card removed, return,
+    // close, pre-posted); the tenth stays ready.
+    for (int run = 0; run < 10; ++run) {
+        QVERIFY(
+            ChooseReadyDocument(form, reporttest::WriteReportPdf(QStringLiteral("run-%1.pdf").arg(run), 1)));
+        if (run == 9)
+            break;
+        MessageBoxForm::SetNextAnswer(1);
+        switch (run % 4) {
+            case 0:
+                form.file_process_form()->OnCancelButtonClicked();
+                break;
+            case 1:
+                form.return_button()->click();
+                break;
+            case 2:
+                form.close_button()->click();
+                break;
+            default:
+                form.confirm_button()->click();
+                QTRY_COMPARE_WITH_TIMEOUT(confirmed.count(), run / 4 + 1, kWaitMs);
+                break;
+        }
+        QTRY_VERIFY(!form.file_process_form());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), open_elsewhere + 1, kWaitMs);
+    MessageBoxForm::SetNextAnswer(1);
+    form.file_process_form()->OnCancelButtonClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(reporttest::OpenReportPdfs(), open_elsewhere, kWaitMs);
 }

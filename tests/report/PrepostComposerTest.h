@@ -25,6 +25,7 @@ private slots:
     void ACancelDuringThePostDropsItsAnswer_data();
     void ACancelDuringThePostDropsItsAnswer();
     void AFailedPostLeavesTheReportReady();
+    void TenRunsLeaveOneDocumentOpen();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

@@ -249,17 +249,31 @@ void PrepostListTest::AFailedPageAsksToRetry()
     QCOMPARE(Requests(*platform_, QStringLiteral("/kqsurvey-switch-to-live/9100/")), 1);
 }
 
-void PrepostListTest::AHostilePageIsRefusedWithoutARetry()
+void PrepostListTest::AHostileReportIsRefusedWithoutARetry_data()
 {
+    QTest::addColumn<QString>("hostile");
     // Another user's page that would take 600 MB to render.
+    QTest::newRow("a page of 600 MB") << "page";
+    // The server's word for a count that no document may have.
+    QTest::newRow("fifty million pages") << "pages";
+}
+
+void PrepostListTest::AHostileReportIsRefusedWithoutARetry()
+{
+    QFETCH(QString, hostile);
     const vltest::ScopedSetting memory(QStringLiteral("documents/memory_bound_mb"), 64);
-    const QString hostile = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/nested.pdf");
-    QVERIFY(vltest::WriteNestedSavesPdf(hostile, 1000000));
-    QFile file(hostile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    VLReport report = StoredReport(*platform_, QStringLiteral("/files/hostile"), 2);
-    platform_->PutFile(QStringLiteral("/files/hostile/PDF/2"), file.readAll(),
-                       QStringLiteral("application/pdf"));
+    const QString path = QStringLiteral("/files/hostile-") + hostile;
+    VLReport report = StoredReport(*platform_, path, 2);
+    if (hostile == QLatin1String("page")) {
+        const QString nested = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/nested.pdf");
+        QVERIFY(vltest::WriteNestedSavesPdf(nested, 1000000));
+        QFile file(nested);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        platform_->PutFile(path + QStringLiteral("/PDF/2"), file.readAll(),
+                           QStringLiteral("application/pdf"));
+    } else {
+        report.pageCount = 50000000;
+    }
     SetOneEntryList(*platform_, report, QStringLiteral("有害页面"));
     PrepostActivityForm overlay;
     QVERIFY(ShowOneReadyRow(overlay));
@@ -279,26 +293,32 @@ void PrepostListTest::AHostilePageIsRefusedWithoutARetry()
 
 void PrepostListTest::ClosingTheListEndsItsStart_data()
 {
-    QTest::addColumn<QString>("held");  // the step under way as the list closes
-    QTest::newRow("a page download that never answers") << "page";
-    QTest::newRow("the retry question") << "retry";
-    QTest::newRow("a live switch answered after the close") << "switch";
+    QTest::addColumn<QString>("held");      // the step under way as the list closes
+    QTest::addColumn<int>("switched_off");  // how often the report is switched off again
+    QTest::newRow("a page download that never answers") << "page" << 0;
+    QTest::newRow("the retry question") << "retry" << 0;
+    QTest::newRow("a live switch answered after the close") << "switch" << 1;
+    QTest::newRow("a live switch refused after the close") << "refused" << 0;
 }
 
 void PrepostListTest::ClosingTheListEndsItsStart()
 {
     QFETCH(QString, held);
+    QFETCH(int, switched_off);
     const QString document = QStringLiteral("/files/closed-") + held;
     const QString page = document + QStringLiteral("/PDF/1");
     const QString switch_path = QStringLiteral("/kqsurvey-switch-to-live/9100/");
+    const QString switch_off_path = QStringLiteral("/kqsurvey-switch-to-off/9100/");
+    const bool switching = held == QLatin1String("switch") || held == QLatin1String("refused");
     VLReport report = StoredReport(*platform_, document, 1);
     SetOneEntryList(*platform_, report, QStringLiteral("关闭后"));
     if (held == QLatin1String("page"))
         platform_->SetHangingReply(QStringLiteral("GET"), page);
     if (held == QLatin1String("retry"))
         platform_->SetReply(QStringLiteral("GET"), page, 500, QByteArray("{}"));
-    if (held == QLatin1String("switch"))
-        platform_->SetReply(QStringLiteral("PUT"), switch_path, 200, QByteArray("{}"),
+    if (switching)
+        platform_->SetReply(QStringLiteral("PUT"), switch_path, held == QLatin1String("switch") ? 200 : 500,
+                            QByteArray("{}"),
                             {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
     MainFormStressForm overlay(nullptr);
     overlay.OnCurrentGroupInfoUpdated(FavoOf(DemoCircle()), VLFavoGroupDetail());
@@ -318,11 +338,15 @@ void PrepostListTest::ClosingTheListEndsItsStart()
         QVERIFY(!QTest::qWaitFor([&]() { return Requests(*platform_, page) > 1; }, 1500));
     } else {
         list->start_button()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, held == QLatin1String("page") ? page : switch_path), 1,
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, switching ? switch_path : page), 1, kWaitMs);
         list->close_button()->click();
     }
     QVERIFY(overlay.PageStack().isEmpty());
+    // A switch answered after the close made the report live for nobody.
+    if (switched_off > 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, switch_off_path), switched_off, kWaitMs);
+        QCOMPARE(platform_->Requests(switch_off_path).at(0).body, QByteArray("{\"status\":2}"));
+    }
 
     // Opened again, the report can be started at once.
     overlay.OnPrePostPushButtonClicked();
@@ -337,6 +361,40 @@ void PrepostListTest::ClosingTheListEndsItsStart()
     QVERIFY(!QTest::qWaitFor([&]() { return begun.count() > 0; }, 3000));
     QCOMPARE(overlay.PageStack(), pages);
     QVERIFY(overlay.IsFullWindow());
+    QCOMPARE(Requests(*platform_, switch_off_path), switched_off);
+}
+
+void PrepostListTest::AReportStartedAgainStaysLive()
+{
+    const QString switch_path = QStringLiteral("/kqsurvey-switch-to-live/9100/");
+    const QString switch_off_path = QStringLiteral("/kqsurvey-switch-to-off/9100/");
+    VLReport report = StoredReport(*platform_, QStringLiteral("/files/again"), 1);
+    SetOneEntryList(*platform_, report, QStringLiteral("再次开始"));
+    // The first live switch answers late; the next ones at once.
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("PUT")},
+                                   {QStringLiteral("path"), switch_path},
+                                   {QStringLiteral("status"), 200},
+                                   {QStringLiteral("json"), QJsonObject()},
+                                   {QStringLiteral("delay_ms"), 5000},
+                                   {QStringLiteral("times"), 1}});
+    PrepostActivityForm overlay;
+    QVERIFY(ShowOneReadyRow(overlay));
+    PrepostActivityListForm* list = overlay.list_form();
+    QSignalSpy begun(list, &PrepostActivityListForm::BeginPrepostedReport);
+    list->start_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Requests(*platform_, switch_path), 1, kWaitMs);
+
+    // Closed and opened again, the report is started anew before the first
+    // switch answers: the newer switch decides, and the report stays live.
+    overlay.hide();
+    QVERIFY(ShowOneReadyRow(overlay));
+    QTRY_VERIFY_WITH_TIMEOUT(list->start_button()->isEnabled(), kWaitMs);
+    list->start_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs);
+    QCOMPARE(Requests(*platform_, switch_path), 2);
+    QVERIFY(!QTest::qWaitFor([&]() { return Requests(*platform_, switch_off_path) > 0; }, 7000));
+    QCOMPARE(begun.count(), 1);
 }
 
 void PrepostListTest::EveryStepEndsAtTheIdleBound_data()

@@ -1,7 +1,9 @@
 #include "PrepostManagerTest.h"
 
 #include "ClientPlatform.h"
+#include "LogCapture.h"
 #include "MeetingsTestSupport.h"
+#include "ProcessMemory.h"
 #include "report/prepost/PrepostReportManager.h"
 
 #include <QDir>
@@ -43,6 +45,27 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 QString PagePath(const VLReport& report, int n, const char* suffix)
 {
     return PageFolder(report) + QStringLiteral("/%1.").arg(n) + QLatin1String(suffix);
+}
+
+// The user's list after login: one entry of the report's document and page
+// count, whose activity 9100 holds the document.
+void SetListOfOne(vltest::FakePlatform& platform, const VLReport& report)
+{
+    platform.SetJsonReply(QStringLiteral("GET"), QStringLiteral("/vledu/queryActivityInfoByUser/"), 200,
+                          QJsonArray{QJsonObject{{QStringLiteral("id"), 5},
+                                                 {QStringLiteral("activityId"), 9100},
+                                                 {QStringLiteral("groupId"), 301},
+                                                 {QStringLiteral("checksum"), report.file.checksum},
+                                                 {QStringLiteral("pageCount"), double(report.pageCount)}}});
+    platform.SetJsonReply(
+        QStringLiteral("GET"), QStringLiteral("/kqactivity-list/9100/"), 200,
+        QJsonObject{{QStringLiteral("id"), 9100},
+                    {QStringLiteral("type"), QStringLiteral("survey")},
+                    {QStringLiteral("survey"),
+                     QJsonObject{{QStringLiteral("id"), 91005},
+                                 {QStringLiteral("file"),
+                                  QJsonObject{{QStringLiteral("url"), report.file.url},
+                                              {QStringLiteral("checksum"), report.file.checksum}}}}}});
 }
 
 }  // namespace
@@ -176,21 +199,7 @@ void PrepostManagerTest::TheListAfterLoginFetchesTheMissingPages()
     image.fill(Qt::red);
     QDir().mkpath(PageFolder(report));
     QVERIFY(image.save(PagePath(report, 2, "png")));
-    platform_->SetJsonReply(QStringLiteral("GET"), QStringLiteral("/vledu/queryActivityInfoByUser/"), 200,
-                            QJsonArray{QJsonObject{{QStringLiteral("id"), 5},
-                                                   {QStringLiteral("activityId"), 9100},
-                                                   {QStringLiteral("groupId"), 301},
-                                                   {QStringLiteral("checksum"), report.file.checksum},
-                                                   {QStringLiteral("pageCount"), 3}}});
-    platform_->SetJsonReply(
-        QStringLiteral("GET"), QStringLiteral("/kqactivity-list/9100/"), 200,
-        QJsonObject{{QStringLiteral("id"), 9100},
-                    {QStringLiteral("type"), QStringLiteral("survey")},
-                    {QStringLiteral("survey"),
-                     QJsonObject{{QStringLiteral("id"), 91005},
-                                 {QStringLiteral("file"),
-                                  QJsonObject{{QStringLiteral("url"), report.file.url},
-                                              {QStringLiteral("checksum"), report.file.checksum}}}}}});
+    SetListOfOne(*platform_, report);
     emit PrepostReportManager::instance()->GetUserPrepostReportListSignal(1001);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(PagePath(report, 1, "png")), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(PagePath(report, 3, "png")), kWaitMs);
@@ -198,4 +207,50 @@ void PrepostManagerTest::TheListAfterLoginFetchesTheMissingPages()
              QStringLiteral("1001"));
     QCOMPARE(platform_->Requests(path + QStringLiteral("/PDF/2")).size(), 0);
     QCOMPARE(QImage(PagePath(report, 2, "png")).size(), QSize(40, 20));
+}
+
+void PrepostManagerTest::AReportOfTooManyPagesIsRefused_data()
+{
+    QTest::addColumn<bool>("after_login");
+    QTest::newRow("in the list after login") << true;
+    QTest::newRow("checked before it starts") << false;
+}
+
+void PrepostManagerTest::AReportOfTooManyPagesIsRefused()
+{
+    QFETCH(bool, after_login);
+    // Fifty million pages by the server's word, with a valid checksum: two
+    // files looked for and a download asked for each would take hours and
+    // grow the client until it is killed.
+    const QString path = QStringLiteral("/files/fiftymillion-%1").arg(after_login);
+    VLReport report = StoredReport(*platform_, path, 2);
+    report.pageCount = 50000000;
+    const vltest::LogCapture log;
+    QSignalSpy refused(PrepostReportManager::instance(), &PrepostReportManager::CheckReportFileRefused);
+    QSignalSpy done(PrepostReportManager::instance(), &PrepostReportManager::CheckReportFileDone);
+    QVERIFY(ResetPeakResident());
+    const double resident_mb = PeakResidentMb();
+    if (after_login) {
+        SetListOfOne(*platform_, report);
+        emit PrepostReportManager::instance()->GetUserPrepostReportListSignal(1001);
+        QVERIFY(
+            log.WaitFor(QStringLiteral("50000000 pages, more than the 1000 a report may have"), 1, kWaitMs));
+        // The manager is free at once: a report on disk answers its check.
+        const VLReport small = StoredReport(*platform_, QStringLiteral("/files/afterfiftymillion"), 1);
+        QImage image(32, 18, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QDir().mkpath(PageFolder(small));
+        QVERIFY(image.save(PagePath(small, 1, "png")));
+        QCOMPARE(Check(small), QList<bool>{true});
+    } else {
+        emit PrepostReportManager::instance()->CheckReportFileSignal(report);
+        // Refused as a document too costly to read: the list offers no retry.
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, kWaitMs);
+        QVERIFY(!QTest::qWaitFor([&] { return refused.count() > 1 || done.count() > 0; }, 300));
+        QVERIFY(log.Contains(QStringLiteral("50000000 pages, more than the 1000 a report may have")));
+    }
+    QCOMPARE(PageDownloads(*platform_, path), 0);
+    QVERIFY(!QFileInfo::exists(PageFolder(report)));
+    QVERIFY2(PeakResidentMb() - resident_mb < 128,
+             qPrintable(QStringLiteral("%1 MiB more at the peak").arg(PeakResidentMb() - resident_mb)));
 }

@@ -11,7 +11,8 @@
 // neither fetched nor made again, a failure answers once after every page,
 // a retry fetches only what is missing, a later check replaces an earlier
 // one), the failures that must never read as ready, and the processing of
-// the user's list after login.
+// the user's list after login, which takes no page count from the server
+// past the bound of a report document.
 class PrepostManagerTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ private slots:
     void FailuresNeverReadAsReady();
     void ALaterCheckReplacesARunningOne();
     void TheListAfterLoginFetchesTheMissingPages();
+    void AReportOfTooManyPagesIsRefused_data();
+    void AReportOfTooManyPagesIsRefused();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

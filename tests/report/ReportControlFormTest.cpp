@@ -261,3 +261,18 @@ void ReportControlFormTest::AReportIsEndedOnce()
     QCOMPARE(platform_->Requests(kSwitchOff).size(), while_asked ? 1 : 2);
     QCOMPARE(CountEvents(*platform_, eduproto::EVENT_LIVEOFF), 1);
 }
+
+void ReportControlFormTest::TheClockShowsTheWholeTime()
+{
+    ReportControlForm panel;
+    panel.resize(1600, 860);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QLabel* clock = panel.clock_label();
+    // 92 pixels at the least, and as wide as the time it shows.
+    QVERIFY(clock->width() >= 92);
+    StartPanel(&panel);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("00:00:01"), kWaitMs);
+    QTRY_VERIFY(clock->contentsRect().width() >= clock->fontMetrics().horizontalAdvance(clock->text()));
+    QVERIFY(clock->width() >= 92);
+}

@@ -23,6 +23,7 @@ private slots:
     void EndsTheLiveReport();
     void AReportIsEndedOnce_data();
     void AReportIsEndedOnce();
+    void TheClockShowsTheWholeTime();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

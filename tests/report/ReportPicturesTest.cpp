@@ -79,6 +79,9 @@ void ReportPicturesTest::ControlPanel()
     }
     panel.OnUpdateUserCount(0, 0, 0);
     panel.bullet_input()->setText(QStringLiteral("谢谢大家"));
+    // The live clock after its first tick.
+    panel.StartLiveTimers();
+    QTRY_COMPARE(panel.clock_label()->text(), QStringLiteral("00:00:01"));
     QTest::qWait(200);
     QVERIFY(panel.grab().save(PictureFile(QStringLiteral("control_panel"))));
 }

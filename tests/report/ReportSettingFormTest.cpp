@@ -269,3 +269,89 @@ void ReportSettingFormTest::APostLocksTheFormUntilItFails()
     for (QWidget* input : inputs)
         QVERIFY(input->isEnabled());
 }
+
+void ReportSettingFormTest::ACancelDuringThePostEndsTheReportItMade_data()
+{
+    QTest::addColumn<int>("status");                 // of the post's answer
+    QTest::addColumn<bool>("answered_while_asked");  // the answer arrives while the question is open
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ended");  // the report the server made is switched off
+    QTest::newRow("confirmed while the answer arrives") << 201 << true << 1 << true;
+    QTest::newRow("confirmed before the answer") << 201 << false << 1 << true;
+    QTest::newRow("declined while the answer arrives") << 201 << true << 0 << false;
+    QTest::newRow("confirmed before a refusal") << 500 << false << 1 << false;
+}
+
+void ReportSettingFormTest::ACancelDuringThePostEndsTheReportItMade()
+{
+    QFETCH(int, status);
+    QFETCH(bool, answered_while_asked);
+    QFETCH(int, answer);
+    QFETCH(bool, ended);
+    const QString switch_off = QStringLiteral("/kqsurvey-switch-to-off/9301/");
+    platform_->SetJsonReply(QStringLiteral("PUT"), switch_off, 200,
+                            QJsonObject{{QStringLiteral("status"), 2}});
+    platform_->SetReply(QStringLiteral("POST"), kPostPath, status, QByteArray(R"({"id":9301})"),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    ReportSettingForm form;
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+    QSignalSpy begin(SignalForwarder::instance(), &SignalForwarder::ReportBegin);
+    connect(&form, &ReportSettingForm::SetPdfEntity, this, [](PdfEntity* pdf) { delete pdf; });
+    FileDialogHelper::SetNextResult(WriteReportPdf(QStringLiteral("withdrawn.pdf"), 1));
+    form.file_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, kWaitMs);
+    form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("要撤回的报告"));
+    form.begin_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kPostPath).size(), 1, kWaitMs);
+    // The answer comes 1.5 s after the post.
+    AnswerNextOnceQuiet(answer, answered_while_asked, begin);
+    MessageBoxForm::SetNextAnswer(1);  // the toast of a refusal
+    QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+    if (ended) {
+        QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(switch_off).size(), 1, kWaitMs);
+        QCOMPARE(platform_->Requests(switch_off).at(0).body, QByteArray("{\"status\":2}"));
+    } else if (answer == 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(begin.count(), 1, kWaitMs);
+    }
+    QVERIFY(
+        !QTest::qWaitFor([&]() { return platform_->Requests(switch_off).size() > (ended ? 1 : 0); }, 3000));
+    QCOMPARE(begin.count(), answer == 0 ? 1 : 0);
+}
+
+void ReportSettingFormTest::TenRunsLeaveOneDocumentOpen()
+{
+    platform_->SetJsonReply(QStringLiteral("POST"), kPostPath, 201,
+                            QJsonObject{{QStringLiteral("id"), 9001}});
+    const int open_elsewhere = OpenReportPdfs();
+    ReportSettingForm form;
+    form.show();
+    QSignalSpy ready(form.chain(), &ReportDocumentChain::DocumentReady);
+    QSignalSpy begin(SignalForwarder::instance(), &SignalForwarder::ReportBegin);
+    // The voice report form owns a document handed over; here it goes at once.
+    connect(&form, &ReportSettingForm::SetPdfEntity, this, [](PdfEntity* pdf) { delete pdf; });
+    // Nine runs leave the form each its own way (the card removed, the form
+    // closed, the report begun); the tenth stays ready.
+    for (int run = 0; run < 10; ++run) {
+        FileDialogHelper::SetNextResult(WriteReportPdf(QStringLiteral("run-%1.pdf").arg(run), 1));
+        form.file_button()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), run + 1, kWaitMs);
+        if (run == 9)
+            break;
+        MessageBoxForm::SetNextAnswer(1);
+        if (run % 3 == 0) {
+            QMetaObject::invokeMethod(form.file_process_form(), "OnCancelButtonClicked");
+        } else if (run % 3 == 1) {
+            form.content_setting_widget()->text_edit()->setPlainText(QStringLiteral("草稿"));
+            QMetaObject::invokeMethod(&form, "OnCancelPostPushButtonClicked");
+        } else {
+            const int begun = begin.count();
+            form.begin_button()->click();
+            QTRY_COMPARE_WITH_TIMEOUT(begin.count(), begun + 1, kWaitMs);
+        }
+        QTRY_VERIFY(!form.file_process_form());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), open_elsewhere + 1, kWaitMs);
+    MessageBoxForm::SetNextAnswer(1);
+    QMetaObject::invokeMethod(form.file_process_form(), "OnCancelButtonClicked");
+    QTRY_COMPARE_WITH_TIMEOUT(OpenReportPdfs(), open_elsewhere, kWaitMs);
+}

@@ -19,6 +19,9 @@ private slots:
     void CancellingStopsTheRunAndANewFileStartsAfresh();
     void ClosingAsksOnlyWhenSomethingWasEntered();
     void APostLocksTheFormUntilItFails();
+    void ACancelDuringThePostEndsTheReportItMade_data();
+    void ACancelDuringThePostEndsTheReportItMade();
+    void TenRunsLeaveOneDocumentOpen();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

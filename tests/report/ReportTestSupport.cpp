@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPageSize>
@@ -41,9 +42,30 @@ QString Md5Of(const QString& path)
     return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
 }
 
+namespace {
+
+QString ReportPdfFolder()
+{
+    return vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/pdfs");
+}
+
+}  // namespace
+
+int OpenReportPdfs()
+{
+    const QString folder = QDir(ReportPdfFolder()).canonicalPath() + QLatin1Char('/');
+    int open = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::Files | QDir::System)) {
+        if (descriptor.symLinkTarget().startsWith(folder))
+            ++open;
+    }
+    return open;
+}
+
 QString WriteReportPdf(const QString& name, int pages)
 {
-    const QString folder = vltest::SandboxEnvironment::Current()->Root() + QStringLiteral("/pdfs");
+    const QString folder = ReportPdfFolder();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name;
     QPdfWriter writer(path);

@@ -29,6 +29,9 @@ QString Md5Of(const QString& path);
 // A PDF of `pages` pages made by Qt's PDF writer; the first page leaves its
 // margins unpainted. Its path under the sandbox.
 QString WriteReportPdf(const QString& name, int pages);
+// How many documents made by WriteReportPdf this process holds open: an
+// opened document keeps its file open until it is deleted.
+int OpenReportPdfs();
 
 // A loopback RTMP receiver of the platform: its address and the FLV file that
 // it writes.

@@ -2,6 +2,7 @@
 #include "LiveAudioPushTest.h"
 #include "ReportControlFormTest.h"
 #include "ReportDocumentBoundsTest.h"
+#include "ReportDocumentChecksumTest.h"
 #include "ReportPicturesTest.h"
 #include "ReportRulesTest.h"
 #include "ReportSettingFormTest.h"
@@ -12,5 +13,5 @@
 #include <QApplication>
 
 VL_TEST_MAIN(QApplication, ReportRulesTest, ConnectivityInspectorTest, ReportSettingFormTest,
-             ReportDocumentBoundsTest, ReportControlFormTest, ReportPicturesTest, LiveAudioPushTest,
-             VoiceReportFormTest, VoiceReportMirrorsTest)
+             ReportDocumentBoundsTest, ReportDocumentChecksumTest, ReportControlFormTest, ReportPicturesTest,
+             LiveAudioPushTest, VoiceReportFormTest, VoiceReportMirrorsTest)

@@ -44,3 +44,19 @@ void AddScaleRows(bool full_hd_too = false);
         QVERIFY(                                                                                          \
             vltest::RunOnOwnScreen(QStringLiteral(test_class), QStringLiteral(function), screen, scale)); \
     } while (false)
+
+// The body of a test that reads back what it copied: the X clipboard is one
+// for every program on a server, so another test program's copy could land
+// between this one's copy and its read. Outside such a process the test runs
+// `function` of `test_class` on a server of its own and returns; inside it,
+// the test goes on.
+#define VL_KEEP_CLIPBOARD_TO_ITSELF(test_class, function)                                        \
+    do {                                                                                         \
+        if (!vltest::OnOwnScreen()) {                                                            \
+            if (!vltest::CanRunOnOwnScreen())                                                    \
+                QSKIP("xvfb-run is not installed");                                              \
+            QVERIFY(vltest::RunOnOwnScreen(QStringLiteral(test_class), QStringLiteral(function), \
+                                           QSize(1920, 1080), QStringLiteral("1")));             \
+            return;                                                                              \
+        }                                                                                        \
+    } while (false)

@@ -21,6 +21,20 @@ double ProcField(const QByteArray& text, const char* field)
     return 0;
 }
 
+double PeakResidentMb()
+{
+    return ProcField(ReadProcFile(0, QStringLiteral("status")), "VmHWM:") / 1024.0;
+}
+
+bool ResetPeakResident()
+{
+    // Free memory the allocator kept would be used again unseen.
+    malloc_trim(0);
+    // "5" resets the peak resident set size (Linux 4.0 and later).
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
 MemoryFigures ReadMemoryFigures()
 {
     MemoryFigures figures;

@@ -10,6 +10,12 @@ QByteArray ReadProcFile(qint64 pid, const QString& name);
 // file; 0 when there is none.
 double ProcField(const QByteArray& text, const char* field);
 
+// This process's peak resident set in MiB (VmHWM), since it started or since
+// ResetPeakResident, which gives the allocator's free memory back and starts
+// it afresh from what is resident then (false when the kernel refuses).
+double PeakResidentMb();
+bool ResetPeakResident();
+
 // What this process holds, from /proc/self/smaps_rollup and glibc's
 // allocator statistics.
 struct MemoryFigures {

@@ -24,7 +24,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -137,6 +139,14 @@ int ImageLoaderTest::RequestsFor(const QString& path) const
         }
     }
     return count;
+}
+
+QString ImageLoaderTest::PutSlow(const QString& name, int delay_ms)
+{
+    platform_->SetReply(QStringLiteral("GET"), QStringLiteral("/files/images/") + name, 200,
+                        Png(QSize(24, 24), QColor(0x21, 0x6A, 0xE9)),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("image/png")}}, delay_ms);
+    return platform_->Origin() + QStringLiteral("/files/images/") + name;
 }
 
 void ImageLoaderTest::RequestsImageViewOfWidgetSize_data()
@@ -534,4 +544,73 @@ void ImageLoaderTest::OnlyHttpsAddressesLoad()
     QCOMPARE(ImageLoader::instance()->PendingRequestCount(), 0);
     QVERIFY(!Shows(&label));
     QCOMPARE(RequestsFor(QStringLiteral("plain.png")), 0);
+}
+
+void ImageLoaderTest::PicturesInViewGoFirst()
+{
+    // A feed's worth of pictures asked for at once: six fill the host's
+    // connections (the first of them frees its own early), thirteen made
+    // earlier wait unseen, and the last is shown in a window.
+    ImageLoader loader(work_dir_ + QStringLiteral("/in-view-cache"));
+    QWidget window;
+    auto* seen = new QLabel(&window);
+    seen->resize(24, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    constexpr int kUnseen = 13;
+    std::vector<std::unique_ptr<QLabel>> labels;
+    for (int i = 0; i < ImageLoader::kRequestsPerHost + kUnseen; ++i) {
+        const int delay_ms = i == 0 ? 3000 : i < ImageLoader::kRequestsPerHost ? 6000 : 0;
+        labels.push_back(std::make_unique<QLabel>());
+        labels.back()->resize(24, 24);
+        loader.LoadImage(labels.back().get(), PutSlow(QStringLiteral("feed-%1.png").arg(i), delay_ms), false);
+    }
+    loader.LoadImage(seen, PutSlow(QStringLiteral("feed-seen.png"), 0), false);
+    QCOMPARE(loader.PendingRequestCount(), ImageLoader::kRequestsPerHost + kUnseen + 1);
+    // Painted in view while it waits.
+    seen->update();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests().size(), ImageLoader::kRequestsPerHost, 20000);
+
+    // The first connection that frees takes the picture in view.
+    QTRY_VERIFY_WITH_TIMEOUT(Shows(seen), 20000);
+    const QList<vltest::ReceivedRequest> requests = platform_->Requests();
+    QVERIFY(requests.size() > ImageLoader::kRequestsPerHost);
+    QCOMPARE(requests.at(ImageLoader::kRequestsPerHost).path, QStringLiteral("/files/images/feed-seen.png"));
+    // The unseen ones come all the same, each asked once.
+    QTRY_COMPARE_WITH_TIMEOUT(loader.PendingRequestCount(), 0, 20000);
+    for (const std::unique_ptr<QLabel>& label : labels)
+        QVERIFY(Shows(label.get()));
+    QCOMPARE(platform_->Requests().size(), ImageLoader::kRequestsPerHost + kUnseen + 1);
+}
+
+void ImageLoaderTest::PicturesOfGoneWidgetsAreNeverFetched()
+{
+    // A circle left before its feed's pictures came: what still waits for
+    // the connections is not fetched for nobody.
+    ImageLoader loader(work_dir_ + QStringLiteral("/gone-cache"));
+    std::vector<std::unique_ptr<QLabel>> busy;
+    for (int i = 0; i < ImageLoader::kRequestsPerHost; ++i) {
+        busy.push_back(std::make_unique<QLabel>());
+        busy.back()->resize(24, 24);
+        loader.LoadImage(busy.back().get(), PutSlow(QStringLiteral("busy-%1.png").arg(i), 1500), false);
+    }
+    auto gone = std::make_unique<QLabel>();
+    gone->resize(24, 24);
+    loader.LoadImage(gone.get(), PutSlow(QStringLiteral("gone-widget.png"), 0), false);
+    // Asked again for another picture before its turn: the first is not wanted.
+    QLabel changed;
+    changed.resize(24, 24);
+    loader.LoadImage(&changed, PutSlow(QStringLiteral("changed-before.png"), 0), false);
+    loader.LoadImage(&changed, PutSlow(QStringLiteral("changed-after.png"), 0), false);
+    QLabel kept;
+    kept.resize(24, 24);
+    loader.LoadImage(&kept, PutSlow(QStringLiteral("kept.png"), 0), false);
+    gone.reset();
+
+    QTRY_COMPARE_WITH_TIMEOUT(loader.PendingRequestCount(), 0, 20000);
+    QVERIFY(Shows(&kept) && Shows(&changed));
+    QCOMPARE(RequestsFor(QStringLiteral("kept.png")), 1);
+    QCOMPARE(RequestsFor(QStringLiteral("changed-after.png")), 1);
+    QCOMPARE(RequestsFor(QStringLiteral("changed-before.png")), 0);
+    QCOMPARE(RequestsFor(QStringLiteral("gone-widget.png")), 0);
 }

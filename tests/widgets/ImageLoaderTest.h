@@ -36,11 +36,16 @@ private slots:
     void OnlyHttpsAddressesLoad_data();
     void OnlyHttpsAddressesLoad();
     void SecondStartShowsImageFromDiskCache();
+    void PicturesInViewGoFirst();
+    void PicturesOfGoneWidgetsAreNeverFetched();
 
 private:
     QString Put(const QString& name, const QByteArray& bytes,
                 const QString& type = QStringLiteral("image/png"));
     int RequestsFor(const QString& path) const;
+    // Answers a GET of /files/images/<name> with a small PNG after the delay;
+    // the picture's address.
+    QString PutSlow(const QString& name, int delay_ms);
 
     std::unique_ptr<vltest::FakePlatform> platform_;
     QString work_dir_;

@@ -9,9 +9,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -340,6 +343,74 @@ void ListFormTest::RowsLiveInLayoutOrder()
     QCOMPARE(list.list_form_widget_->objectName(), QStringLiteral("list_form_widget_"));
 }
 
+void ListFormTest::RowsInBoxesKeepTheirOrder()
+{
+    QWidget window(nullptr, Qt::WindowTransparentForInput);
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new ListForm(&window);
+    layout->addWidget(list);
+    window.resize(320, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto row = [](const QString& name) {
+        ListFormItemWidget* made = MakeRow(Kind::Content, name);
+        made->setFixedHeight(20);
+        return made;
+    };
+    list->AddItemWidget(row(QStringLiteral("A")));
+    list->AddItemWidget(row(QStringLiteral("B")));
+    list->InsertItemWidgets(2,
+                            {row(QStringLiteral("C")), row(QStringLiteral("D")), row(QStringLiteral("E"))});
+    list->InsertItemWidget(1, row(QStringLiteral("F")));
+    list->InsertItemWidgets(1, {row(QStringLiteral("G")), row(QStringLiteral("H"))});
+    list->AddItemWidget(row(QStringLiteral("I")));
+    // Before D, inside the box it shares with C and E.
+    list->InsertItemWidget(6, row(QStringLiteral("J")));
+    // Before the box of C, J, D and E, after B.
+    list->InsertItemWidget(5, row(QStringLiteral("K")));
+    const auto names = [&]() {
+        QStringList in_list;
+        for (ListFormItemWidget* item : list->item_widget_list_) {
+            in_list << item->objectName();
+        }
+        return in_list.join(QLatin1Char(','));
+    };
+    QCOMPARE(names(), QStringLiteral("A,G,H,F,B,K,C,J,D,E,I"));
+    // On screen in the same order, one under the other.
+    const auto laid_out_in_order = [&]() {
+        int top = -1;
+        for (ListFormItemWidget* item : list->item_widget_list_) {
+            const int y = item->mapTo(list->list_form_widget_, QPoint(0, 0)).y();
+            if (!item->isVisible() || y <= top) {
+                return false;
+            }
+            top = y;
+        }
+        return true;
+    };
+    QTRY_VERIFY(laid_out_in_order());
+
+    // A box goes once its last row does; Clear takes the rest with their boxes.
+    QPointer<QWidget> box = list->item_widget_list_.at(1)->parentWidget();
+    QVERIFY(box && box != list->list_form_widget_);
+    list->RemoveItemWidget(list->item_widget_list_.at(1));
+    list->RemoveItemWidget(list->item_widget_list_.at(1));
+    QCOMPARE(names(), QStringLiteral("A,F,B,K,C,J,D,E,I"));
+    QTRY_VERIFY(!box);
+    QTRY_VERIFY(laid_out_in_order());
+    QList<QPointer<ListFormItemWidget>> rows;
+    for (ListFormItemWidget* item : list->item_widget_list_) {
+        rows << item;
+    }
+    list->Clear();
+    QVERIFY(list->item_widget_list_.isEmpty());
+    QTRY_VERIFY(std::all_of(rows.begin(), rows.end(),
+                            [](const QPointer<ListFormItemWidget>& gone) { return !gone; }));
+    QCOMPARE(list->list_form_layout_->count(), 1);
+    list->AddItemWidget(row(QStringLiteral("L")));
+    QCOMPARE(list->list_form_layout_->itemAt(0)->widget()->objectName(), QStringLiteral("L"));
+}
+
 void ListFormTest::OverlayScrollBarFollowsContent()
 {
     // The bar answers the pointer's entering and leaving. The X server is
@@ -399,4 +470,58 @@ void ListFormTest::OverlayScrollBarFollowsContent()
     QVERIFY(!bar->isVisible());
     QApplication::sendEvent(list, &enter);
     QVERIFY(!bar->isVisible());
+}
+
+void ListFormTest::ClearedWhileHiddenOpensAtItsTop_data()
+{
+    QTest::addColumn<bool>("clears_as_it_hides");
+    QTest::newRow("cleared while hidden") << false;
+    // The close of a paged list's window ends the visit from its close event,
+    // while the list is still shown and before it lays out again.
+    QTest::newRow("cleared as it hides") << true;
+}
+
+void ListFormTest::ClearedWhileHiddenOpensAtItsTop()
+{
+    // A list emptied as or after its window hides and filled again before it
+    // shows (a paged list ending one visit and starting the next): it opens
+    // at its top, and a scroll to its end moves, as a list that pages on
+    // needs to see.
+    QFETCH(bool, clears_as_it_hides);
+    QWidget window(nullptr, Qt::WindowTransparentForInput);
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new ListForm(&window);
+    layout->addWidget(list);
+    window.resize(320, 400);
+    SetSuspendedScrollBar(list);
+    const auto fill = [list] {
+        for (int i = 0; i < 30; ++i)
+            list->AddItemWidget(MakeRow(Kind::Content, QString::number(i)));
+    };
+    fill();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar* bar = list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const int full_range = bar->maximum();
+
+    if (clears_as_it_hides) {
+        list->Clear();
+        window.hide();
+    } else {
+        window.hide();
+        list->Clear();
+    }
+    QCOMPARE(bar->value(), 0);
+    fill();
+    QSignalSpy moved(bar, &QScrollBar::valueChanged);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(bar->maximum(), full_range);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(list->list_form_widget_->geometry().top(), 0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.first().first().toInt(), full_range);
 }

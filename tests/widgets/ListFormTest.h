@@ -9,5 +9,8 @@ private slots:
     void SelectionRules_data();
     void SelectionRules();
     void RowsLiveInLayoutOrder();
+    void RowsInBoxesKeepTheirOrder();
     void OverlayScrollBarFollowsContent();
+    void ClearedWhileHiddenOpensAtItsTop_data();
+    void ClearedWhileHiddenOpensAtItsTop();
 };

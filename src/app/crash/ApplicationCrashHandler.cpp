@@ -5,7 +5,9 @@
 #include "CrashLiveReport.h"
 #include "CrashMessageBox.h"
 #include "CrashReporterLaunch.h"
+#include "CrashSignals.h"
 #include "CrashWatchdog.h"
+#include "common/CrashFlag.h"
 
 #include <QGuiApplication>
 
@@ -57,6 +59,8 @@ void PrepareCrashHandlingWithApplication()
 
 void ApplicationCrashHandler(const CrashReport& report)
 {
+    // First: whatever still runs starts no child and sends no request.
+    MarkProcessCrashed();
     long expected = 0;
     if (!handling_thread.compare_exchange_strong(expected, report.thread_id)) {
         if (expected == report.thread_id) {
@@ -70,6 +74,9 @@ void ApplicationCrashHandler(const CrashReport& report)
             pause();
     }
     ArmCrashWatchdog(kHandlingSeconds);
+    // A worker crashed: the GUI thread would go on (see ffmpeg end and start
+    // it again, send requests) while this one ends the report.
+    StopGuiThreadOnCrash();
 
     crash_time = CrashClockNow();
     hand_over.report = report;

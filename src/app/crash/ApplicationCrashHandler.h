@@ -2,7 +2,9 @@
 
 #include "CrashReport.h"
 
-// What the process does once it has crashed, in order: ends a live report
+// What the process does once it has crashed, in order: marks the process
+// crashed (common/CrashFlag.h) and, after a crash on a worker, stops the GUI
+// thread where it is; ends a live report
 // (the crash reporter sends its end request, ffmpeg is killed), writes the
 // dump, has the reporter show the "crash" box where a screen can show it,
 // and exits with code 1 once the box is closed. Runs on the thread that

@@ -1,5 +1,6 @@
 #include "CrashDumpFile.h"
 
+#include "CrashCodeMappings.h"
 #include "CrashTextWriter.h"
 
 #include <execinfo.h>
@@ -65,12 +66,19 @@ void WriteDump(int fd, const CrashReport& report, const CrashLocalTime& time)
     out.Text("thread: ").Decimal(report.thread_id).Text(" \"").Text(report.thread_name).Text("\" (");
     out.Text(report.main_thread ? "the main thread" : "not the main thread").Text(")\n");
 
-    // Symbols as the dynamic linker knows them; the crash reporter adds the
-    // demangled names, which need the heap.
+    // Raw addresses, each with the file that holds it: the crash reporter
+    // names them from the files. (The unwinder finds its tables without the
+    // loader's lock; the loader's own naming would wait for it.)
     void* frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
-    out.Text("backtrace:\n").Flush();
-    backtrace_symbols_fd(frames, count, fd);
+    ReadCrashCodeMappings();
+    out.Text("backtrace:\n");
+    for (int i = 0; i < count; ++i) {
+        out.Text("#").Decimal(i).Text(" ");
+        WriteCrashFrame(out, uintptr_t(frames[i]));
+        out.Text("\n");
+    }
+    WriteCrashCodeMappings(out);
 }
 
 }  // namespace

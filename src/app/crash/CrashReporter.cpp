@@ -83,7 +83,7 @@ int RunCrashReporter(int argc, char** argv)
         QCoreApplication app(argc, argv);
         EndLiveReport(hand_over->end);
         if (DumpWritten(kReporterFd))
-            AppendDemangledNames(QString::fromLocal8Bit(hand_over->dump_name), hand_over->report);
+            AppendFrameNames(QString::fromLocal8Bit(hand_over->dump_name), hand_over->report);
     }
     if (hand_over->screen_platform[0])
         ShowBox(argc, argv, *hand_over);

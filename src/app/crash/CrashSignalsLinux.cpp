@@ -14,8 +14,10 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/ucontext.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
@@ -25,6 +27,15 @@
 namespace {
 
 const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// How long the crashed thread waits to see the GUI thread stopped.
+const long kStopWaitMs = 200;
+
+// The GUI thread, and the signal that a crash on another thread sends it: a
+// real-time one that nothing else of the client or its libraries uses.
+pid_t gui_thread = 0;
+int stop_signal = 0;
+std::atomic_bool gui_thread_stopped{false};
 
 // The handler writes the dump and starts the reporter; the backtrace's
 // unwinding wants more than the usual few kilobytes. Reserved, not
@@ -58,6 +69,13 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
     report.instruction_address = context ? InstructionAddress(context) : 0;
     FillThread(report);
     ApplicationCrashHandler(report);
+}
+
+void OnStopSignal(int)
+{
+    gui_thread_stopped = true;
+    for (;;)
+        pause();
 }
 
 void CopyText(char* to, size_t size, const char* text)
@@ -117,6 +135,14 @@ void InstallCrashHandler(int argc, char** argv)
     for (int signal : kFatalSignals)
         sigaction(signal, &action, nullptr);
 
+    gui_thread = pid_t(syscall(SYS_gettid));
+    stop_signal = SIGRTMIN + 6;
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    stop.sa_flags = SA_ONSTACK;
+    sigfillset(&stop.sa_mask);
+    sigaction(stop_signal, &stop, nullptr);
+
     std::set_terminate(OnTerminate);
 }
 
@@ -124,4 +150,15 @@ void RestoreDefaultCrashSignals()
 {
     for (int signal : kFatalSignals)
         ::signal(signal, SIG_DFL);
+}
+
+void StopGuiThreadOnCrash()
+{
+    if (gui_thread == 0 || gui_thread == pid_t(syscall(SYS_gettid)))
+        return;
+    if (syscall(SYS_tgkill, getpid(), gui_thread, stop_signal) != 0)
+        return;
+    const timespec step{0, 1000 * 1000};
+    for (long waited = 0; waited < kStopWaitMs && !gui_thread_stopped.load(); ++waited)
+        nanosleep(&step, nullptr);
 }

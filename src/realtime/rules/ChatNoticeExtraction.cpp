@@ -15,6 +15,8 @@ VLNoticeMessage NoticeOf(int type, qint64 message_id, const comproto::MsgFandomM
     VLNoticeMessage notice;
     notice.message_type = type;
     notice.message_id = LowBits(message_id);
+    // What tells this item from another whose id has the same low bits.
+    notice.whole_message_id = message_id;
     notice.activity_id = LowBits(circle.activityid());
     notice.group_id = LowBits(circle.groupid());
     notice.message_from = LowBits(sender_id);

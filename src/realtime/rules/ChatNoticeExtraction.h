@@ -25,6 +25,7 @@ QVector<VLGroupMessagePair> ExtractCircleCounts(const comproto::ZEPMSG& received
 
 // The notices of the envelope, block by block: a mention notice for each circle
 // activity that refers to the user, then a notice for each circle comment, then
-// one for each circle like. Ids keep their low 32 bits; nothing is stored yet,
-// so every notice has row id 0 and is unread.
+// one for each circle like. Ids keep their low 32 bits, and the comment, like
+// or activity id is also kept whole; nothing is stored yet, so every notice
+// has row id 0 and is unread.
 QVector<VLNoticeMessage> ExtractNoticeMessages(const comproto::ZEPMSG& received);

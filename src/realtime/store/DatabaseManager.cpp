@@ -117,6 +117,7 @@ bool DatabaseManager::OpenFile()
 {
     unusable_reason_ = QStringLiteral("the database is not initialised");
     memory_.reset();
+    file_unreadable_ = false;
     if (!QSqlDatabase::contains(kDatabaseConnectionName))
         database_ = QSqlDatabase::addDatabase(SqlCipherDriverName(), kDatabaseConnectionName);
     else
@@ -145,8 +146,10 @@ bool DatabaseManager::OpenFile()
         database_.setPassword(password);
         if (!database_.open()) {
             reason = ErrorText(database_.lastError());
+            file_unreadable_ = true;
         } else if ((format = ReadStoreFormat(database_)) < 0) {
             reason = QStringLiteral("cannot read the database format");
+            file_unreadable_ = true;
         } else if (format > kCurrentStoreFormat) {
             reason =
                 QStringLiteral("the file has format %1, newer than format %2 of this program; left untouched")
@@ -156,6 +159,14 @@ bool DatabaseManager::OpenFile()
     }
     if (!reason.isEmpty()) {
         database_.close();
+        if (file_unreadable_) {
+            // Damaged, another program's or keyed with another password: kept
+            // as it is for whoever recovers it, and the list still shows what
+            // this run receives.
+            memory_ = std::make_unique<MemoryNoticeStore>();
+            reason += QStringLiteral(
+                "; the file is left as it is, and the notices of this run are kept in memory only");
+        }
         unusable_reason_ = reason;
         qCWarning(lcStore).noquote() << QStringLiteral("Can not open connection: ") + reason;
         return false;
@@ -233,11 +244,15 @@ bool DatabaseManager::InitDatabase()
         return false;
     };
     // Files of every format hold both tables; a missing one is made again.
-    if (!IsTableExist(kNoticeMessageTable) && !CreateNoticeMessageTable(kNoticeMessageTable))
+    const bool notice_table_made = !IsTableExist(kNoticeMessageTable);
+    if (notice_table_made && !CreateNoticeMessageTable(kNoticeMessageTable))
         return creation_failed(kNoticeMessageTable);
     if (!IsTableExist(kGroupMessageTable) && !CreateGroupMessageTable(kGroupMessageTable))
         return creation_failed(kGroupMessageTable);
-    if (format < kCurrentStoreFormat && !MigrateStore(database_, format)) {
+    // A notice table made anew has the first format's columns and indexes,
+    // whatever the file says; the steps find none of its rows to change.
+    const int migrate_from = notice_table_made ? 0 : format;
+    if (migrate_from < kCurrentStoreFormat && !MigrateStore(database_, migrate_from)) {
         qCWarning(lcStore).noquote() << QStringLiteral("cannot bring the database to its current format: ") +
                                             ErrorText(database_.lastError());
         return false;
@@ -295,6 +310,8 @@ void DatabaseManager::LoadAllNoticeMessage(int user_id, int page_index, int entr
 {
     if (memory_) {
         emit LoadAllNoticeMessageSucceedSignal(memory_->Page(user_id, page_index, entry_count));
+        if (file_unreadable_ && page_index == 0)
+            emit EarlierNoticesUnreadable();
         return;
     }
     QVector<VLNoticeMessage> notices;

@@ -20,8 +20,9 @@ class QThread;
 // thread, one at a time in the order emitted; results come back through the
 // SucceedSignal signals or SignalForwarder::ReceiveGroupMessages. The rows of
 // several users share one file, told apart by receiver_id. Where the file's
-// password lives in a secret store that does not answer, the run's notices
-// and counts are kept in memory instead (MemoryNoticeStore).
+// password lives in a secret store that does not answer, or the file cannot
+// be read, the run's notices and counts are kept in memory instead
+// (MemoryNoticeStore), and the file is left as it is.
 class DatabaseManager : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ signals:
     void LoadNoticeDisplayCacheSucceedSignal(int user_id, QVector<VLNoticeDisplayEntry> entries);
     void StoreNoticeDisplayEntrySignal(int user_id, VLNoticeDisplayEntry entry);
     void ClearNoticeDisplayCacheSignal(int user_id);
+    // The file could not be read (damaged, or not this store's): the pages
+    // hold this run's notices alone. Follows every answer to a first page.
+    void EarlierNoticesUnreadable();
 
 public slots:
     bool InitDatabase();
@@ -111,6 +115,7 @@ private:
     QString unusable_reason_;
     std::unique_ptr<QThread> thread_;
     // Serves every operation instead of the file when the file's password
-    // lives in a secret store that did not answer.
+    // lives in a secret store that did not answer, or the file cannot be read.
     std::unique_ptr<MemoryNoticeStore> memory_;
+    bool file_unreadable_ = false;
 };

@@ -46,38 +46,66 @@ QString ReplaceDisplayEntryStatement()
 
 namespace {
 
-// The columns that tell one user's notices apart, in the order of the index.
-const QString kNoticeKeyColumns =
+// The columns that told one user's notices apart in format 4, in the order
+// of its index: the comment, like or activity by the low 32 bits of its id.
+const QString kLowBitsNoticeKeyColumns =
     QStringLiteral("receiver_id, message_type, message_id, activity_id, message_from");
+// Those that tell them apart since, with that id whole.
+const QString kNoticeKeyColumns =
+    QStringLiteral("receiver_id, message_type, whole_message_id, activity_id, message_from");
+
+QString NoticeOnceIndexStatement(const QString& columns)
+{
+    return QStringLiteral("create unique index if not exists NoticeMessageOnce on ") + kNoticeMessageTable +
+           QLatin1Char('(') + columns + QLatin1Char(')');
+}
 
 }  // namespace
 
-QString CreateNoticeOnceIndexStatement()
-{
-    return QStringLiteral("create unique index if not exists NoticeMessageOnce on ") + kNoticeMessageTable +
-           QLatin1Char('(') + kNoticeKeyColumns + QLatin1Char(')');
-}
-
-QStringList FoldNoticeCopiesStatements()
+QStringList NoticeOnceByLowBitsStatements()
 {
     // The first row of each notice, and of those with copies, the first of
     // the ones a copy of which was read.
     const QString first_rows = QStringLiteral("select min(id) from ") + kNoticeMessageTable +
-                               QStringLiteral(" group by ") + kNoticeKeyColumns;
+                               QStringLiteral(" group by ") + kLowBitsNoticeKeyColumns;
     return {
         QStringLiteral("update ") + kNoticeMessageTable +
             QStringLiteral(" set read=1 where read=0 and id in (") + first_rows +
             QStringLiteral(" having count(*) > 1 and max(read) <> 0)"),
         QStringLiteral("delete from ") + kNoticeMessageTable + QStringLiteral(" where id not in (") +
             first_rows + QLatin1Char(')'),
+        NoticeOnceIndexStatement(kLowBitsNoticeKeyColumns),
     };
+}
+
+QString AddWholeMessageIdColumnStatement()
+{
+    return QStringLiteral("alter table ") + kNoticeMessageTable +
+           QStringLiteral(" add column whole_message_id integer");
+}
+
+QStringList WholeMessageIdStatements()
+{
+    return {
+        AddWholeMessageIdColumnStatement(),
+        // The best the rows know: exact for every id below 2^32.
+        QStringLiteral("update ") + kNoticeMessageTable +
+            QStringLiteral(" set whole_message_id = message_id & 4294967295"),
+        QStringLiteral("drop index if exists NoticeMessageOnce"),
+        CreateNoticeOnceIndexStatement(),
+    };
+}
+
+QString CreateNoticeOnceIndexStatement()
+{
+    return NoticeOnceIndexStatement(kNoticeKeyColumns);
 }
 
 QString FindNoticeStatement()
 {
     return QStringLiteral("select id from ") + kNoticeMessageTable +
            QStringLiteral(
-               " where receiver_id=? and message_type=? and message_id=? and activity_id=? and "
+               " where receiver_id=? and message_type=? and whole_message_id=? and activity_id=? and "
                "message_from=?");
 }
 
@@ -85,14 +113,14 @@ void BindNoticeKey(QSqlQuery& query, const VLNoticeMessage& notice, int user_id)
 {
     query.addBindValue(user_id);
     query.addBindValue(notice.message_type);
-    query.addBindValue(notice.message_id);
+    query.addBindValue(NoticeItemId(notice));
     query.addBindValue(notice.activity_id);
     query.addBindValue(notice.message_from);
 }
 
 bool IsSameNotice(const VLNoticeMessage& a, const VLNoticeMessage& b)
 {
-    return a.message_type == b.message_type && a.message_id == b.message_id &&
+    return a.message_type == b.message_type && NoticeItemId(a) == NoticeItemId(b) &&
            a.activity_id == b.activity_id && a.message_from == b.message_from;
 }
 
@@ -101,8 +129,8 @@ QString InsertNoticeStatement()
     return QStringLiteral("INSERT INTO ") + kNoticeMessageTable +
            QStringLiteral(
                " (message_type ,message_id ,activity_id ,group_id "
-               ",message_from ,message_text ,send_date ,read,receiver_id) "
-               "VALUES(?,?,?,?,?,?,?,?,?)");
+               ",message_from ,message_text ,send_date ,read,receiver_id,whole_message_id) "
+               "VALUES(?,?,?,?,?,?,?,?,?,?)");
 }
 
 void BindNoticeBatch(QSqlQuery& query, const VLNoticeMessage& notice, int user_id)
@@ -116,6 +144,7 @@ void BindNoticeBatch(QSqlQuery& query, const VLNoticeMessage& notice, int user_i
     query.addBindValue(QVariantList{notice.send_date});
     query.addBindValue(QVariantList{notice.read});
     query.addBindValue(QVariantList{user_id});
+    query.addBindValue(QVariantList{NoticeItemId(notice)});
 }
 
 QString NoticePageStatement(int user_id, int page_index, int entry_count)
@@ -138,5 +167,7 @@ VLNoticeMessage ReadNoticeRow(const QSqlQuery& query)
     notice.message_text = query.value(6).toString();
     notice.send_date = QDateTime::fromString(query.value(7).toString(), Qt::ISODateWithMs);
     notice.read = query.value(8).toInt() != 0;
+    // Column 9 is the receiver.
+    notice.whole_message_id = query.value(10).toLongLong();
     return notice;
 }

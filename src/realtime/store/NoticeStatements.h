@@ -24,22 +24,29 @@ QString ReplaceDisplayEntryStatement();
 
 // A notice is stored once per user: the server sends an envelope again when
 // its acknowledgement was lost, and its notices must not show or count
-// twice. A notice is told apart by its kind, its comment, like or activity
-// id, its activity and its sender, for its receiver; the unique index holds
-// these columns, and the store looks a notice up by them before it inserts.
+// twice. A notice is told apart by its kind, the whole id of its comment,
+// like or activity, its activity and its sender, for its receiver; the
+// unique index holds these columns, and the store looks a notice up by them
+// before it inserts.
 QString CreateNoticeOnceIndexStatement();
-// Statements that fold the copies of one notice that earlier releases stored
-// into its first row (read when any copy was), before the index is made.
-QStringList FoldNoticeCopiesStatements();
-// Five placeholders: the receiver, then the notice's kind, message id,
+// Format 4: the copies of one notice that earlier releases stored folded
+// into its first row (read when any copy was), and the index over the low
+// 32 bits of the item's id, which was all the rows held of it.
+QStringList NoticeOnceByLowBitsStatements();
+// Format 5: the item's whole id beside the low bits, which earlier rows
+// stand for, and the index over it instead of them. Ids that share their
+// low bits (comments 5 and 2^32 + 5) are two notices.
+QString AddWholeMessageIdColumnStatement();
+QStringList WholeMessageIdStatements();
+// Five placeholders: the receiver, then the notice's kind, whole item id,
 // activity and sender; yields the id of the stored notice.
 QString FindNoticeStatement();
 void BindNoticeKey(QSqlQuery& query, const VLNoticeMessage& notice, int user_id);
 // The same comparison in memory, for stores that keep no file.
 bool IsSameNotice(const VLNoticeMessage& a, const VLNoticeMessage& b);
 
-// Nine placeholders: the notice's fields from message_type to read, then the
-// receiver.
+// Ten placeholders: the notice's fields from message_type to read, the
+// receiver, then the whole item id.
 QString InsertNoticeStatement();
 // Binds a notice and its receiver to InsertNoticeStatement() as lists of one
 // element each, for QSqlQuery::execBatch.

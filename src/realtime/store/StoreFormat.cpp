@@ -37,13 +37,16 @@ bool MigrateStore(QSqlDatabase database, int format)
     }
     if (format < 3 && !query.exec(CreateDisplayTableStatement()))
         return false;
-    if (format < 4) {
-        for (const QString& statement : FoldNoticeCopiesStatements()) {
+    const auto run = [&query](const QStringList& statements) {
+        for (const QString& statement : statements) {
             if (!query.exec(statement))
                 return false;
         }
-        if (!query.exec(CreateNoticeOnceIndexStatement()))
-            return false;
-    }
+        return true;
+    };
+    if (format < 4 && !run(NoticeOnceByLowBitsStatements()))
+        return false;
+    if (format < 5 && !run(WholeMessageIdStatements()))
+        return false;
     return WriteStoreFormat(database, kCurrentStoreFormat) && transaction.Commit();
 }

@@ -15,7 +15,10 @@
 //   4: a notice is stored once per user (a unique index over what tells
 //      notices apart); the copies that earlier releases stored of a notice
 //      the server sent again are folded into its first row.
-constexpr int kCurrentStoreFormat = 4;
+//   5: the comment, like or activity id of a notice is kept whole beside the
+//      low 32 bits of the record's field, and the unique index holds it, so
+//      two comments whose ids share their low bits are two notices.
+constexpr int kCurrentStoreFormat = 5;
 
 // The file's format, or -1 when it cannot be read.
 int ReadStoreFormat(QSqlDatabase database);

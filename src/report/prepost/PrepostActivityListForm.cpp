@@ -9,6 +9,7 @@
 #include "model/VLPrepostReport.h"
 #include "network/NetworkManager.h"
 #include "network/ReplyRelease.h"
+#include "report/AbandonedLiveReport.h"
 #include "report/rules/DocumentChecksum.h"
 #include "report/rules/PrepostPages.h"
 #include "session/CurrentUserInfo.h"
@@ -253,16 +254,37 @@ void PrepostActivityListForm::OnGetAudioStreamAddressRequestFinished()
     }
     report_.audio_stream_address =
         QJsonDocument::fromJson(reply->readAll()).object().value(QLatin1String("source")).toString();
-    AwaitStep(Start::kLiveSwitch, NetworkManager::instance()->BeginReportLive(report_.id),
-              &PrepostActivityListForm::OnBeginReportLiveRequestFinished);
+    QNetworkReply* live_switch = NetworkManager::instance()->BeginReportLive(report_.id);
+    live_switches_.insert(report_.id, live_switch);
+    AwaitStep(Start::kLiveSwitch, live_switch, &PrepostActivityListForm::OnBeginReportLiveRequestFinished);
+}
+
+qint64 PrepostActivityListForm::TakeLiveSwitch(const QNetworkReply* reply)
+{
+    for (auto it = live_switches_.begin(); it != live_switches_.end(); ++it) {
+        if (it.value() == reply) {
+            const qint64 report = it.key();
+            live_switches_.erase(it);
+            return report;
+        }
+    }
+    return 0;
 }
 
 void PrepostActivityListForm::OnBeginReportLiveRequestFinished()
 {
-    const ReplyRelease reply = TakeStepReply(sender());
+    const ReplyRelease reply = TakeReply(sender());
     if (!reply)
         return;
+    const qint64 newest_switch_of = TakeLiveSwitch(reply.get());
     const bool live = reply->error() == QNetworkReply::NoError;
+    if (reply.get() != step_reply_) {
+        // Its start was given up: nobody runs the report it made live.
+        if (live && newest_switch_of != 0)
+            EndAbandonedLiveReport(newest_switch_of);
+        return;
+    }
+    step_reply_ = nullptr;
     EndStart();
     if (!live) {
         MessageBoxForm::PostToast(kTextRequestFailed);

@@ -4,6 +4,7 @@
 #include "model/VLReport.h"
 #include "network/ReplyRelease.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -19,7 +20,9 @@ class QNetworkReply;
 // the hand-over (BeginPrepostedReport). One start runs at a time: the start
 // button is disabled meanwhile, and answers that belong to no running step
 // are ignored, so a report is switched live and handed over once. Hiding
-// the list (the overlay closed, the composer opened) ends its start.
+// the list (the overlay closed, the composer opened) ends its start; a live
+// switch that answers after that made the report live for nobody, so it is
+// switched off again.
 class PrepostActivityListForm : public QWidget {
     Q_OBJECT
 
@@ -63,6 +66,10 @@ private:
     void AwaitStep(Start step, QNetworkReply* reply, void (PrepostActivityListForm::*slot)());
     // The answer of the step under way, or null (then the slot drops it).
     ReplyRelease TakeStepReply(QObject* sender);
+    // The report whose newest live switch the reply is, forgotten now; 0 when
+    // a later start of that report has asked for a switch of its own, whose
+    // answer then decides what becomes of the report.
+    qint64 TakeLiveSwitch(const QNetworkReply* reply);
 
     QPushButton* close_button_ = nullptr;
     QWidget* list_container_ = nullptr;
@@ -76,6 +83,8 @@ private:
     // for another.
     quint64 start_number_ = 0;
     QPointer<QNetworkReply> step_reply_;
+    // The newest live switch asked for each report, until it answers.
+    QHash<qint64, QPointer<QNetworkReply>> live_switches_;
     // The list request whose answer the list shows; older ones are ignored.
     QPointer<QNetworkReply> list_reply_;
 };

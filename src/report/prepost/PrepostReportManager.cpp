@@ -1,5 +1,6 @@
 #include "PrepostReportManager.h"
 
+#include "common/DocumentSettings.h"
 #include "common/Logging.h"
 #include "common/ServerSettings.h"
 #include "common/WorkerThread.h"
@@ -31,6 +32,18 @@ std::atomic<PrepostReportManager*> made_manager{nullptr};
 int PageCountOf(const VLReport& report)
 {
     return static_cast<int>(qBound<qint64>(0, report.pageCount, INT_MAX));
+}
+
+// The server's page count sizes every loop over the pages: one past the bound
+// of a report document is refused, as a local document of as many pages is.
+bool HasTooManyPages(const VLReport& report)
+{
+    const int page_count_bound = DocumentSettings::PageCountBound();
+    if (report.pageCount <= page_count_bound)
+        return false;
+    qCWarning(lcReport) << "report" << report.id << "has" << report.pageCount << "pages, more than the"
+                        << page_count_bound << "a report may have: it is refused";
+    return true;
 }
 
 }  // namespace
@@ -185,6 +198,8 @@ void PrepostReportManager::OnGetActivityInfoRequestFinished(bool ok, const QByte
 
 void PrepostReportManager::ProcessReportFile(VLReport report)
 {
+    if (HasTooManyPages(report))
+        return;
     const QString folder = PageFolderOf(report);
     if (folder.isEmpty())
         return;
@@ -225,6 +240,13 @@ void PrepostReportManager::CheckReportFile(VLReport report)
     check_map_.clear();
     check_failed_ = false;
     check_refused_ = false;
+    if (HasTooManyPages(report)) {
+        // Fetching its pages again would not make it fewer: no retry.
+        check_refused_ = true;
+        pending_pages_ = 1;
+        SettleCheckedPage(false);
+        return;
+    }
     const int pages = PageCountOf(report);
     pending_pages_ = pages;
     const QString folder = PageFolderOf(report);

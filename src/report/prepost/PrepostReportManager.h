@@ -22,7 +22,8 @@ class QThread;
 // once. Right after login it fetches the list of the user's pre-posted
 // reports and downloads and renders every missing page; before a report
 // starts, the pre-posted list asks for a check of its pages and gets
-// CheckReportFileDone.
+// CheckReportFileDone. A report whose page count passes the bound of a report
+// document ("documents/page_count_bound") is neither fetched nor checked.
 //
 // The manager lives on a thread of its own, where the rendering runs. Other
 // threads reach it only through its two ...Signal signals; the API client and
@@ -46,8 +47,9 @@ signals:
     // could not be fetched or made, or the report names no page.
     void CheckReportFileDone(bool is_done);
     // In place of CheckReportFileDone(false) when a page was refused as
-    // needing more memory or time than a document may take: fetching it
-    // again makes nothing.
+    // needing more memory or time than a document may take, or the report
+    // has more pages than a report document may have: fetching it again
+    // makes nothing.
     void CheckReportFileRefused();
 
 public slots:

@@ -792,7 +792,8 @@ QVector<AnimationSpec> Animations()
     voice.frame_count = 3;
     voice.delay_ms = 300;
     voice.paint = [](QImage& image, int frame) {
-        image.fill(Qt::white);
+        // The strip has no background of its own: the card's grey shows.
+        image.fill(QColor(0xF5, 0xF5, 0xF5));
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         GlyphIn(p, QRectF(QPointF(0, 0), QSizeF(image.size())), 1.0,

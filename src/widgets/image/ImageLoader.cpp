@@ -4,6 +4,7 @@
 #include "network/RefusedReply.h"
 #include "network/RemoteFileUrl.h"
 #include "widgets/image/ImageDiskCache.h"
+#include "widgets/image/LoadWhenInView.h"
 
 #include <QAbstractButton>
 #include <QFutureWatcher>
@@ -16,6 +17,8 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 ImageLoader* ImageLoader::instance()
 {
@@ -114,16 +117,21 @@ void ImageLoader::LoadScaledImage(QLabel* label, const QString& url)
     Start(load);
 }
 
-QObject* ImageLoader::Widget(const Load& load)
+QWidget* ImageLoader::Widget(const Load& load)
 {
     if (load.label)
         return load.label.data();
     return load.button.data();
 }
 
+QString ImageLoader::HostOf(const QUrl& url)
+{
+    return url.host() + QLatin1Char(':') + QString::number(url.port(443));
+}
+
 void ImageLoader::Start(Load load)
 {
-    QObject* widget = Widget(load);
+    QWidget* widget = Widget(load);
     // This load is the widget's latest: an earlier one still in flight will
     // not show in it.
     load.ticket = ++next_ticket_;
@@ -140,14 +148,64 @@ void ImageLoader::Start(Load load)
     if (!IsRemoteFileUrl(QUrl(load.request_url)))
         return;
 
-    QNetworkReply* reply = pending_.value(load.request_url);
-    if (!reply) {
-        reply = GetImage(load.request_url, QSize());
-        pending_.insert(load.request_url, reply);
-        QObject::connect(reply, &QNetworkReply::finished, network_access_manager_,
-                         [this, reply] { Finish(reply); });
+    if (QNetworkReply* reply = pending_.value(load.request_url)) {
+        waiting_[reply].append(load);
+        return;
     }
-    waiting_[reply].append(load);
+    const QString host = HostOf(QUrl(load.request_url));
+    auto queued = queued_.find(load.request_url);
+    if (queued == queued_.end()) {
+        if (in_flight_.value(host) < kRequestsPerHost) {
+            Send(load.request_url, {load});
+            return;
+        }
+        queue_[host].append(load.request_url);
+        queued = queued_.insert(load.request_url, {});
+    }
+    queued->append(load);
+    // Pictures in view go first; the loader may be gone by then (a test's
+    // second start).
+    const QPointer<QNetworkAccessManager> alive(network_access_manager_);
+    LoadWhenInView(widget, [this, alive, url = load.request_url] {
+        if (alive)
+            Promote(url);
+    });
+}
+
+void ImageLoader::Send(const QString& request_url, const QVector<Load>& loads)
+{
+    QNetworkReply* reply = GetImage(request_url, QSize());
+    pending_.insert(request_url, reply);
+    waiting_.insert(reply, loads);
+    ++in_flight_[HostOf(QUrl(request_url))];
+    QObject::connect(reply, &QNetworkReply::finished, network_access_manager_,
+                     [this, reply] { Finish(reply); });
+}
+
+void ImageLoader::SendWaiting(const QString& host)
+{
+    auto queue = queue_.find(host);
+    while (queue != queue_.end() && !queue->isEmpty() && in_flight_.value(host) < kRequestsPerHost) {
+        const QString request_url = queue->takeFirst();
+        QVector<Load> loads = queued_.take(request_url);
+        // Widgets that went, or want another picture now, need nothing.
+        loads.erase(
+            std::remove_if(loads.begin(), loads.end(), [this](const Load& load) { return !IsCurrent(load); }),
+            loads.end());
+        if (!loads.isEmpty())
+            Send(request_url, loads);
+    }
+    if (queue != queue_.end() && queue->isEmpty())
+        queue_.erase(queue);
+}
+
+void ImageLoader::Promote(const QString& request_url)
+{
+    if (!queued_.contains(request_url))
+        return;
+    QVector<QString>& queue = queue_[HostOf(QUrl(request_url))];
+    queue.removeOne(request_url);
+    queue.prepend(request_url);
 }
 
 void ImageLoader::Finish(QNetworkReply* reply)
@@ -155,6 +213,10 @@ void ImageLoader::Finish(QNetworkReply* reply)
     const QVector<Load> loads = waiting_.take(reply);
     if (!loads.isEmpty() && pending_.value(loads.first().request_url) == reply)
         pending_.remove(loads.first().request_url);
+    const QString host = HostOf(reply->request().url());
+    if (--in_flight_[host] <= 0)
+        in_flight_.remove(host);
+    SendWaiting(host);
     const QByteArray data = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     reply->deleteLater();
     // A failed or empty download shows nothing: each widget keeps what it showed.

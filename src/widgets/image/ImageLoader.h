@@ -15,6 +15,8 @@ class QNetworkDiskCache;
 class QNetworkReply;
 class QObject;
 class QPixmap;
+class QUrl;
+class QWidget;
 
 // Shows remote images in labels and button icons. It asks the storage
 // service for a copy scaled to the widget (the image-view URL suffix), keeps
@@ -25,9 +27,16 @@ class QPixmap;
 // through a guarded pointer, and only a widget's latest load may show in it:
 // a widget destroyed while loading is never touched, nor is another widget
 // made later at its address. Only https addresses are fetched. GUI thread only.
+//
+// A feed asks for all its pictures as its cards are made. At most
+// kRequestsPerHost requests of a host are in flight; the rest wait in order,
+// a picture whose widget is painted in view goes to the front, and one whose
+// widgets are gone or want another picture by then is never fetched.
 class ImageLoader {
 public:
     static constexpr qint64 kDefaultCacheBytes = 1073741824;  // 1 GiB
+    // As many as the network access manager opens connections to one host.
+    static constexpr int kRequestsPerHost = 6;
 
     static ImageLoader* instance();
 
@@ -55,8 +64,8 @@ public:
     void LoadScaledImage(QLabel* label, const QString& url);
 
     QNetworkDiskCache* disk_cache() const { return disk_cache_; }
-    // Requests and decodes still in flight.
-    int PendingRequestCount() const { return pending_.size() + decodes_; }
+    // Requests waiting, requests and decodes in flight.
+    int PendingRequestCount() const { return queued_.size() + pending_.size() + decodes_; }
 
 private:
     struct Load {
@@ -69,20 +78,33 @@ private:
     };
 
     static Load PlainOrRound(bool round, const QString& request_url, const QSize& size);
+    // What the per-host bound counts by.
+    static QString HostOf(const QUrl& url);
     void Start(Load load);
+    // Sends the request for these loads.
+    void Send(const QString& request_url, const QVector<Load>& loads);
+    // Sends what waits for the host while it has room.
+    void SendWaiting(const QString& host);
+    // Moves a waiting request to the front of its host's queue.
+    void Promote(const QString& request_url);
     void Finish(QNetworkReply* reply);
     void Decode(const QByteArray& data, const QVector<Load>& loads);
     // True when the load's widget still exists and this is its latest load.
     bool IsCurrent(const Load& load) const;
     // Shows the pixmap in the widget of a current load, which then waits no more.
     void Show(const Load& load, const QPixmap& pixmap);
-    static QObject* Widget(const Load& load);
+    static QWidget* Widget(const Load& load);
 
     QNetworkAccessManager* network_access_manager_ = nullptr;
     QNetworkDiskCache* disk_cache_ = nullptr;
     // The reply in flight for each request URL, and the loads waiting for it.
     QHash<QString, QNetworkReply*> pending_;
     QHash<QNetworkReply*, QVector<Load>> waiting_;
+    // Per host the requests not sent yet, in the order they go; the loads
+    // each one will serve; the requests in flight.
+    QHash<QString, QVector<QString>> queue_;
+    QHash<QString, QVector<Load>> queued_;
+    QHash<QString, int> in_flight_;
     // The latest load of each widget that still waits (0 once it showed); the
     // entry goes with the widget.
     QHash<const QObject*, quint64> current_;

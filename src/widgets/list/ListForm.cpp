@@ -3,6 +3,7 @@
 #include "common/Logging.h"
 #include "widgets/list/ListFormItemWidget.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 ListForm::ListForm(QWidget* parent) : QScrollArea(parent)
@@ -24,22 +25,96 @@ ListForm::ListForm(QWidget* parent) : QScrollArea(parent)
 
 void ListForm::AddItemWidget(ListFormItemWidget* row, int stretch, Qt::Alignment alignment)
 {
-    list_form_layout_->insertWidget(item_widget_list_.size(), row, stretch, alignment);
-    item_widget_list_.append(row);
-    connect(row, &ListFormItemWidget::clicked, this, &ListForm::OnItemWidgetClicked);
-    connect(row, &ListFormItemWidget::DeletCurrentItem, this, &ListForm::OnDeletCurrentItem);
-    SelectFirstStickyRow(row);
+    InsertItemWidget(item_widget_list_.size(), row, stretch, alignment);
 }
 
 void ListForm::InsertItemWidget(int index, ListFormItemWidget* row, int stretch, Qt::Alignment alignment)
 {
     index = qBound(0, index, item_widget_list_.size());
-    list_form_layout_->insertWidget(index, row, stretch, alignment);
+    int position = index;
+    QBoxLayout* layout = LayoutAt(index, &position);
+    layout->insertWidget(position, row, stretch, alignment);
     item_widget_list_.insert(index, row);
+    ConnectRow(row);
+    SelectFirstStickyRow(row);
+}
+
+void ListForm::InsertItemWidgets(int index, const QList<ListFormItemWidget*>& rows, Qt::Alignment alignment)
+{
+    if (rows.isEmpty()) {
+        return;
+    }
+    index = qBound(0, index, item_widget_list_.size());
+    int position = index;
+    if (LayoutAt(index, &position) != list_form_layout_) {
+        // Within another box: one at a time.
+        for (int i = 0; i < rows.size(); ++i) {
+            InsertItemWidget(index + i, rows.at(i), 0, alignment);
+        }
+        return;
+    }
+    // Filled while hidden, then shown once with all its rows: a row shown on
+    // its own would make Qt look for the widget under the pointer each time.
+    auto* box = new QWidget(list_form_widget_);
+    box->setObjectName(QStringLiteral("list_form_row_box_"));
+    auto* box_layout = new QVBoxLayout(box);
+    box_layout->setContentsMargins(0, 0, 0, 0);
+    box_layout->setSpacing(list_form_layout_->spacing());
+    for (ListFormItemWidget* row : rows) {
+        box_layout->addWidget(row, 0, alignment);
+        ConnectRow(row);
+    }
+    list_form_layout_->insertWidget(position, box);
+    ++row_boxes_;
+    QList<ListFormItemWidget*> listed = item_widget_list_.mid(0, index);
+    listed.append(rows);
+    listed.append(item_widget_list_.mid(index));
+    item_widget_list_.swap(listed);
+    SelectFirstStickyRow(rows.first());
+    box->show();
+}
+
+void ListForm::ConnectRow(ListFormItemWidget* row)
+{
     connect(row, &ListFormItemWidget::clicked, this, &ListForm::OnItemWidgetClicked);
     // Every row may ask for its own removal, however it joined the list.
     connect(row, &ListFormItemWidget::DeletCurrentItem, this, &ListForm::OnDeletCurrentItem);
-    SelectFirstStickyRow(row);
+}
+
+QWidget* ListForm::BoxOf(const ListFormItemWidget* row) const
+{
+    QWidget* parent = row->parentWidget();
+    return parent && parent != list_form_widget_ ? parent : nullptr;
+}
+
+QBoxLayout* ListForm::LayoutAt(int index, int* position) const
+{
+    // Without boxes a row's place in the layout is its place in the list
+    // (an owner may have put a widget of its own before the rows).
+    if (row_boxes_ == 0) {
+        *position = index;
+        return list_form_layout_;
+    }
+    if (index < item_widget_list_.size()) {
+        const ListFormItemWidget* row = item_widget_list_.at(index);
+        if (QWidget* box = BoxOf(row)) {
+            auto* layout = static_cast<QBoxLayout*>(box->layout());
+            *position = layout->indexOf(const_cast<ListFormItemWidget*>(row));
+            return layout;
+        }
+    }
+    // Each box before the index takes one place however many rows it holds.
+    int place = index;
+    const QWidget* last_box = nullptr;
+    for (int i = 0; i < index; ++i) {
+        const QWidget* box = BoxOf(item_widget_list_.at(i));
+        if (box) {
+            place -= box == last_box ? 1 : 0;
+            last_box = box;
+        }
+    }
+    *position = place;
+    return list_form_layout_;
 }
 
 void ListForm::SelectFirstStickyRow(ListFormItemWidget* row)
@@ -54,7 +129,17 @@ void ListForm::SelectFirstStickyRow(ListFormItemWidget* row)
 
 void ListForm::DiscardRow(ListFormItemWidget* row)
 {
-    list_form_layout_->removeWidget(row);
+    if (QWidget* box = BoxOf(row)) {
+        box->layout()->removeWidget(row);
+        if (box->layout()->count() == 0) {
+            list_form_layout_->removeWidget(box);
+            --row_boxes_;
+            box->hide();
+            box->deleteLater();
+        }
+    } else {
+        list_form_layout_->removeWidget(row);
+    }
     item_widget_list_.removeAll(row);
     selected_item_widget_list_.removeAll(row);
     if (latest_selected_widget_ == row) {
@@ -76,13 +161,48 @@ void ListForm::RemoveItemWidget(ListFormItemWidget* row)
 void ListForm::Clear()
 {
     const QList<ListFormItemWidget*> rows = item_widget_list_;
-    for (ListFormItemWidget* row : rows) {
-        DiscardRow(row);
+    if (row_boxes_ == 0) {
+        for (ListFormItemWidget* row : rows) {
+            DiscardRow(row);
+        }
+    } else {
+        // Rows in boxes go with their boxes, all at once.
+        QList<QWidget*> boxes;
+        for (ListFormItemWidget* row : rows) {
+            row->disconnect(this);
+            if (QWidget* box = BoxOf(row)) {
+                if (boxes.isEmpty() || boxes.last() != box) {
+                    boxes.append(box);
+                }
+            } else {
+                list_form_layout_->removeWidget(row);
+                row->hide();
+                row->deleteLater();
+            }
+        }
+        for (QWidget* box : qAsConst(boxes)) {
+            list_form_layout_->removeWidget(box);
+            box->hide();
+            box->deleteLater();
+        }
+        row_boxes_ = 0;
     }
     item_widget_list_.clear();
     selected_item_widget_list_.clear();
     latest_selected_widget_ = nullptr;
+    if (!isVisible())
+        ScrollToTopWhileHidden();
     emit NoneSelected();
+}
+
+void ListForm::ScrollToTopWhileHidden()
+{
+    // A hidden list lays nothing out until it shows again, so its scroll range
+    // and position would outlive its rows: it would reopen where the old rows
+    // ended, and a scroll to the end there would change no value.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    list_form_widget_->resize(list_form_widget_->width(), 0);
 }
 
 void ListForm::SetCurrentRow(int row)
@@ -186,6 +306,15 @@ void ListForm::enterEvent(QEvent* event)
 {
     emit MouseEnter();
     QScrollArea::enterEvent(event);
+}
+
+void ListForm::hideEvent(QHideEvent* event)
+{
+    // Emptied just before it hides (a visit that ends as it closes), the list
+    // has not laid out since; rows added before it shows again are new ones.
+    if (item_widget_list_.isEmpty())
+        ScrollToTopWhileHidden();
+    QScrollArea::hideEvent(event);
 }
 
 void ListForm::leaveEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QScrollArea>
 
+class QBoxLayout;
 class QVBoxLayout;
 class ListFormItemWidget;
 
@@ -18,6 +19,11 @@ public:
     void AddItemWidget(ListFormItemWidget* row, int stretch = 0, Qt::Alignment alignment = Qt::Alignment());
     void InsertItemWidget(int index, ListFormItemWidget* row, int stretch = 0,
                           Qt::Alignment alignment = Qt::Alignment());
+    // Inserts rows at `index` in one go, for lists of thousands: they share
+    // a box of their own, laid out and shown once, so that what adding them
+    // costs does not grow with the rows already listed.
+    void InsertItemWidgets(int index, const QList<ListFormItemWidget*>& rows,
+                           Qt::Alignment alignment = Qt::Alignment());
     void RemoveItemWidget(ListFormItemWidget* row);
     void Clear();
     // -1 deselects the current row silently (it stays recorded).
@@ -52,11 +58,23 @@ public slots:
 protected:
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // A list emptied while hidden opens at its top.
+    void ScrollToTopWhileHidden();
     void SelectFirstStickyRow(ListFormItemWidget* row);
+    void ConnectRow(ListFormItemWidget* row);
+    // Where a row inserted at `index` goes: the box of the row now there
+    // when that row shares one, else the list's own layout.
+    QBoxLayout* LayoutAt(int index, int* position) const;
+    // The box a row shares with others, or null.
+    QWidget* BoxOf(const ListFormItemWidget* row) const;
     // Takes the row out of the layout and both lists, forgets it as current
     // row and deletes it once control is back in the event loop, so a row may
     // ask for its own removal from one of its handlers.
     void DiscardRow(ListFormItemWidget* row);
+
+    // How many boxes of rows the list holds.
+    int row_boxes_ = 0;
 };

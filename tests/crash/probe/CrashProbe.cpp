@@ -2,7 +2,8 @@
 // A kind ending in "-thread" crashes on a worker, one ending in "-nested" in
 // an event loop nested in the GUI thread's. Right before the crash another
 // thread takes a lock for good: "allocator" glibc's main arena, "events" the
-// GUI thread's posted-event list (exit code 4 where it cannot). With "live" it
+// GUI thread's posted-event list, "loader" the dynamic loader's (a dlopen()
+// whose library's constructor never returns) (exit code 4 where it cannot). With "live" it
 // first begins a voice report with voice on the voice report form, as the
 // pre-posted report list begins one, with a session for the API server of
 // the settings: the form pushes the voice with ffmpeg to
@@ -182,6 +183,8 @@ int main(int argc, char** argv)
         }
         if (held == "events")
             app.HoldPostedEventLock();
+        if (held == "loader")
+            HoldLoaderLock(VL_BLOCKING_LIBRARY);
         if (kind.endsWith("-thread")) {
             std::thread(crash).detach();
         } else if (kind.endsWith("-nested")) {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <semaphore.h>
 #include <unistd.h>
@@ -35,6 +36,19 @@ ssize_t NeverDrains(void*, const char*, size_t)
 }
 
 }  // namespace
+
+// Called by the blocking library's constructor, inside dlopen().
+extern "C" __attribute__((visibility("default"))) void ProbeLoaderLockHeld()
+{
+    BlockForGood();
+}
+
+void HoldLoaderLock(const char* library)
+{
+    sem_init(&held, 0, 0);
+    std::thread([library] { dlopen(library, RTLD_NOW); }).detach();
+    WaitHeld();
+}
 
 bool HoldAllocatorLock()
 {

@@ -10,6 +10,11 @@
 // False where the allocator is not glibc's (under AddressSanitizer).
 bool HoldAllocatorLock();
 
+// The dynamic loader's lock: a dlopen() of `library`, whose constructor
+// never returns (BlockingConstructor.cpp), as a plugin, libmpv or libcurl
+// are opened on first use while another thread may crash.
+void HoldLoaderLock(const char* library);
+
 // The probe's application object: a post to an object that already has a
 // post waiting makes Qt ask the application to compress the two while it holds
 // the GUI thread's list of posted events. One post of the kind below holds it.

@@ -79,7 +79,11 @@ function createRequestHandler(ctx) {
       if (!reply && ctx.demo) reply = ctx.demo.handle(request);
       if (!reply) reply = NOT_FOUND;
 
-      if (reply.hang) return;  // never answered: the client's own timeout or abort ends it
+      if (reply.hang) {
+        // Not answered until a test releases it: the client's own timeout or abort ends it.
+        ctx.replies.hold(req.method, path, () => send(res, req, reply));
+        return;
+      }
       if (reply.delay_ms > 0) setTimeout(() => send(res, req, reply), reply.delay_ms);
       else send(res, req, reply);
     });

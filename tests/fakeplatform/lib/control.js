@@ -102,6 +102,10 @@ function createControlServer(ctx) {
       }
       return { ok: true };
     }],
+    ['POST', /^\/replies\/release$/, (m, q, body) => {
+      need(typeof body.path === 'string', '"path" is needed');
+      return { released: ctx.replies.release(body.method, body.path) };
+    }],
     ['GET', /^\/replies$/, () => ctx.replies.list()],
     ['DELETE', /^\/replies$/, () => { ctx.replies.clear(); return { ok: true }; }],
 

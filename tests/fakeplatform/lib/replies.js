@@ -6,6 +6,8 @@
 class ReplyTable {
   constructor() {
     this.byKey = new Map();
+    // Requests a hanging reply holds, by method and path: their answers.
+    this.held = new Map();
   }
 
   static key(method, path) {
@@ -33,6 +35,7 @@ class ReplyTable {
 
   clear() {
     this.byKey.clear();
+    this.held.clear();  // left hanging
   }
 
   // Takes the reply for a request, counting down a limited one.
@@ -45,6 +48,22 @@ class ReplyTable {
       return reply;
     }
     return null;
+  }
+
+  hold(method, path, answer) {
+    const key = ReplyTable.key(method, path);
+    if (!this.held.has(key)) this.held.set(key, []);
+    this.held.get(key).push(answer);
+  }
+
+  // Answers the requests held for the method and path (with the hanging
+  // reply's status, headers and body); returns how many there were.
+  release(method, path) {
+    const key = ReplyTable.key(method, path);
+    const answers = this.held.get(key) || [];
+    this.held.delete(key);
+    for (const answer of answers) answer();
+    return answers.length;
   }
 
   list() {

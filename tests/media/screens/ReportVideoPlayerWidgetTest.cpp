@@ -40,6 +40,16 @@ MpvObject* PlayerOf(VideoFullScreenForm* form)
     return form->video_base_form_->mpv_object_;
 }
 
+// Waits for the player's own report that it is paused or plays, which is
+// what sets the play button: a click toggles the button at once, and a
+// pause that follows a play before the player reported it leaves the player
+// nothing to report. `reports` spies on MpvObject::pausedChanged.
+bool ReportsPaused(const QSignalSpy& reports, bool paused)
+{
+    return QTest::qWaitFor([&] { return !reports.isEmpty() && reports.last().at(0).toBool() == paused; },
+                           kWait);
+}
+
 // The main window on one screen, with the report's video player inside, as
 // the report control form sets it up.
 struct ReportScene {
@@ -135,16 +145,19 @@ void ReportVideoPlayerWidgetTest::CopiesOnTheOtherScreens()
     QTRY_VERIFY_WITH_TIMEOUT(!scene.play_button()->isChecked(), kWait);
     QVERIFY(scene.AllPaused(true));
 
+    QSignalSpy reports(scene.embedded(), &MpvObject::pausedChanged);
     QTest::mouseClick(scene.play_button(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(scene.AllPaused(false), kWait);
-    QTRY_VERIFY(scene.play_button()->isChecked());
+    QVERIFY(ReportsPaused(reports, false));
+    QVERIFY(scene.play_button()->isChecked());
     // A click on a copy's picture pauses them all.
     if (!forms.isEmpty())
         emit forms.first()->VideoScreenClicked();
     else
         emit scene.player->video_base_form_->VideoScreenClicked();
     QTRY_VERIFY_WITH_TIMEOUT(scene.AllPaused(true), kWait);
-    QTRY_VERIFY(!scene.play_button()->isChecked());
+    QVERIFY(ReportsPaused(reports, true));
+    QVERIFY(!scene.play_button()->isChecked());
 
     // The presenter drags the slider to 90 s: the audience copies follow.
     scene.player->video_base_form_->OnSliderMoved(90);
@@ -235,10 +248,13 @@ void ReportVideoPlayerWidgetTest::EndOfVideoRewindsEveryCopy()
 {
     ReportScene scene(0, short_clip_);
     QTRY_VERIFY_WITH_TIMEOUT(!scene.play_button()->isChecked(), kWait);
+    QSignalSpy reports(scene.embedded(), &MpvObject::pausedChanged);
     QTest::mouseClick(scene.play_button(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(scene.play_button()->isChecked(), kWait);
+    QVERIFY(ReportsPaused(reports, false));
+    QVERIFY(scene.play_button()->isChecked());
     // Played to the end, everything waits paused at the start.
-    QTRY_VERIFY_WITH_TIMEOUT(!scene.play_button()->isChecked(), kWait);
+    QVERIFY(ReportsPaused(reports, true));
+    QVERIFY(!scene.play_button()->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(scene.AllPaused(true), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(Time(scene.embedded()) < 0.05, kWait);
     for (MpvObject* copy : scene.copies())

@@ -1,0 +1,183 @@
+#include "QuitProcessTest.h"
+
+#include "ClientPlatform.h"
+#include "FakePlatform.h"
+#include "ScopedSetting.h"
+#include "common/MetaTypes.h"
+#include "common/constants/AppConstants.h"
+#include "session/SecretStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const int kDemoUserId = 1001;
+// Bounds a probe's start, its automatic login and its end; far longer than
+// the quit's own bound of the first case.
+const int kWaitMs = 60000;
+const QString kUploadPath = QStringLiteral("/upload/");
+const char kHidden[] = "probe: the main window hid";
+const char kWaiting[] = "quitting: waiting at most";
+const char kLeftRunning[] = "quitting without the uploads still running";
+// The upload's own end, stored or failed (QiniuUploadHelper's log lines).
+const char kUploadEnded[] = "上传文件";
+const char kWaitsForTheEnd[] = "holds the lock without listening";
+
+}  // namespace
+
+QuitProcessTest::QuitProcessTest() = default;
+QuitProcessTest::~QuitProcessTest() = default;
+
+void QuitProcessTest::initTestCase()
+{
+    // The secrets stay in the settings, where the probe finds them.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The settings hold the client's records, which this program reads too.
+    RegisterMetaTypes();
+    vltest::FakePlatform::Options options;
+    options.demo = true;
+    platform_ = std::make_unique<vltest::FakePlatform>(options);
+    QVERIFY(platform_->Start());
+}
+
+void QuitProcessTest::cleanupTestCase()
+{
+    platform_.reset();
+}
+
+void QuitProcessTest::init()
+{
+    platform_->Reset();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // The user's own runtime folder, where the instance listens and locks.
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("runtime")));
+    QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A saved session that logs in by itself.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
+    settings.beginGroup(QStringLiteral("userinfo"));
+    settings.setValue(QStringLiteral("id"), kDemoUserId);
+    settings.setValue(QStringLiteral("expiration_date"), QDateTime::currentDateTime().addDays(3));
+    secret_store::Write(settings, QStringLiteral("sessionid"), vltest::DemoSessionId(kDemoUserId));
+    secret_store::Write(settings, QStringLiteral("csrftoken"), QStringLiteral("saved-csrf-token"));
+}
+
+void QuitProcessTest::cleanup()
+{
+    for (Probe* probe : {&first_, &second_}) {
+        if (probe->process) {
+            probe->process->kill();
+            probe->process->waitForFinished(kWaitMs);
+        }
+        probe->process.reset();
+        probe->errors.clear();
+    }
+    dir_.reset();
+}
+
+void QuitProcessTest::StartProbe(Probe& probe, bool upload)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("VL_PROBE_LOG"), dir_->filePath(QStringLiteral("events.log")));
+    if (upload)
+        environment.insert(QStringLiteral("VL_QUIT_PROBE_UPLOAD"), QStringLiteral("1"));
+    probe.process = std::make_unique<QProcess>();
+    probe.process->setProcessEnvironment(environment);
+    probe.process->setWorkingDirectory(dir_->path());
+    probe.process->setStandardOutputFile(QProcess::nullDevice());
+    QProcess* process = probe.process.get();
+    connect(process, &QProcess::readyReadStandardError, this,
+            [&probe, process] { probe.errors += process->readAllStandardError(); });
+    process->start(QStringLiteral(VL_QUIT_PROBE), QStringList());
+    QVERIFY(process->waitForStarted(kWaitMs));
+}
+
+QList<QByteArray> QuitProcessTest::Events(qint64 pid) const
+{
+    QList<QByteArray> events;
+    QFile file(dir_->filePath(QStringLiteral("events.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return events;
+    const QByteArray prefix = QByteArray::number(pid) + ' ';
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            events.append(line.mid(prefix.size()));
+    }
+    return events;
+}
+
+void QuitProcessTest::HoldUploads()
+{
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("POST")},
+                                   {QStringLiteral("path"), kUploadPath},
+                                   {QStringLiteral("hang"), true},
+                                   {QStringLiteral("json"),
+                                    QJsonObject{{QStringLiteral("hash"), QStringLiteral("FqQuitProbe")},
+                                                {QStringLiteral("key"), QStringLiteral("quit-probe.jpg")}}}});
+}
+
+void QuitProcessTest::ConfirmedQuitHidesTheWindowAndEndsWithinTheBound()
+{
+    HoldUploads();
+    const vltest::ScopedSetting wait(QStringLiteral("shutdown/upload_wait_ms"), 2000);
+    // The upload cannot end by itself while the test runs.
+    const vltest::ScopedSetting idle(QStringLiteral("network/idle_bound_ms"), 600000);
+    StartProbe(first_, true);
+    QTRY_VERIFY_WITH_TIMEOUT(Events(first_.process->processId()).contains("quit-confirmed"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform_->Requests(kUploadPath).isEmpty(), kWaitMs);
+
+    QVERIFY(first_.process->waitForFinished(kWaitMs));
+    first_.errors += first_.process->readAllStandardError();
+    QCOMPARE(first_.process->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(first_.process->exitCode() == 0, first_.errors.constData());
+    // Hidden first, then the bounded wait, which the upload outlasted.
+    const int hidden = first_.errors.indexOf(kHidden);
+    QVERIFY2(hidden >= 0 && hidden < first_.errors.indexOf(kWaiting), first_.errors.constData());
+    QVERIFY2(first_.errors.contains(kLeftRunning), first_.errors.constData());
+    QVERIFY2(!first_.errors.contains(kUploadEnded), first_.errors.constData());
+}
+
+void QuitProcessTest::SecondStartDuringTheWaitOpensItsWindowOnceTheFirstEnded()
+{
+    HoldUploads();
+    // The first waits for its upload, which the test lets go once the second
+    // start is waiting.
+    const vltest::ScopedSetting wait(QStringLiteral("shutdown/upload_wait_ms"), 120000);
+    StartProbe(first_, true);
+    QTRY_VERIFY_WITH_TIMEOUT(Events(first_.process->processId()).contains("quit-confirmed"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform_->Requests(kUploadPath).isEmpty(), kWaitMs);
+
+    // The second start waits, without a window, for as long as the first lives.
+    StartProbe(second_, false);
+    const qint64 second = second_.process->processId();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        second_.errors.contains(kWaitsForTheEnd) || second_.process->state() == QProcess::NotRunning,
+        kWaitMs);
+    QCOMPARE(Events(second), QList<QByteArray>{"start"});
+    QCOMPARE(second_.process->state(), QProcess::Running);
+    QCOMPARE(first_.process->state(), QProcess::Running);
+    QVERIFY2(first_.errors.contains(kWaiting), first_.errors.constData());
+
+    const QJsonObject released = platform_
+                                     ->Control(QStringLiteral("POST"), QStringLiteral("/replies/release"),
+                                               QJsonObject{{QStringLiteral("method"), QStringLiteral("POST")},
+                                                           {QStringLiteral("path"), kUploadPath}})
+                                     .toObject();
+    QCOMPARE(released.value(QStringLiteral("released")).toInt(), 1);
+    // Its upload stored, the first ends without waiting out its bound.
+    QVERIFY(first_.process->waitForFinished(kWaitMs));
+    first_.errors += first_.process->readAllStandardError();
+    QVERIFY2(first_.process->exitCode() == 0, first_.errors.constData());
+    QVERIFY2(!first_.errors.contains(kLeftRunning), first_.errors.constData());
+
+    QTRY_VERIFY_WITH_TIMEOUT(Events(second).contains("window"), kWaitMs);
+    QVERIFY(!Events(second).contains("another-instance-runs"));
+}
