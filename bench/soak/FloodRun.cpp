@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "ProcessMemory.h"
+#include "SoakOutput.h"
 #include "common/LoggingFolder.h"
 #include "common/SignalForwarder.h"
 
@@ -23,12 +24,6 @@ constexpr int kSampleEveryMs = 200;
 constexpr int kStallTickMs = 20;
 // Past the flood's end, how long the client may take to show what it took.
 constexpr qint64 kDrainBoundMs = 600000;
-
-void Print(const QString& line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
 
 // The log files of the client and what standard error holds when it is a
 // file: "client.log* 3 files, 12000.0 kB; standard error 0.1 kB".

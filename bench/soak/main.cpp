@@ -23,6 +23,7 @@
 #include "ClientPlatform.h"
 #include "FloodRun.h"
 #include "ProcessMemory.h"
+#include "SoakOutput.h"
 #include "app/FirstWindow.h"
 #include "app/Startup.h"
 #include "common/GuidanceFlags.h"
@@ -60,12 +61,6 @@ constexpr int kListOpenMs = 5000;
 constexpr int kSampleEveryMs = 60000;
 constexpr int kBurstEnvelopes = 5000;
 constexpr int kSettleMs = 60000;
-
-void Print(const QString& line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
 
 // Every step runs from the application's own event loop, as a user's clicks
 // do: a nested loop would hold back the deferred deletes the client posts.
