@@ -3,6 +3,7 @@
 #include "ClientState.h"
 #include "Log.h"
 
+#include <QElapsedTimer>
 #include <QNetworkRequest>
 #include <QSslSocket>
 #include <QWebSocket>
@@ -377,9 +378,22 @@ void EngineConnection::WaitForRoom()
     Backlog& backlog = *shared_->GetBacklog();
     if (HasRoom() || backlog.Interrupted())
         return;
+    // A server that takes no byte of the answers for a whole ping window is
+    // gone or past its own ping timeout: nothing would end the wait.
+    QElapsedTimer since_sent;
+    since_sent.start();
+    qint64 unsent = Unsent();
     while (ws_ && !HasRoom() && !backlog.Interrupted()) {
         backlog.WaitForRelease(kRecheckMs);
         ws_->flush();
+        const qint64 now_unsent = Unsent();
+        if (now_unsent < unsent || now_unsent <= kUnsentBound / 2)
+            since_sent.restart();
+        unsent = now_unsent;
+        if (since_sent.elapsed() > ping_window_ms_) {
+            Lose("the server took nothing of what was sent");
+            return;
+        }
     }
     // A pause of this thread's own is no silence of the server.
     if (phase_ == Phase::Open)

@@ -528,3 +528,33 @@ void ClientTest::UnsentAnswersStopTheReading()
     QCOMPARE(log.Lines(), QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
     client->Close();
 }
+
+void ClientTest::ServerThatTakesNothingEndsTheWait()
+{
+    // A server that neither reads nor closes nor pings: the client, which
+    // stopped reading while its answers wait (and so looks at no timer),
+    // counts the connection as lost once nothing has left for a ping window
+    // (here 4 s) and makes a new one.
+    platform_.SetPing(2000, 2000);
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    sio::socket* chat = client->Socket(kChat);
+    const std::string answer(200, 'a');
+    chat->On(kChatEvent, [&](const sio::event&) { chat->Emit(kChatEvent, {sio::message::Binary(answer)}); });
+    client->Connect(platform_.Origin().toStdString() + kChatPath);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/sockets/silence"),
+                      QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}});
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
+                      QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}});
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 50000},
+                                  {QStringLiteral("count"), 200000},
+                                  {QStringLiteral("seconds"), 600}});
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(QStringLiteral("socket opened /chat")), 2, 4 * kWaitMs);
+    QCOMPARE(log.Lines().mid(0, 4),
+             QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat"),
+                          QStringLiteral("socket closed /chat"), QStringLiteral("closed 1")}));
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    client->Close();
+}

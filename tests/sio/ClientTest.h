@@ -37,6 +37,7 @@ private slots:
     void ClearedHandlersAndListenersStaySilent();
     void HeldEventsStopTheReadingAtTheBound();
     void UnsentAnswersStopTheReading();
+    void ServerThatTakesNothingEndsTheWait();
 
 private:
     std::unique_ptr<sio::client> MakeClient(ListenerLog* log) const;
