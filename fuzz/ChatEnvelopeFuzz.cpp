@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const sio::event event = ReceivedEvent("/chat", data, size);
     comproto::ZEPMSG received;
-    if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
+    static EnvelopeReader reader("[chat socket event]", "chat socket消息失败");
+    if (!reader.Read(event, &received))
         return 0;
     std::string from_wire;
     std::string from_message;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const sio::event event = ReceivedEvent("/edu", data, size);
     eduproto::VLEDUMSG envelope;
-    if (!ReadEventEnvelope(event, "[edu socket receive]", "edu socket消息失败", &envelope))
+    static EnvelopeReader reader("[edu socket receive]", "edu socket消息失败");
+    if (!reader.Read(event, &envelope))
         return 0;
     const QDateTime received(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC);
     ClassroomContentHandlers handlers;

@@ -226,17 +226,20 @@ int main(int argc, char** argv)
     }
 
     GuiArrivals gui;
+    // The envelopes answered in one write come in one signal of each kind.
     QObject::connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, &app,
-                     [&gui](const QVector<VLGroupMessagePair>&) { ++gui.counts; });
+                     [&gui](const QVector<VLGroupMessagePair>& pairs) { gui.counts += pairs.size(); });
     QObject::connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, &app,
                      [&gui](const QVector<VLNoticeMessage>& notices) {
-                         const qint64 seq =
-                             notices.isEmpty() ? -1 : notices.first().activity_id - gui.first_id;
-                         if (seq < 0 || seq >= static_cast<int>(gui.notices_ns.size()) ||
-                             gui.notices_ns[static_cast<size_t>(seq)] != 0)
-                             return;
-                         gui.notices_ns[static_cast<size_t>(seq)] = MonotonicNs();
-                         ++gui.arrived;
+                         const qint64 now = MonotonicNs();
+                         for (const VLNoticeMessage& notice : notices) {
+                             const qint64 seq = notice.activity_id - gui.first_id;
+                             if (seq < 0 || seq >= static_cast<int>(gui.notices_ns.size()) ||
+                                 gui.notices_ns[static_cast<size_t>(seq)] != 0)
+                                 continue;
+                             gui.notices_ns[static_cast<size_t>(seq)] = now;
+                             ++gui.arrived;
+                         }
                      });
 
     Column ours_burst, js_burst, ours_paced, js_paced;

@@ -1,5 +1,6 @@
 // Memory of the logged-in client while notices are pushed, in one process:
 //   bench_soak [minutes] [--no-push] [--no-list] [--idle] [--no-burst]   (default 30 minutes)
+//   bench_soak --flood [per_second] [seconds] [--garbage]   (default 100000, 30; see FloodRun.h)
 // The local platform (tests/fakeplatform, demo data) runs as a child; the
 // client starts as the executable does, logs in by itself with a saved
 // session of the demo user and opens its main window. A node child pushes
@@ -20,7 +21,9 @@
 
 #include "BenchSandbox.h"
 #include "ClientPlatform.h"
+#include "FloodRun.h"
 #include "ProcessMemory.h"
+#include "SoakOutput.h"
 #include "app/FirstWindow.h"
 #include "app/Startup.h"
 #include "common/GuidanceFlags.h"
@@ -59,12 +62,6 @@ constexpr int kSampleEveryMs = 60000;
 constexpr int kBurstEnvelopes = 5000;
 constexpr int kSettleMs = 60000;
 
-void Print(const QString& line)
-{
-    std::printf("%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
-
 // Every step runs from the application's own event loop, as a user's clicks
 // do: a nested loop would hold back the deferred deletes the client posts.
 class Soak : public QObject {
@@ -79,16 +76,22 @@ public:
     // Waits for the main window, lets it fill, then soaks.
     void Start()
     {
+        WhenFilled([this] { StartSoak(); });
+    }
+
+    // Waits for the main window and lets it fill, then runs `then`.
+    void WhenFilled(std::function<void()> then)
+    {
         clock_.start();
         Poll([] { return WidgetAccessHelper::instance()->GetMainForm() != nullptr; }, 60000,
-             [this] {
+             [this, then] {
                  window_ = WidgetAccessHelper::instance()->GetMainForm();
                  if (!window_) {
                      Print(QStringLiteral("the main window did not open"));
                      return QCoreApplication::exit(1);
                  }
                  // The circle list, the feed and their pictures.
-                 QTimer::singleShot(10000, this, &Soak::StartSoak);
+                 QTimer::singleShot(10000, this, then);
              });
     }
 
@@ -272,6 +275,9 @@ int main(int argc, char** argv)
         return 1;
 
     double minutes = 30;
+    int flood_per_second = 0;
+    int flood_seconds = 30;
+    bool flood_garbage = false;
     bool push = true;
     bool open_list = true;
     bool burst = true;
@@ -285,7 +291,17 @@ int main(int argc, char** argv)
             open_list = false;
         else if (argument == "--no-burst")
             burst = false;
-        else
+        else if (argument == "--garbage")
+            flood_garbage = true;
+        else if (argument == "--flood") {
+            flood_per_second = i + 1 < argc ? QByteArray(argv[i + 1]).toInt() : 0;
+            if (flood_per_second > 0)
+                ++i;
+            else
+                flood_per_second = 100000;
+            if (i + 1 < argc && QByteArray(argv[i + 1]).toInt() > 0)
+                flood_seconds = QByteArray(argv[++i]).toInt();
+        } else
             minutes = argument.toDouble();
     }
 
@@ -300,7 +316,11 @@ int main(int argc, char** argv)
     bench::SaveDemoSession(kDemoUserId, true);
     ShowFirstWindow();
     Soak soak(*platform, minutes, push, open_list, burst);
-    soak.Start();
+    FloodRun flood(*platform, flood_per_second, flood_seconds, flood_garbage);
+    if (flood_per_second > 0)
+        soak.WhenFilled([&flood] { flood.Start(); });
+    else
+        soak.Start();
     const int exit_code = app.exec();
 
     VLSocketClient::instance()->Shutdown();

@@ -124,6 +124,11 @@ void client::SetConnectTimeout(unsigned ms)
     state_->UpdateOptions([&](ClientState::Options& o) { o.connect_timeout_ms = qMax(1u, ms); });
 }
 
+void client::SetBacklogBound(unsigned events)
+{
+    state_->GetBacklog()->SetBound(events);
+}
+
 void client::SetSslConfiguration(const QSslConfiguration& configuration)
 {
     state_->UpdateOptions([&](ClientState::Options& o) {

@@ -53,6 +53,12 @@ public:
     // Settings taken by the next Connect.
     void SetReconnectDelay(unsigned first_ms, unsigned max_ms);  // default 5000, 25000
     void SetConnectTimeout(unsigned ms);                         // default 20000
+    // The events held at once (socket::Hold) at which the network thread
+    // stops reading until half of them are released, so that TCP holds back
+    // what the handlers cannot take yet. Pings are answered as they are
+    // read. 0 (the default): no bound. Taken at once. Reading also stops,
+    // bound or not, while 1 MiB written waits unsent, until half of it left.
+    void SetBacklogBound(unsigned events);
     // TLS: Qt's default configuration unless set, so CAs a program adds to
     // that one are trusted beside the system store. The server's certificate
     // and host name are always verified.

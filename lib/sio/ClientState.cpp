@@ -154,10 +154,13 @@ void ClientState::Run(std::function<void()> job)
 {
     if (!thread_)
         return;
-    if (QThread::currentThread() == thread_.get())
+    if (QThread::currentThread() == thread_.get()) {
         job();
-    else
-        QMetaObject::invokeMethod(connection_, std::move(job), Qt::BlockingQueuedConnection);
+        return;
+    }
+    backlog_->BeginInterrupt();
+    QMetaObject::invokeMethod(connection_, std::move(job), Qt::BlockingQueuedConnection);
+    backlog_->EndInterrupt();
 }
 
 }  // namespace sio

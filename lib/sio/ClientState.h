@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backlog.h"
 #include "Client.h"
 #include "Socket.h"
 
@@ -89,10 +90,14 @@ public:
     // or every socket's when null.
     void RunAfterSent(socket* s = nullptr);
 
+    // The events the handlers hold (socket::Hold).
+    const std::shared_ptr<Backlog>& GetBacklog() const { return backlog_; }
+
     // Runs `job` on the network thread: at once when called there, queued
     // otherwise. False (and nothing runs) before the first Connect.
     bool Post(std::function<void()> job);
-    // Like Post, but waits until the job has run.
+    // Like Post, but waits until the job has run; a network thread that waits
+    // for room in the backlog stops waiting for it.
     void Run(std::function<void()> job);
     // Starts the network thread on first use.
     EngineConnection* Connection();
@@ -103,6 +108,7 @@ private:
     Options options_;
     std::map<std::string, std::unique_ptr<socket>> sockets_;
     std::vector<std::pair<socket*, std::function<void()>>> after_sent_;
+    const std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
     std::unique_ptr<QThread> thread_;
     EngineConnection* connection_ = nullptr;  // lives on thread_
 };

@@ -3,12 +3,26 @@
 #include "ClientState.h"
 #include "Log.h"
 
+#include <QElapsedTimer>
 #include <QNetworkRequest>
+#include <QSslSocket>
 #include <QWebSocket>
 
 namespace sio {
 
 namespace {
+
+// A long run of received frames is answered in writes of at most this many
+// events, so that neither the answers nor the reports waiting for them pile
+// up before the thread comes back to its event loop.
+constexpr unsigned kFlushEvery = 256;
+
+// A server that reads slowly holds back the answers, and a pong would wait
+// behind them: with this much unsent, reading stops until half of it left.
+constexpr qint64 kUnsentBound = 1024 * 1024;
+
+// A wait for room looks again at what has left this often.
+constexpr unsigned long kRecheckMs = 10;
 
 // Where a URL goes, for log lines: never its query or headers, which may carry
 // the session.
@@ -20,7 +34,16 @@ QString Where(const QUrl& url)
 }  // namespace
 
 EngineConnection::EngineConnection(ClientState* shared)
-    : shared_(shared), ping_timer_(this), reconnect_timer_(this), handshake_timer_(this)
+    : shared_(shared),
+      ping_timer_(this),
+      reconnect_timer_(this),
+      handshake_timer_(this),
+      unknown_packets_(&lcSio, QtDebugMsg, QStringLiteral("unknown Engine.IO packet ignored")),
+      missing_attachments_(&lcSio, QtWarningMsg,
+                           QStringLiteral("binary packet with missing attachments dropped")),
+      malformed_packets_(&lcSio, QtWarningMsg, QStringLiteral("malformed Socket.IO packet ignored")),
+      unexpected_binaries_(&lcSio, QtWarningMsg, QStringLiteral("unexpected binary frame ignored")),
+      malformed_events_(&lcSio, QtWarningMsg, QStringLiteral("malformed event ignored"))
 {
     ping_timer_.setSingleShot(true);
     reconnect_timer_.setSingleShot(true);
@@ -116,6 +139,7 @@ void EngineConnection::FlushSoon()
 void EngineConnection::FlushWrites()
 {
     flush_queued_ = false;
+    delivered_since_flush_ = 0;
     if (ws_)
         ws_->flush();
     shared_->RunAfterSent();
@@ -143,6 +167,9 @@ void EngineConnection::StartAttempt()
     qCDebug(lcSio) << "connecting to" << Where(settings_.url);
     handshake_timer_.start(static_cast<int>(settings_.connect_timeout_ms));
     ws_->open(request);
+    // QWebSocket makes its TCP (or TLS) socket its child: what that holds
+    // unsent is the backlog of the writes.
+    tcp_ = ws_->findChild<QAbstractSocket*>();
 }
 
 void EngineConnection::OnSslErrors(const QList<QSslError>& errors)
@@ -193,7 +220,8 @@ void EngineConnection::OnText(const QString& text)
         case packet::EngineType::Noop:
             break;
         default:
-            qCDebug(lcSio) << "unknown Engine.IO packet ignored";
+            if (unknown_packets_.First())
+                qCDebug(lcSio) << "unknown Engine.IO packet ignored";
             break;
     }
 }
@@ -222,13 +250,15 @@ void EngineConnection::OnEngineOpen(const QString& payload)
 void EngineConnection::OnSocketPacket(const QString& text)
 {
     if (pending_) {
-        qCWarning(lcSio) << "binary packet with missing attachments dropped";
+        if (missing_attachments_.First())
+            qCWarning(lcSio) << "binary packet with missing attachments dropped";
         pending_.reset();
         attachments_.clear();
     }
     packet::SocketPacket p;
     if (!packet::ParseSocketPacket(text, &p)) {
-        qCWarning(lcSio) << "malformed Socket.IO packet ignored";
+        if (malformed_packets_.First())
+            qCWarning(lcSio) << "malformed Socket.IO packet ignored";
         return;
     }
     switch (p.type) {
@@ -288,7 +318,8 @@ void EngineConnection::OnBinary(const QByteArray& bytes)
     if (phase_ != Phase::Open)
         return;
     if (!pending_) {
-        qCWarning(lcSio) << "unexpected binary frame ignored";
+        if (unexpected_binaries_.First())
+            qCWarning(lcSio) << "unexpected binary frame ignored";
         return;
     }
     attachments_.push_back(bytes);
@@ -308,14 +339,77 @@ void EngineConnection::Deliver(const packet::SocketPacket& p, const std::vector<
         return;
     const std::optional<sio::event> e = packet::DecodeEvent(p, attachments);
     if (!e) {
-        qCWarning(lcSio) << "malformed event ignored on" << QString::fromStdString(p.nsp);
+        if (malformed_events_.First())
+            qCWarning(lcSio) << "malformed event ignored on" << QString::fromStdString(p.nsp);
         return;
     }
+    EndRefusalRuns();
     shared_->Dispatch(*e);
+    if (IsFull())
+        WaitForRoom();
+    else if (++delivered_since_flush_ >= kFlushEvery)
+        FlushWrites();
+}
+
+qint64 EngineConnection::Unsent() const
+{
+    if (!tcp_)
+        return ws_ ? ws_->bytesToWrite() : 0;
+    const auto* tls = qobject_cast<const QSslSocket*>(tcp_);
+    return tcp_->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
+
+bool EngineConnection::IsFull() const
+{
+    return shared_->GetBacklog()->IsFull() || Unsent() >= kUnsentBound;
+}
+
+bool EngineConnection::HasRoom() const
+{
+    return shared_->GetBacklog()->HasRoom() && Unsent() <= kUnsentBound / 2;
+}
+
+void EngineConnection::WaitForRoom()
+{
+    // Nothing more is read meanwhile, so TCP holds the rest back. What was
+    // answered leaves first, and the reports waiting for it go on to the
+    // threads whose progress releases the holds.
+    FlushWrites();
+    Backlog& backlog = *shared_->GetBacklog();
+    if (HasRoom() || backlog.Interrupted())
+        return;
+    // A server that takes no byte of the answers for a whole ping window is
+    // gone or past its own ping timeout: nothing would end the wait.
+    QElapsedTimer since_sent;
+    since_sent.start();
+    qint64 unsent = Unsent();
+    while (ws_ && !HasRoom() && !backlog.Interrupted()) {
+        backlog.WaitForRelease(kRecheckMs);
+        ws_->flush();
+        const qint64 now_unsent = Unsent();
+        if (now_unsent < unsent || now_unsent <= kUnsentBound / 2)
+            since_sent.restart();
+        unsent = now_unsent;
+        if (since_sent.elapsed() > ping_window_ms_) {
+            Lose("the server took nothing of what was sent");
+            return;
+        }
+    }
+    // A pause of this thread's own is no silence of the server.
+    if (phase_ == Phase::Open)
+        ping_timer_.start(ping_window_ms_);
+}
+
+void EngineConnection::EndRefusalRuns()
+{
+    for (RepeatedLine* line : {&unknown_packets_, &missing_attachments_, &malformed_packets_,
+                               &unexpected_binaries_, &malformed_events_})
+        line->EndRun();
 }
 
 void EngineConnection::LeaveNamespaces()
 {
+    EndRefusalRuns();
     const std::set<std::string> was_open = open_;
     joined_.clear();
     open_.clear();
@@ -386,6 +480,7 @@ void EngineConnection::ReleaseSocket(bool graceful)
         return;
     QWebSocket* ws = ws_;
     ws_ = nullptr;
+    tcp_ = nullptr;
     ++session_;
     disconnect(ws, nullptr, this, nullptr);
     if (graceful) {

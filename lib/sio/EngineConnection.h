@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Packet.h"
+#include "RepeatedLine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractSocket;
 class QWebSocket;
 
 namespace sio {
@@ -68,6 +70,12 @@ private:
     void OnSocketPacket(const QString& text);
     void OnNamespaceRefused(const std::string& nsp);
     void Deliver(const packet::SocketPacket& p, const std::vector<QByteArray>& attachments);
+    // The bounds of what waits on this thread: the events the handlers
+    // hold, and what the transport has not sent yet.
+    bool IsFull() const;
+    bool HasRoom() const;
+    qint64 Unsent() const;
+    void WaitForRoom();
     void Lose(const char* why);
     void AttemptFailed(const QString& why);
     void ScheduleReconnect();
@@ -75,14 +83,16 @@ private:
     void ReleaseSocket(bool graceful);
     void LeaveNamespaces();
     void SendText(const QString& text);
+    void EndRefusalRuns();
 
     ClientState* shared_;
     ConnectionSettings settings_;
     Phase phase_ = Phase::Idle;
     QWebSocket* ws_ = nullptr;
-    bool first_attempt_ = true;  // a failure of the first attempt after Open() reports "failed"
-    unsigned attempt_ = 0;       // retries since the last successful open
-    int ping_window_ms_ = 0;     // pingInterval + pingTimeout of the open packet
+    QAbstractSocket* tcp_ = nullptr;  // ws_'s own socket, for what it has not sent
+    bool first_attempt_ = true;       // a failure of the first attempt after Open() reports "failed"
+    unsigned attempt_ = 0;            // retries since the last successful open
+    int ping_window_ms_ = 0;          // pingInterval + pingTimeout of the open packet
     QTimer ping_timer_;
     QTimer reconnect_timer_;
     QTimer handshake_timer_;
@@ -93,6 +103,14 @@ private:
     std::optional<packet::SocketPacket> pending_;  // binary packet waiting for attachments
     std::vector<QByteArray> attachments_;
     bool flush_queued_ = false;
+    // What a server sends that cannot be read is logged once per run, with
+    // the count of its repeats.
+    RepeatedLine unknown_packets_;
+    RepeatedLine missing_attachments_;
+    RepeatedLine malformed_packets_;
+    RepeatedLine unexpected_binaries_;
+    RepeatedLine malformed_events_;
+    unsigned delivered_since_flush_ = 0;
 };
 
 }  // namespace sio

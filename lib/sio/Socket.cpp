@@ -35,6 +35,11 @@ void socket::Emit(const std::string& name, const message_list& args)
         qCDebug(lcSio) << "not connected; message dropped on" << QString::fromStdString(nsp_);
 }
 
+std::shared_ptr<const void> socket::Hold()
+{
+    return Backlog::Hold(state_->GetBacklog());
+}
+
 void socket::AfterSent(std::function<void()> job)
 {
     state_->AddAfterSent(this, std::move(job));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace sio {
@@ -37,6 +38,10 @@ public:
     // socket's waiting jobs (on its caller's thread) rather than dropping what
     // they report, and none runs afterwards.
     void AfterSent(std::function<void()> job);
+    // For a handler that hands its event's results to other threads: the
+    // event stays in the client's backlog (client::SetBacklogBound) until
+    // the last copy of the returned hold is gone, on whatever thread.
+    std::shared_ptr<const void> Hold();
 
 private:
     friend class ClientState;

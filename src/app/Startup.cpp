@@ -5,6 +5,7 @@
 #include "UiFontFallback.h"
 #include "common/HeapTrim.h"
 #include "common/Logging.h"
+#include "common/LoggingSink.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
 #include "common/constants/ResourcePaths.h"
@@ -105,4 +106,6 @@ void ConfigureApplication(QApplication& app, QTranslator& translator)
     app.setApplicationName(kApplicationName);
     app.setApplicationDisplayName(kApplicationDisplayName);
     app.setApplicationVersion(kApplicationVersion);
+    // In the data folder, which the names above decide.
+    LogFileSink::InstallForApplication();
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/VLUserInfo.h"
 #include "realtime/VLSocketClient.h"
+#include "realtime/store/DatabaseManager.h"
 #include "widgets/WidgetAccessHelper.h"
 
 LoginForm* OpenLoginForm()
@@ -24,6 +25,7 @@ QWidget* OpenMainForm()
 
 void ConnectRealtimeClient(const VLUserInfo& user)
 {
+    VLSocketClient::instance()->SetChatResultStore(DatabaseManager::instance());
     VLSocketClient::instance()->Connect(user.id, user.sessionid.toStdString());
 }
 

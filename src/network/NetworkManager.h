@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedAccessManager.h"
 #include "model/VLActivity.h"
 #include "model/VLComment.h"
 #include "model/VLMediaRecords.h"
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkRequest>
 #include <QObject>
@@ -157,5 +157,5 @@ private:
     bool IsApiOrigin(const QUrl& url) const;
     QNetworkReply* RefuseRequest(const QUrl& url);
 
-    QNetworkAccessManager access_manager_;
+    BoundedAccessManager access_manager_;
 };

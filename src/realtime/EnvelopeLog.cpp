@@ -36,18 +36,35 @@ void LogEnvelope(const char* prefix, const google::protobuf::Message& message)
     LogLine(prefix, "", message);
 }
 
-bool ReadEventEnvelope(const sio::event& event, const char* tag, const char* parse_failure,
-                       google::protobuf::Message* envelope)
+EnvelopeReader::EnvelopeReader(const char* tag, const char* parse_failure)
+    : tag_(tag),
+      parse_failure_(parse_failure),
+      not_binary_(&lcRealtime, QtWarningMsg,
+                  QString::fromUtf8(tag) + QStringLiteral(" ignored: the first argument is not binary")),
+      not_parsed_(&lcRealtime, QtWarningMsg, QString::fromUtf8(parse_failure))
+{
+}
+
+bool EnvelopeReader::Read(const sio::event& event, google::protobuf::Message* envelope)
 {
     const sio::message* payload = event.GetMessage();
     if (!payload || !payload->IsBinary()) {
-        qCWarning(lcRealtime) << tag << "ignored: the first argument is not binary";
+        if (not_binary_.First())
+            qCWarning(lcRealtime) << tag_ << "ignored: the first argument is not binary";
         return false;
     }
     if (!envelope->ParseFromString(payload->GetBinary())) {
-        qCWarning(lcRealtime) << parse_failure;
+        if (not_parsed_.First())
+            qCWarning(lcRealtime) << parse_failure_;
         return false;
     }
-    LogLine(tag, ": ", *envelope, &payload->GetBinary());
+    EndRefusalRuns();
+    LogLine(tag_, ": ", *envelope, &payload->GetBinary());
     return true;
+}
+
+void EnvelopeReader::EndRefusalRuns()
+{
+    not_binary_.EndRun();
+    not_parsed_.EndRun();
 }

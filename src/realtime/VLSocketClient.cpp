@@ -51,6 +51,9 @@ void VLSocketClient::SetReconnectDelay(unsigned first_ms, unsigned max_ms)
 void VLSocketClient::ConfigureClient(sio::client* client) const
 {
     client->SetReconnectDelay(first_delay_ms_, max_delay_ms_);
+    // Only the chat handler holds its envelopes (until their results are
+    // taken); the classroom's are done when their handler returns.
+    client->SetBacklogBound(kChatBacklogBound);
     // The server's certificate and host name are verified against Qt's
     // default TLS configuration, which the client takes: the system store and
     // the CAs of the setting, installed at start-up (again here for programs
@@ -91,6 +94,9 @@ void VLSocketClient::Disconnect()
 {
     Unwire(edu_client_.get(), realtime::kEduNamespace);
     Unwire(chat_client_.get(), realtime::kChatNamespace);
+    // Closed: neither network thread reads with them any more.
+    edu_reader_.EndRefusalRuns();
+    chat_reader_.EndRefusalRuns();
 }
 
 void VLSocketClient::Wire(sio::client* client, const Wiring& wiring)
@@ -168,6 +174,7 @@ void VLSocketClient::OnEduSocketOpen(const std::string& nsp)
 
 void VLSocketClient::OnEduSocketClose(const std::string& nsp)
 {
+    edu_reader_.EndRefusalRuns();
     qCDebug(lcRealtime).noquote() << NamespaceLine("[edu socket closed] namespace is ", nsp);
 }
 
@@ -198,5 +205,6 @@ void VLSocketClient::OnChatClientClose(int reason)
 
 void VLSocketClient::OnChatSocketClose(const std::string& nsp)
 {
+    chat_reader_.EndRefusalRuns();
     qCDebug(lcRealtime).noquote() << NamespaceLine("[chat socket closed] namespace is ", nsp);
 }

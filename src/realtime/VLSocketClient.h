@@ -1,15 +1,22 @@
 #pragma once
 
 #include "model/VLBullet.h"
+#include "model/VLGroupMessagePair.h"
+#include "model/VLNoticeMessage.h"
 #include "model/VLSocketClientConnectState.h"
+#include "realtime/EnvelopeLog.h"
 #include "realtime/rules/HandledChatItems.h"
 
 #include <QJsonObject>
+#include <QMutex>
 #include <QObject>
+#include <QPointer>
+#include <QVector>
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "edu_common.pb.h"
 
@@ -58,6 +65,15 @@ public:
     // library's 5000 ms growing to 25000 ms unless tests shorten them.
     void SetReconnectDelay(unsigned first_ms, unsigned max_ms);
 
+    // The chat connection reads no further ahead than its results are taken:
+    // once kChatBacklogBound envelopes' counts and notices wait for the GUI
+    // thread (and for the thread of `store`, to which the GUI's slots hand
+    // them on: the local store's manager), it stops reading until half of
+    // them have been taken, and TCP holds the rest back on the server. GUI
+    // thread; a store that goes is no longer waited for.
+    void SetChatResultStore(QObject* store) { chat_result_store_ = store; }
+    static constexpr unsigned kChatBacklogBound = 1024;
+
 signals:
     void ReceiveBullet(VLBullet bullet);
     void UpdateUserCount(int user_count, int activity_id, int file_id);
@@ -105,6 +121,19 @@ private:
     void OnChatSocketEvent(const sio::event& event);
     void SendChatMessage(const std::string& bytes);
 
+    // The counts and notices of the envelopes answered since the last write,
+    // with the holds of those envelopes; reported together once the write
+    // has left, in the envelopes' order.
+    struct ChatReports {
+        QVector<VLGroupMessagePair> counts;
+        QVector<VLNoticeMessage> notices;
+        std::vector<std::shared_ptr<const void>> holds;
+    };
+    void ReportChatResults();
+    // Keeps the holds until the GUI thread has run what was queued to it
+    // before and then the store's thread has too.
+    static void KeepUntilTaken(std::shared_ptr<std::vector<std::shared_ptr<const void>>> holds);
+
     void OnEduSocketEvent(const sio::event& event);
     void OnEduSysMessage(const eduproto::MSGSYS& message);
 
@@ -117,10 +146,19 @@ private:
     std::atomic<qint64> chat_user_id_{0};
     // Counts the Connect calls: the items handled belong to one login.
     std::atomic<unsigned> chat_login_{0};
+    // Each on its connection's network thread (and by Disconnect once the
+    // connections are closed).
+    EnvelopeReader chat_reader_{"[chat socket event]", "chat socket消息失败"};
+    EnvelopeReader edu_reader_{"[edu socket event]", "处理edu socket消息失败"};
     // Used on the chat network thread alone; emptied there when it sees a
     // new login.
     HandledChatItems handled_chat_items_;
     unsigned handled_login_ = 0;
+    QPointer<QObject> chat_result_store_;  // GUI thread
+    // Filled on the chat network thread, reported there or by the thread
+    // that clears the handlers.
+    QMutex chat_reports_mutex_;
+    ChatReports chat_reports_;
     unsigned first_delay_ms_ = 5000;
     unsigned max_delay_ms_ = 25000;
 };

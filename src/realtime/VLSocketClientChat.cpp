@@ -10,6 +10,7 @@
 #include "realtime/rules/ChatNoticeExtraction.h"
 #include "sio/Client.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 void VLSocketClient::OnChatSocketOpen(const std::string& nsp)
@@ -27,7 +28,7 @@ void VLSocketClient::OnChatSocketOpen(const std::string& nsp)
 void VLSocketClient::OnChatSocketEvent(const sio::event& event)
 {
     comproto::ZEPMSG received;
-    if (!ReadEventEnvelope(event, "[chat socket event]", "chat socket消息失败", &received))
+    if (!chat_reader_.Read(event, &received))
         return;
 
     // Every envelope is answered in full, also one sent again because the
@@ -43,18 +44,53 @@ void VLSocketClient::OnChatSocketEvent(const sio::event& event)
 
     // The acknowledgement leaves before anything of the envelope reaches the
     // user interface. In a burst the answers to the envelopes read together
-    // go out in one write, and their reports follow it in order.
+    // go out in one write, and their reports follow it together, in order:
+    // one signal of each kind for the lot, which the store takes in one
+    // transaction.
     std::string bytes;
     if (reply.SerializeToString(&bytes))
         SendChatMessage(bytes);
     if (counts.isEmpty() && notices.isEmpty())
         return;
-    chat_client_->Socket(realtime::kChatNamespace)->AfterSent([counts, notices] {
-        if (!counts.isEmpty())
-            emit SignalForwarder::instance()->ReceiveGroupMessages(counts);
-        if (!notices.isEmpty())
-            emit SignalForwarder::instance()->NewMessageList(notices);
-    });
+    sio::socket* socket = chat_client_->Socket(realtime::kChatNamespace);
+    bool first_of_write = false;
+    {
+        const QMutexLocker lock(&chat_reports_mutex_);
+        first_of_write = chat_reports_.holds.empty();
+        chat_reports_.counts += counts;
+        chat_reports_.notices += notices;
+        chat_reports_.holds.push_back(socket->Hold());
+    }
+    if (first_of_write)
+        socket->AfterSent([this] { ReportChatResults(); });
+}
+
+void VLSocketClient::ReportChatResults()
+{
+    ChatReports reports;
+    {
+        const QMutexLocker lock(&chat_reports_mutex_);
+        std::swap(reports, chat_reports_);
+    }
+    if (!reports.counts.isEmpty())
+        emit SignalForwarder::instance()->ReceiveGroupMessages(reports.counts);
+    if (!reports.notices.isEmpty())
+        emit SignalForwarder::instance()->NewMessageList(reports.notices);
+    KeepUntilTaken(std::make_shared<std::vector<std::shared_ptr<const void>>>(std::move(reports.holds)));
+}
+
+void VLSocketClient::KeepUntilTaken(std::shared_ptr<std::vector<std::shared_ptr<const void>>> holds)
+{
+    // Each hop is queued behind what its thread was handed before, so it
+    // runs once that has been handled; the holds go with the last one.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [holds] {
+            if (QObject* store = instance()->chat_result_store_)
+                QMetaObject::invokeMethod(
+                    store, [holds] {}, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void VLSocketClient::SendChatMessage(const std::string& bytes)

@@ -41,7 +41,7 @@ void VLSocketClient::SendSlideJump(int page_index, const eduproto::CONTEXT& cont
 void VLSocketClient::OnEduSocketEvent(const sio::event& event)
 {
     eduproto::VLEDUMSG envelope;
-    if (!ReadEventEnvelope(event, "[edu socket event]", "处理edu socket消息失败", &envelope))
+    if (!edu_reader_.Read(event, &envelope))
         return;
 
     ClassroomContentHandlers handlers;

@@ -7,12 +7,12 @@
 #include "common/CrashFlag.h"
 #include "common/FfmpegAccessHelper.h"
 #include "common/Logging.h"
+#include "common/LoggingFolder.h"
 #include "rules/LivePushCommand.h"
 #include "widgets/MessageBoxForm.h"
 
 #include <QDir>
 #include <QMetaEnum>
-#include <QStandardPaths>
 
 namespace {
 
@@ -50,7 +50,7 @@ LiveAudioPush::~LiveAudioPush()
 
 QString LiveAudioPush::LogFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return ::LogFolder();
 }
 
 QString LiveAudioPush::LogFilePath()

@@ -37,8 +37,8 @@ public:
     QProcess* ffmpeg_process() const { return ffmpeg_process_; }
     int NextRestartDelayMs() const { return restart_delay_ms_; }
 
-    // Where ffmpeg.log lies: the application's data folder, also ffmpeg's
-    // working folder.
+    // Where ffmpeg.log lies: the client's log folder (common/LoggingFolder),
+    // also ffmpeg's working folder.
     static QString LogFolder();
     static QString LogFilePath();
 

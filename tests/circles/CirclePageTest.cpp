@@ -1,6 +1,7 @@
 #include "CirclePageTest.h"
 
 #include "CirclesTestSupport.h"
+#include "ScopedSetting.h"
 #include "circles/GroupContentForm.h"
 #include "common/SignalForwarder.h"
 #include "network/NetworkManager.h"
@@ -12,6 +13,7 @@
 #include "widgets/list/ListForm.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QNetworkReply>
@@ -146,16 +148,25 @@ void CirclePageTest::FeedPagesAtNinetyPercent()
 
 void CirclePageTest::EmptyAndFailedFeed_data()
 {
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("empty first page") << false;
-    QTest::newRow("request fails") << true;
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("empty first page") << QStringLiteral("empty");
+    QTest::newRow("request fails") << QStringLiteral("error");
+    QTest::newRow("reply trickles in past the request's bound") << QStringLiteral("trickle");
 }
 
 void CirclePageTest::EmptyAndFailedFeed()
 {
-    QFETCH(bool, fails);
-    if (fails) {
+    QFETCH(QString, reply);
+    const bool fails = reply != QLatin1String("empty");
+    auto whole_bound =
+        std::make_unique<vltest::ScopedSetting>(QStringLiteral("network/request_bound_ms"), 1500);
+    if (reply == QLatin1String("error")) {
         platform_->SetJsonReply(QStringLiteral("GET"), kFeedPath, 500, QJsonObject{});
+    } else if (reply == QLatin1String("trickle")) {
+        // Never idle: a byte every 100 ms of a page that would take a minute.
+        platform_->SetTricklingReply(
+            QStringLiteral("GET"), kFeedPath,
+            QJsonDocument(ActivityPage({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 301)).toJson(), 100);
     } else {
         platform_->SetJsonReply(QStringLiteral("GET"), kFeedPath, 200, ActivityPage({}, 301));
     }
@@ -165,7 +176,7 @@ void CirclePageTest::EmptyAndFailedFeed()
     auto* failed = page->form->findChild<ContentExceptionWidget*>(QStringLiteral("failed_placeholder_"));
     page->form->LoadFavoContent(circlestest::DemoFavo(301));
     ContentExceptionWidget* shown = fails ? failed : empty;
-    QTRY_VERIFY(shown->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible(), 20000);
     QVERIFY(!(fails ? empty : failed)->isVisible());
     // Over the feed's column, under the notice.
     QCOMPARE(shown->geometry(), QRect(0, 0, 1200 - GroupContentForm::kPanelWidth - 2, 800));
@@ -174,6 +185,7 @@ void CirclePageTest::EmptyAndFailedFeed()
     }
     auto* reload = failed->findChild<QPushButton*>(QStringLiteral("reload_button_"));
     QCOMPARE(reload->text(), QStringLiteral("点击重新加载"));
+    whole_bound.reset();
     platform_->ClearReplies();
     QTest::mouseClick(reload, Qt::LeftButton);
     QTRY_COMPARE(page->cards.shown_activity_ids.size(), 10);

@@ -19,6 +19,7 @@ const { WebHost } = require('./lib/webhost');
 const { Sockets } = require('./lib/sockets');
 const { Classroom } = require('./lib/classroom');
 const { Mailbox } = require('./lib/mailbox');
+const { Flood } = require('./lib/flood');
 const { TlsFaults } = require('./lib/tlsfaults');
 const { createRequestHandler } = require('./lib/api');
 const { createControlServer } = require('./lib/control');
@@ -124,6 +125,7 @@ async function main() {
   ctx.tlsFaults = new TlsFaults(server, stateDir, credentials);
   ctx.sockets = new Sockets(server, ctx.recorder, { pingInterval: opts.pingInterval, pingTimeout: opts.pingTimeout });
   ctx.classroom = new Classroom(ctx, stateDir);
+  ctx.flood = new Flood(ctx);
   if (opts.chatMailbox) ctx.mailbox = new Mailbox(ctx, path.resolve(opts.chatMailbox));
   if (opts.demo) ctx.reports = require('./lib/reports').createReports(ctx);
   port = await listen(server, opts.port);

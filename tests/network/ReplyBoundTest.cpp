@@ -19,6 +19,7 @@ namespace {
 const QString kOrgListPath = QStringLiteral("/kqorg-mine-organization/");
 const QString kBoundKey = QStringLiteral("network/login_bound_ms");
 const QString kIdleBoundKey = QStringLiteral("network/idle_bound_ms");
+const QString kWholeBoundKey = QStringLiteral("network/request_bound_ms");
 
 // How a bounded reply ended, as its slot saw it.
 struct Ending {
@@ -60,14 +61,14 @@ void ReplyBoundTest::initTestCase()
 void ReplyBoundTest::init()
 {
     platform_->Reset();
-    AppSettings().remove(kBoundKey);
-    AppSettings().remove(kIdleBoundKey);
+    for (const QString& key : {kBoundKey, kIdleBoundKey, kWholeBoundKey})
+        AppSettings().remove(key);
 }
 
 void ReplyBoundTest::cleanupTestCase()
 {
-    AppSettings().remove(kBoundKey);
-    AppSettings().remove(kIdleBoundKey);
+    for (const QString& key : {kBoundKey, kIdleBoundKey, kWholeBoundKey})
+        AppSettings().remove(key);
     platform_.reset();
 }
 
@@ -76,11 +77,13 @@ void ReplyBoundTest::BoundIsASetting_data()
     QTest::addColumn<QVariant>("setting");
     QTest::addColumn<int>("login_bound");
     QTest::addColumn<int>("idle_bound");
-    QTest::newRow("absent") << QVariant() << 20000 << 30000;
-    QTest::newRow("set") << QVariant(QStringLiteral("1500")) << 1500 << 1500;
-    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 20000 << 30000;
-    QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << 20000 << 30000;
-    QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 20000 << 30000;
+    QTest::addColumn<int>("whole_bound");
+    QTest::newRow("absent") << QVariant() << 20000 << 30000 << 60000;
+    QTest::newRow("set") << QVariant(QStringLiteral("1500")) << 1500 << 1500 << 1500;
+    QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 20000 << 30000 << 60000;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << 20000 << 30000 << 60000;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("soon")) << 20000 << 30000 << 60000;
+    QTest::newRow("past an int") << QVariant(QStringLiteral("4294967296")) << 20000 << 30000 << 60000;
 }
 
 void ReplyBoundTest::BoundIsASetting()
@@ -88,12 +91,14 @@ void ReplyBoundTest::BoundIsASetting()
     QFETCH(QVariant, setting);
     QFETCH(int, login_bound);
     QFETCH(int, idle_bound);
+    QFETCH(int, whole_bound);
     if (setting.isValid()) {
-        AppSettings().setValue(kBoundKey, setting);
-        AppSettings().setValue(kIdleBoundKey, setting);
+        for (const QString& key : {kBoundKey, kIdleBoundKey, kWholeBoundKey})
+            AppSettings().setValue(key, setting);
     }
     QCOMPARE(LoginRoadBoundMs(), login_bound);
     QCOMPARE(RequestIdleBoundMs(), idle_bound);
+    QCOMPARE(RequestWholeBoundMs(), whole_bound);
 }
 
 void ReplyBoundTest::SilentReplyEndsAtTheBound_data()
@@ -159,5 +164,39 @@ void ReplyBoundTest::IdleRequestFails()
     });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
     QCOMPARE(error, QNetworkReply::OperationCanceledError);
+    QCOMPARE(platform_->Requests(kOrgListPath).size(), 1);
+}
+
+void ReplyBoundTest::TricklingRequestEndsAtItsWholeBound_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("ends_in_time");
+    // One byte every 100 ms against a whole bound of 1500 ms (the idle bound
+    // stays at its 30 s, which a trickle never meets).
+    QTest::newRow("a reply that would take minutes") << QByteArray(2000, ' ') + "[]" << false;
+    QTest::newRow("a short reply that trickles") << QByteArray("[{}]") << true;
+}
+
+void ReplyBoundTest::TricklingRequestEndsAtItsWholeBound()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, ends_in_time);
+    AppSettings().setValue(kWholeBoundKey, 1500);
+    platform_->SetTricklingReply(QStringLiteral("GET"), kOrgListPath, body, 100);
+    QNetworkReply* reply = NetworkManager::instance()->GetMyOrgList();
+    Ending ending;
+    QByteArray read;
+    QObject::connect(reply, &QNetworkReply::finished, [&ending, &read, reply]() {
+        const ReplyRelease release(reply);
+        ending.finished = true;
+        ending.error = reply->error();
+        ending.expired = BoundExpired(reply);
+        read = reply->readAll();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(ending.finished, 20000);
+    QCOMPARE(ending.expired, !ends_in_time);
+    QCOMPARE(ending.error, ends_in_time ? QNetworkReply::NoError : QNetworkReply::OperationCanceledError);
+    if (ends_in_time)
+        QCOMPARE(read, body);
     QCOMPARE(platform_->Requests(kOrgListPath).size(), 1);
 }

@@ -9,7 +9,8 @@
 // The bound on a request of the login road: a reply that does not end in time
 // fails as cancelled and says so; one that ends in time is left alone. The
 // bound itself is a setting with 20 s as its default. Every other request
-// ends once it has moved nothing for the idle bound, a setting too.
+// ends once it has moved nothing for the idle bound, a setting too, and an
+// API request that keeps moving ends at its whole bound.
 class ReplyBoundTest : public QObject {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ private slots:
     void ReplyInTimeIsLeftAlone();
     void IdleRequestFails_data();
     void IdleRequestFails();
+    void TricklingRequestEndsAtItsWholeBound_data();
+    void TricklingRequestEndsAtItsWholeBound();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

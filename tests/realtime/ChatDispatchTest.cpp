@@ -1,16 +1,15 @@
 #include "ChatDispatchTest.h"
 
 #include "LogCapture.h"
+#include "NetworkThreadGate.h"
 #include "RealtimeTestSupport.h"
 #include "common/SignalForwarder.h"
 #include "realtime/VLSocketClient.h"
 
 #include <QLoggingCategory>
-#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 using namespace realtimetest;
@@ -56,9 +55,14 @@ void ChatDispatchTest::initTestCase()
 
 void ChatDispatchTest::init()
 {
+    // The connection of the test before is gone from the server, so what it
+    // sent is recorded and cleared here: the record holds this test's alone.
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/chat")), 0, kConnectWaitMs);
     platform_.Reset();
     VLSocketClient::instance()->Connect(kUser, "s");
-    QTRY_COMPARE_WITH_TIMEOUT(ChatEnvelopes(platform_).size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!ChatEnvelopes(platform_).isEmpty(), kConnectWaitMs);
+    QCOMPARE(ChatEnvelopes(platform_).size(), 1);
+    QVERIFY(IsPullHistory(ChatEnvelopes(platform_).first()));
 }
 
 void ChatDispatchTest::cleanup()
@@ -164,27 +168,21 @@ void ChatDispatchTest::AcknowledgesBeforeSignals()
     // The first signal of the envelope holds the network thread until the
     // server has the acknowledgement: an answer sent after the signal could
     // never arrive meanwhile.
-    QSemaphore release;
-    std::atomic<QThread*> emitted_on{nullptr};
-    const auto hold = [&] {
-        emitted_on = QThread::currentThread();
-        release.tryAcquire(1, 2 * kWaitMs);
-    };
-    const QMetaObject::Connection connection =
-        counts ? connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this, hold,
-                         Qt::DirectConnection)
-               : connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this, hold,
-                         Qt::DirectConnection);
+    NetworkThreadGate gate;
+    const auto hold = [holder = gate.Holder()] { holder(1); };
+    gate.Keep(counts ? connect(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this,
+                               hold, Qt::DirectConnection)
+                     : connect(SignalForwarder::instance(), &SignalForwarder::NewMessageList, this, hold,
+                               Qt::DirectConnection));
     QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
 
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope(blocks)));
-    QTRY_VERIFY_WITH_TIMEOUT(emitted_on != nullptr, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 1, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
-    release.release();
-    disconnect(connection);
+    gate.Release(1);
 
-    QVERIFY(emitted_on != QThread::currentThread());
+    QVERIFY(gate.HeldThread() != QThread::currentThread());
     // Counts come before notices; the notices still arrive.
     QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), 1, kWaitMs);
 }
@@ -197,23 +195,16 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
     // last report is made the server already has every answer.
     constexpr int kCount = 20;
     constexpr int kFirst = 500;
-    QSemaphore release_first;
-    QSemaphore release_last;
-    std::atomic<int> held{0};
-    const QMetaObject::Connection connection = connect(
+    NetworkThreadGate gate;
+    gate.Keep(connect(
         SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages, this,
-        [&](const QVector<VLGroupMessagePair>& pairs) {
-            if (pairs.size() != 1)
-                return;
-            if (pairs.first().group_id == kFirst) {
-                held = 1;
-                release_first.tryAcquire(1, 2 * kWaitMs);
-            } else if (pairs.first().group_id == kFirst + kCount - 1) {
-                held = 2;
-                release_last.tryAcquire(1, 2 * kWaitMs);
-            }
+        [holder = gate.Holder()](const QVector<VLGroupMessagePair>& pairs) {
+            if (pairs.first().group_id == kFirst)
+                holder(1);
+            else if (pairs.last().group_id == kFirst + kCount - 1)
+                holder(2);
         },
-        Qt::DirectConnection);
+        Qt::DirectConnection));
     QueuedSpy count_spy(SignalForwarder::instance(), &SignalForwarder::ReceiveGroupMessages);
     QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
 
@@ -224,17 +215,15 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
                                 {Like(6, kFirst + index, kFirst + index, index + 1)})}));
     };
     QVERIFY(push(0));
-    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 1, kWaitMs);
     for (int index = 1; index < kCount; ++index)
         QVERIFY(push(index));
-    release_first.release();
-    QTRY_COMPARE_WITH_TIMEOUT(held.load(), 2, kWaitMs);
-    const int acked_at_last_report = Acknowledgements(platform_).size();
-    release_last.release();
-    disconnect(connection);
-    QCOMPARE(acked_at_last_report, kCount);
+    gate.Release(1);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 2, kWaitMs);
+    // Held in the last report, the server still gets every answer.
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), kCount, kWaitMs);
+    gate.Release(2);
 
-    QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), kCount, kWaitMs);
     QStringList expected_acks;
     QStringList expected_pairs;
     QStringList expected_notices;
@@ -245,12 +234,59 @@ void ChatDispatchTest::AnswersEnvelopesReadTogetherOnceEachInOrder()
         expected_pairs << QStringLiteral("%1:1").arg(id);
         expected_notices << QStringLiteral("1 %1 %2 %2 6 - 0").arg(index + 1).arg(id);
     }
+    QTRY_COMPARE_WITH_TIMEOUT(Notices(notice_spy).size(), kCount, kWaitMs);
     QStringList acks;
     for (const comproto::ZEPMSG& ack : Acknowledgements(platform_))
         acks << AckItems(ack.zepmsgcontent(0).msgsysacklist(0));
     QCOMPARE(acks, expected_acks);
     QCOMPARE(Pairs(count_spy), expected_pairs);
     QCOMPARE(Notices(notice_spy), expected_notices);
+    // Counts and notices come in pairs of signals, the counts first.
+    QCOMPARE(count_spy.size(), notice_spy.size());
+}
+
+void ChatDispatchTest::ReportsTheEnvelopesOfOneWriteTogether()
+{
+    // Held in the report of one envelope while the server sends nineteen in
+    // one go, the client reads them together, answers them in one write and
+    // reports them in one signal, which the store takes in one transaction.
+    constexpr int kLikes = 19;
+    constexpr qint64 kFirstLike = 900;
+    NetworkThreadGate gate;
+    gate.Keep(connect(
+        SignalForwarder::instance(), &SignalForwarder::NewMessageList, this,
+        [holder = gate.Holder()](const QVector<VLNoticeMessage>& notices) {
+            if (notices.first().message_type == 2)
+                holder(1);
+        },
+        Qt::DirectConnection));
+    QueuedSpy notice_spy(SignalForwarder::instance(), &SignalForwarder::NewMessageList);
+    QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
+                                  ChatEnvelope({Block({Activity(5, 7, 70, true)})})));
+    QTRY_COMPARE_WITH_TIMEOUT(gate.Reached(), 1, kWaitMs);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 100000},
+                                  {QStringLiteral("count"), kLikes},
+                                  {QStringLiteral("first_id"), kFirstLike},
+                                  {QStringLiteral("receiver"), kUser}});
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
+                                  .toObject()
+                                  .value(QStringLiteral("emitted"))
+                                  .toInt(),
+                              kLikes, kWaitMs);
+    gate.Release(1);
+    QTRY_COMPARE_WITH_TIMEOUT(notice_spy.size(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
+                                  .toObject()
+                                  .value(QStringLiteral("acked"))
+                                  .toInt(),
+                              kLikes, kWaitMs);
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    const QStringList notices = Notices(notice_spy);
+    QCOMPARE(notices.size(), 1 + kLikes);
+    for (int i = 0; i < kLikes; ++i)
+        QCOMPARE(notices.at(1 + i), QStringLiteral("1 %1 70 7 5 - 0").arg(kFirstLike + i));
+    QVERIFY(!QTest::qWaitFor([&] { return notice_spy.size() > 2; }, 300));
 }
 
 void ChatDispatchTest::OnlyLogsWhatItCannotRead_data()
@@ -275,7 +311,8 @@ void ChatDispatchTest::OnlyLogsWhatItCannotRead()
     QVERIFY(platform_.PushMessage(QStringLiteral("/chat"), QStringLiteral("comproto.ZEPMSG"),
                                   ChatEnvelope({Block({Activity(5, 8, 80)})})));
     QTRY_COMPARE_WITH_TIMEOUT(count_spy.size(), 1, kWaitMs);
-    QCOMPARE(Acknowledgements(platform_).size(), 1);
+    // The answer left before the count; the server may read it a little later.
+    QTRY_COMPARE_WITH_TIMEOUT(Acknowledgements(platform_).size(), 1, kWaitMs);
     QCOMPARE(AckItems(Acknowledgements(platform_).first().zepmsgcontent(0).msgsysacklist(0)),
              QStringList{QStringLiteral("210 40 80 0")});
     QCOMPARE(notice_spy.size(), 0);

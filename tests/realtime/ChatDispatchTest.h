@@ -20,6 +20,7 @@ private slots:
     void AcknowledgesBeforeSignals_data();
     void AcknowledgesBeforeSignals();
     void AnswersEnvelopesReadTogetherOnceEachInOrder();
+    void ReportsTheEnvelopesOfOneWriteTogether();
     void OnlyLogsWhatItCannotRead_data();
     void OnlyLogsWhatItCannotRead();
     void MasksSecretsInLogLines();

@@ -17,6 +17,9 @@
 namespace realtimetest {
 
 constexpr int kWaitMs = 15000;
+// A connection's start, which may take a failed first attempt (its handshake
+// bound is 20 s) and a retry on a loaded machine.
+constexpr int kConnectWaitMs = 60000;
 
 // The calls of a signal that the real-time client emits on its network
 // threads, as QSignalSpy lists them, but received queued on the test's thread:

@@ -18,6 +18,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 const std::string kChatPath = "/socket.io/";
@@ -422,4 +426,135 @@ void ClientTest::ClearedHandlersAndListenersStaySilent()
     QTRY_COMPARE_WITH_TIMEOUT(platform_.Handshakes(QStringLiteral("/chat")).size(), 3, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(platform_.ConnectedClients(QStringLiteral("/chat")), 1, kWaitMs);
     QVERIFY(log.Lines().isEmpty());
+}
+
+void ClientTest::HeldEventsStopTheReadingAtTheBound()
+{
+    constexpr unsigned kBound = 64;
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    client->SetBacklogBound(kBound);
+    sio::socket* chat = client->Socket(kChat);
+    // Every event is held until the test lets it go.
+    std::mutex holds_mutex;
+    std::vector<std::shared_ptr<const void>> holds;
+    std::atomic<int> handled{0};
+    chat->On(kChatEvent, [&](const sio::event&) {
+        const std::lock_guard<std::mutex> lock(holds_mutex);
+        holds.push_back(chat->Hold());
+        ++handled;
+    });
+    const auto release_all = [&] {
+        std::vector<std::shared_ptr<const void>> released;
+        const std::lock_guard<std::mutex> lock(holds_mutex);
+        released.swap(holds);
+    };
+    client->Connect(platform_.Origin().toStdString() + kChatPath);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 20000}, {QStringLiteral("seconds"), 60}});
+
+    // The network thread reads no further while the bound is held...
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), int(kBound), kWaitMs);
+    QVERIFY(!QTest::qWaitFor([&] { return handled > int(kBound); }, 1000));
+    // ...and reads on once they are let go, from this thread, until the
+    // bound is held again.
+    release_all();
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), int(2 * kBound), kWaitMs);
+    QVERIFY(!QTest::qWaitFor([&] { return handled > int(2 * kBound); }, 500));
+
+    // A thread that waits for room lets Close through.
+    std::atomic<bool> closed{false};
+    std::unique_ptr<QThread> closer(QThread::create([&] {
+        client->Close();
+        closed = true;
+    }));
+    closer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(closed.load(), kWaitMs);
+    closer->wait();
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    QCOMPARE(log.Lines().mid(0, 2),
+             QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
+    QCOMPARE(log.Lines().last(), QStringLiteral("closed 0"));
+    // Holds that outlive the connection are released without it.
+    release_all();
+    client.reset();
+}
+
+void ClientTest::UnsentAnswersStopTheReading()
+{
+    // Each event is answered with 200 bytes. While the server reads nothing,
+    // the answers fill TCP and then wait in the client, which reads no more
+    // than a bounded amount of them (some ten megabytes of TCP buffers and
+    // one unsent, 55 000 answers or so); once the server reads again, every
+    // event is handled and answered on the same connection.
+    constexpr int kEvents = 200000;
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    sio::socket* chat = client->Socket(kChat);
+    std::atomic<int> handled{0};
+    const std::string answer(200, 'a');
+    chat->On(kChatEvent, [&](const sio::event&) {
+        ++handled;
+        chat->Emit(kChatEvent, {sio::message::Binary(answer)});
+    });
+    client->Connect(platform_.Origin().toStdString() + kChatPath);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+    QCOMPARE(platform_
+                 .Control(QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
+                          QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}})
+                 .toObject()
+                 .value(QStringLiteral("paused"))
+                 .toInt(),
+             1);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 50000},
+                                  {QStringLiteral("count"), kEvents},
+                                  {QStringLiteral("seconds"), 600}});
+
+    // The client stops reading, so the flood is held back for two seconds
+    // in all, with most of it still to send.
+    QTRY_VERIFY_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
+                                     .toObject()
+                                     .value(QStringLiteral("held_ticks"))
+                                     .toInt() >= 200,
+                             4 * kWaitMs);
+    QVERIFY2(handled < kEvents / 2, qPrintable(QString::number(handled)));
+    platform_.Control(
+        QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
+        QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}, {QStringLiteral("paused"), false}});
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), kEvents, 8 * kWaitMs);
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    QCOMPARE(log.Lines(), QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
+    client->Close();
+}
+
+void ClientTest::ServerThatTakesNothingEndsTheWait()
+{
+    // A server that neither reads nor closes nor pings: the client, which
+    // stopped reading while its answers wait (and so looks at no timer),
+    // counts the connection as lost once nothing has left for a ping window
+    // (here 4 s) and makes a new one.
+    platform_.SetPing(2000, 2000);
+    ListenerLog log;
+    auto client = MakeClient(&log);
+    sio::socket* chat = client->Socket(kChat);
+    const std::string answer(200, 'a');
+    chat->On(kChatEvent, [&](const sio::event&) { chat->Emit(kChatEvent, {sio::message::Binary(answer)}); });
+    client->Connect(platform_.Origin().toStdString() + kChatPath);
+    QTRY_VERIFY_WITH_TIMEOUT(log.Has(QStringLiteral("socket opened /chat")), kWaitMs);
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/sockets/silence"),
+                      QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}});
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
+                      QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}});
+    platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
+                      QJsonObject{{QStringLiteral("per_second"), 50000},
+                                  {QStringLiteral("count"), 200000},
+                                  {QStringLiteral("seconds"), 600}});
+    QTRY_COMPARE_WITH_TIMEOUT(log.Count(QStringLiteral("socket opened /chat")), 2, 4 * kWaitMs);
+    QCOMPARE(log.Lines().mid(0, 4),
+             QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat"),
+                          QStringLiteral("socket closed /chat"), QStringLiteral("closed 1")}));
+    platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
+    client->Close();
 }

@@ -35,6 +35,9 @@ private slots:
     void RefusesUntrustedServer_data();
     void RefusesUntrustedServer();
     void ClearedHandlersAndListenersStaySilent();
+    void HeldEventsStopTheReadingAtTheBound();
+    void UnsentAnswersStopTheReading();
+    void ServerThatTakesNothingEndsTheWait();
 
 private:
     std::unique_ptr<sio::client> MakeClient(ListenerLog* log) const;

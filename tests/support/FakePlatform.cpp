@@ -459,6 +459,17 @@ void FakePlatform::SetHangingReply(const QString& method, const QString& path, i
     Control(QStringLiteral("POST"), QStringLiteral("/replies"), spec);
 }
 
+void FakePlatform::SetTricklingReply(const QString& method, const QString& path, const QByteArray& body,
+                                     int byte_every_ms)
+{
+    Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+            QJsonObject{{QStringLiteral("method"), method},
+                        {QStringLiteral("path"), path},
+                        {QStringLiteral("status"), 200},
+                        {QStringLiteral("body_base64"), QString::fromLatin1(body.toBase64())},
+                        {QStringLiteral("trickle_ms"), byte_every_ms}});
+}
+
 void FakePlatform::ClearReplies()
 {
     Control(QStringLiteral("DELETE"), QStringLiteral("/replies"));

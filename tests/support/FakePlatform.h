@@ -89,7 +89,8 @@ public:
     // A header value holding "\n" is sent as several headers of that name
     // (several Set-Cookie lines). Raw Control("POST", "/replies", ...) also
     // takes "times" (serve n requests, then uncover the earlier reply),
-    // "hang" (never answer) and "stall_after" (see SetHangingReply).
+    // "hang" (never answer), "stall_after" (see SetHangingReply) and
+    // "trickle_ms" (see SetTricklingReply).
     void SetReply(const QString& method, const QString& path, int status, const QByteArray& body,
                   const QMap<QString, QString>& headers = {}, int delay_ms = 0);
     void SetJsonReply(const QString& method, const QString& path, int status, const QJsonValue& body);
@@ -98,6 +99,10 @@ public:
     // first `stall_after` bytes, then nothing more.
     void SetHangingReply(const QString& method, const QString& path, int stall_after = -1,
                          const QByteArray& body = QByteArray());
+    // A reply of status 200 whose head promises the whole `body` and whose
+    // body then comes one byte every `byte_every_ms`: never idle, but slow.
+    void SetTricklingReply(const QString& method, const QString& path, const QByteArray& body,
+                           int byte_every_ms);
     void ClearReplies();
     // The next `connections` TLS connections to the HTTPS port present a
     // certificate the client does not trust, so their handshakes fail. Idle

@@ -20,6 +20,7 @@ namespace {
 constexpr int kInstallationPasswordLength = 29;
 constexpr int kLoginRoadBoundMs = 20000;
 constexpr int kRequestIdleBoundMs = 30000;
+constexpr int kRequestWholeBoundMs = 60000;
 
 // The password that this installation made for itself, once resolved on the
 // GUI thread; the database thread reads it from here.
@@ -129,6 +130,11 @@ int LoginRoadBoundMs()
 int RequestIdleBoundMs()
 {
     return PositiveIntSetting(QStringLiteral("network/idle_bound_ms"), kRequestIdleBoundMs);
+}
+
+int RequestWholeBoundMs()
+{
+    return PositiveIntSetting(QStringLiteral("network/request_bound_ms"), kRequestWholeBoundMs);
 }
 
 QString AppDownloadPageUrl()

@@ -39,6 +39,14 @@ int LoginRoadBoundMs();
 // other, so the form that sent it shows its failure text.
 int RequestIdleBoundMs();
 
+// The longest any request of the API client may take in whole, however
+// steadily its reply moves (a reply that trickles in a byte at a time never
+// meets the idle bound): the setting "network/request_bound_ms", 60000 when
+// it is absent or not a positive whole number. Image and file downloads and
+// uploads have the idle bound alone; the login road's shorter bound comes
+// first on its requests.
+int RequestWholeBoundMs();
+
 // Absolute URL of the mobile-app download page on the web application's host.
 QString AppDownloadPageUrl();
 

@@ -32,6 +32,22 @@ function send(res, req, reply) {
       res.write(reply.body.subarray(0, reply.stall_after));
       return;
     }
+    if (Number.isInteger(reply.trickle_ms) && !bodyless) {
+      // The head promised the whole body; it comes one byte at a time.
+      let sent = 0;
+      const timer = setInterval(() => {
+        if (sent < reply.body.length) {
+          res.write(reply.body.subarray(sent, sent + 1));
+          sent += 1;
+        }
+        if (sent >= reply.body.length) {
+          clearInterval(timer);
+          res.end();
+        }
+      }, reply.trickle_ms);
+      res.on('close', () => clearInterval(timer));
+      return;
+    }
     res.end(bodyless ? undefined : reply.body);
   } catch (e) {
     log('bad reply', req.method, e.message);

@@ -90,6 +90,7 @@ function createControlServer(ctx) {
       ctx.upload.clearObjects();
       ctx.images.clear();
       ctx.tlsFaults.failNext(0);
+      if (ctx.flood) ctx.flood.stop();
       return { ok: true };
     }],
 
@@ -133,6 +134,8 @@ function createControlServer(ctx) {
     }],
     ['GET', /^\/sockets\/ping$/, (m, q) => ctx.sockets.ping(q.get('nsp'))],
     ['POST', /^\/sockets\/silence$/, (m, q, body) => ({ silenced: ctx.sockets.silence(body.nsp) })],
+    ['POST', /^\/sockets\/pause-reading$/, (m, q, body) => ({
+      paused: ctx.sockets.pauseReading(body.nsp, body.paused !== false) })],
 
     ['POST', /^\/files$/, (m, q, body) => {
       need(typeof body.path === 'string' && body.path !== '', '"path" is needed');
@@ -191,6 +194,7 @@ function createControlServer(ctx) {
     }],
   ];
   if (ctx.classroom) routes.push(...ctx.classroom.controlRoutes());
+  if (ctx.flood) routes.push(...ctx.flood.controlRoutes());
   if (ctx.mailbox) routes.push(...ctx.mailbox.controlRoutes(eventArgs));
 
   return http.createServer(async (req, res) => {

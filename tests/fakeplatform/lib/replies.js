@@ -25,6 +25,7 @@ class ReplyTable {
       delay_ms: Math.max(0, Number(spec.delay_ms) || 0),
       hang: spec.hang === true,
       stall_after: Number.isInteger(spec.stall_after) && spec.stall_after >= 0 ? spec.stall_after : null,
+      trickle_ms: Number.isInteger(spec.trickle_ms) && spec.trickle_ms > 0 ? spec.trickle_ms : null,
       times: Number.isInteger(spec.times) && spec.times > 0 ? spec.times : null,
     };
     const key = ReplyTable.key(spec.method, spec.path);
@@ -70,7 +71,8 @@ class ReplyTable {
     for (const [key, stack] of this.byKey) {
       for (const r of stack) {
         out.push({ key, status: r.status, headers: r.headers, body_base64: r.body.toString('base64'),
-          delay_ms: r.delay_ms, hang: r.hang, stall_after: r.stall_after, times: r.times });
+          delay_ms: r.delay_ms, hang: r.hang, stall_after: r.stall_after, trickle_ms: r.trickle_ms,
+          times: r.times });
       }
     }
     return out;

@@ -41,7 +41,7 @@ class Sockets {
         log('socket connected', nsp, socket.id);
         for (const o of this.observers) o.onConnect(nsp, socket);
         socket.onAny((event, ...args) => {
-          recorder.addEvent(nsp, socket.id, event, args);
+          if (!this.unrecorded || !this.unrecorded(nsp)) recorder.addEvent(nsp, socket.id, event, args);
           if (this.onEvent) this.onEvent(nsp, socket, event, args);
           for (const o of this.observers) o.onEvent(nsp, socket, event, args);
         });
@@ -122,6 +122,22 @@ class Sockets {
       clearTimeout(conn.pingTimeoutTimer);
       conn.schedulePing = () => {};
       conn.resetPingTimeout = () => {};
+      count++;
+    }
+    return count;
+  }
+
+  // Stops (or starts again) reading from the current connections of a
+  // namespace: what their clients send waits in TCP, as with a server that
+  // falls behind.
+  pauseReading(nsp, paused) {
+    let count = 0;
+    for (const socket of this.server(nsp).of(nsp).sockets.values()) {
+      const ws = socket.conn.transport && socket.conn.transport.socket;
+      const tcp = ws && ws._socket;
+      if (!tcp) continue;
+      if (paused) tcp.pause();
+      else tcp.resume();
       count++;
     }
     return count;

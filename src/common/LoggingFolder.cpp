@@ -1,0 +1,8 @@
+#include "common/LoggingFolder.h"
+
+#include <QStandardPaths>
+
+QString LogFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
