@@ -96,14 +96,23 @@ void GroupEventForm::OnRefillRequestFinished(QNetworkReply* finished,
         qCDebug(lcGroupEvent) << "refill of a replaced editor dropped";
         return;
     }
+    QJsonObject event;
+    if (!ReadEventReply(reply.get(), &event))
+        return;
+    current_event_ = VLGroupEvent(event);
+    FillOwnerPages(false);
+}
+
+bool GroupEventForm::ReadEventReply(QNetworkReply* reply, QJsonObject* event)
+{
     if (reply->error() != QNetworkReply::NoError) {
         MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
-        return;
+        return false;
     }
     const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
     created_ = object.value(QLatin1String("created")).toBool(false);
-    current_event_ = VLGroupEvent(object.value(QLatin1String("event")).toObject());
-    FillOwnerPages(false);
+    *event = object.value(QLatin1String("event")).toObject();
+    return true;
 }
 
 void GroupEventForm::Request(Load load)
@@ -123,13 +132,9 @@ void GroupEventForm::OnLoadRequestFinished(QNetworkReply* finished, Load load, i
         qCDebug(lcGroupEvent) << "group event reply of an earlier load dropped";
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        MessageBoxForm::ShowToast(QStringLiteral("请检查网络状况"));
+    QJsonObject event;
+    if (!ReadEventReply(reply.get(), &event))
         return;
-    }
-    const QJsonObject object = QJsonDocument::fromJson(reply->readAll()).object();
-    created_ = object.value(QLatin1String("created")).toBool(false);
-    const QJsonObject event = object.value(QLatin1String("event")).toObject();
     if (load == Load::kInfoPage) {
         basic_info_event_ = event;
         ShowInfoPage();

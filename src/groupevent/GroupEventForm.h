@@ -49,6 +49,9 @@ private:
     void OnLoadRequestFinished(QNetworkReply* reply, Load load, int generation);
     void RefillAfterSave(GroupEventDetailForm* saved);
     void OnRefillRequestFinished(QNetworkReply* reply, const QPointer<GroupEventDetailForm>& saved);
+    // False, the user told, when the event reply failed; else its event, with
+    // `created_` taken from it.
+    bool ReadEventReply(QNetworkReply* reply, QJsonObject* event);
     void FillOwnerPages(bool rebuild);
     void ShowInfoPage();
 
