@@ -7,6 +7,7 @@
 #include "realtime/store/DatabaseManager.h"
 #include "report/prepost/PrepostReportManager.h"
 #include "session/SecretStore.h"
+#include "widgets/download/VLFileDownloader.h"
 
 #include <QThreadPool>
 #include <QWidget>
@@ -20,6 +21,9 @@ int EndClient(SingleApplication& app, int exit_code)
         window->hide();
     QGuiApplication::sync();
     app.CloseLocalServer();
+    // A document or the pages of a pre-posted report, some started as late
+    // as the sync above: they end while the network thread serving them runs.
+    VLFileDownloader::instance()->EndDownloads();
     VLSocketClient::instance()->Shutdown();
 
     QThreadPool* pool = QThreadPool::globalInstance();

@@ -13,6 +13,9 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QTest>
+#include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +30,16 @@ const char kLeftRunning[] = "quitting without the uploads still running";
 // The upload's own end, stored or failed (QiniuUploadHelper's log lines).
 const char kUploadEnded[] = "上传文件";
 const char kWaitsForTheEnd[] = "holds the lock without listening";
+
+// A test message is cut short; a sanitizer's report of the probe comes last
+// in its standard error, which goes out whole.
+bool EndedWithoutError(const QByteArray& errors, int exit_code)
+{
+    if (exit_code == 0)
+        return true;
+    std::fprintf(stderr, "probe ended with %d; its standard error:\n%s\n", exit_code, errors.constData());
+    return false;
+}
 
 }  // namespace
 
@@ -81,13 +94,15 @@ void QuitProcessTest::cleanup()
     dir_.reset();
 }
 
-void QuitProcessTest::StartProbe(Probe& probe, bool upload)
+void QuitProcessTest::StartProbe(Probe& probe, bool upload, const QString& quit_when)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("VL_PROBE_LOG"), dir_->filePath(QStringLiteral("events.log")));
     if (upload)
         environment.insert(QStringLiteral("VL_QUIT_PROBE_UPLOAD"), QStringLiteral("1"));
+    if (!quit_when.isEmpty())
+        environment.insert(QStringLiteral("VL_QUIT_PROBE_WHEN"), quit_when);
     probe.process = std::make_unique<QProcess>();
     probe.process->setProcessEnvironment(environment);
     probe.process->setWorkingDirectory(dir_->path());
@@ -124,6 +139,16 @@ void QuitProcessTest::HoldUploads()
                                                 {QStringLiteral("key"), QStringLiteral("quit-probe.jpg")}}}});
 }
 
+void QuitProcessTest::ReleaseUploads()
+{
+    const QJsonObject released = platform_
+                                     ->Control(QStringLiteral("POST"), QStringLiteral("/replies/release"),
+                                               QJsonObject{{QStringLiteral("method"), QStringLiteral("POST")},
+                                                           {QStringLiteral("path"), kUploadPath}})
+                                     .toObject();
+    QCOMPARE(released.value(QStringLiteral("released")).toInt(), 1);
+}
+
 void QuitProcessTest::ConfirmedQuitHidesTheWindowAndEndsWithinTheBound()
 {
     HoldUploads();
@@ -137,7 +162,7 @@ void QuitProcessTest::ConfirmedQuitHidesTheWindowAndEndsWithinTheBound()
     QVERIFY(first_.process->waitForFinished(kWaitMs));
     first_.errors += first_.process->readAllStandardError();
     QCOMPARE(first_.process->exitStatus(), QProcess::NormalExit);
-    QVERIFY2(first_.process->exitCode() == 0, first_.errors.constData());
+    QVERIFY(EndedWithoutError(first_.errors, first_.process->exitCode()));
     // Hidden first, then the bounded wait, which the upload outlasted.
     const int hidden = first_.errors.indexOf(kHidden);
     QVERIFY2(hidden >= 0 && hidden < first_.errors.indexOf(kWaiting), first_.errors.constData());
@@ -166,18 +191,45 @@ void QuitProcessTest::SecondStartDuringTheWaitOpensItsWindowOnceTheFirstEnded()
     QCOMPARE(first_.process->state(), QProcess::Running);
     QVERIFY2(first_.errors.contains(kWaiting), first_.errors.constData());
 
-    const QJsonObject released = platform_
-                                     ->Control(QStringLiteral("POST"), QStringLiteral("/replies/release"),
-                                               QJsonObject{{QStringLiteral("method"), QStringLiteral("POST")},
-                                                           {QStringLiteral("path"), kUploadPath}})
-                                     .toObject();
-    QCOMPARE(released.value(QStringLiteral("released")).toInt(), 1);
+    ReleaseUploads();
     // Its upload stored, the first ends without waiting out its bound.
     QVERIFY(first_.process->waitForFinished(kWaitMs));
     first_.errors += first_.process->readAllStandardError();
-    QVERIFY2(first_.process->exitCode() == 0, first_.errors.constData());
+    QVERIFY(EndedWithoutError(first_.errors, first_.process->exitCode()));
     QVERIFY2(!first_.errors.contains(kLeftRunning), first_.errors.constData());
 
     QTRY_VERIFY_WITH_TIMEOUT(Events(second).contains("window"), kWaitMs);
     QVERIFY(!Events(second).contains("another-instance-runs"));
+}
+
+// The demo user's pre-posted report 9009 downloads its pages after the login;
+// the quit comes while the storage holds the first, and ends by itself once
+// the upload is stored: the download it left leaves nothing behind (a
+// sanitized build checks the memory at that end).
+void QuitProcessTest::QuitDuringAPageDownloadEndsCleanly()
+{
+    const QString page = QStringLiteral("/files/demo/") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("期末复习计划.pdf"))) +
+                         QStringLiteral("/PDF/1");
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                   {QStringLiteral("path"), page},
+                                   {QStringLiteral("hang"), true}});
+    HoldUploads();
+    const vltest::ScopedSetting wait(QStringLiteral("shutdown/upload_wait_ms"), 120000);
+    const vltest::ScopedSetting idle(QStringLiteral("network/idle_bound_ms"), 600000);
+    const QString quit_when = dir_->filePath(QStringLiteral("quit-now"));
+    StartProbe(first_, true, quit_when);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform_->Requests(page).isEmpty(), kWaitMs);
+    QFile trigger(quit_when);
+    QVERIFY(trigger.open(QIODevice::WriteOnly));
+    trigger.close();
+    QTRY_VERIFY_WITH_TIMEOUT(first_.errors.contains(kWaiting), kWaitMs);
+    ReleaseUploads();
+
+    QVERIFY(first_.process->waitForFinished(kWaitMs));
+    first_.errors += first_.process->readAllStandardError();
+    QCOMPARE(first_.process->exitStatus(), QProcess::NormalExit);
+    QVERIFY(EndedWithoutError(first_.errors, first_.process->exitCode()));
+    QVERIFY2(!first_.errors.contains(kLeftRunning), first_.errors.constData());
 }

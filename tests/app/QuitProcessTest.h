@@ -14,7 +14,8 @@ class FakePlatform;
 // The end of the client with real processes (the quit probe, the client as
 // main sets it up and ends it) against the demo platform: a quit confirmed
 // while a posted picture still uploads to an upload host that does not
-// answer, and a second start while the first waits for that upload.
+// answer, a second start while the first waits for that upload, and a quit
+// while the pages of a pre-posted report download.
 class QuitProcessTest : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ private slots:
     void cleanup();
     void ConfirmedQuitHidesTheWindowAndEndsWithinTheBound();
     void SecondStartDuringTheWaitOpensItsWindowOnceTheFirstEnded();
+    void QuitDuringAPageDownloadEndsCleanly();
 
 private:
     struct Probe {
@@ -36,10 +38,11 @@ private:
     };
     // Starts the probe; with `upload`, it posts a picture and quits while
     // the picture uploads.
-    void StartProbe(Probe& probe, bool upload);
+    void StartProbe(Probe& probe, bool upload, const QString& quit_when = QString());
     QList<QByteArray> Events(qint64 pid) const;
     // The upload host holds every form upload until the test releases it.
     void HoldUploads();
+    void ReleaseUploads();
 
     std::unique_ptr<vltest::FakePlatform> platform_;
     std::unique_ptr<QTemporaryDir> dir_;

@@ -33,6 +33,12 @@ VLFileDownloader::~VLFileDownloader()
     delete network_access_manager_;
 }
 
+void VLFileDownloader::EndDownloads()
+{
+    ended_ = true;
+    qDeleteAll(network_access_manager_->findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 namespace {
 
 bool IsComplete(QNetworkReply* reply)
@@ -51,8 +57,10 @@ QNetworkReply* VLFileDownloader::Start(const QString& url, const QString& downlo
                                        const std::function<void(const QString&)>& finished)
 {
     const QUrl address(url, QUrl::TolerantMode);
-    if (!IsRemoteFileUrl(address)) {
-        qCWarning(lcWidgets).noquote() << "download refused: not an https address:" << address.scheme();
+    const bool remote = IsRemoteFileUrl(address);
+    if (ended_ || !remote) {
+        if (!remote)
+            qCWarning(lcWidgets).noquote() << "download refused: not an https address:" << address.scheme();
         auto* refused = new RefusedReply(address, network_access_manager_);
         connect(refused, &QNetworkReply::finished, this, [refused, finished] {
             const ReplyRelease release(refused);

@@ -32,6 +32,12 @@ public:
     // The same without signals or toasts; a failure is only logged.
     QNetworkReply* DownloadFileFromUrl(QString file_url, QString download_path);
 
+    // Ends the downloads still running, as the process is about to end: no
+    // signal, no toast; their temporary files go. The network thread of the
+    // access manager still runs, so it lets go of them before it stops. A
+    // download asked for afterwards fails without a request.
+    void EndDownloads();
+
 signals:
     void DownloadSuccess(VLFile file, QString download_path);
     void DownloadFailure(VLFile file);
@@ -42,4 +48,5 @@ private:
                          const std::function<void(const QString& written)>& finished);
 
     QNetworkAccessManager* network_access_manager_ = nullptr;
+    bool ended_ = false;
 };

@@ -2,7 +2,8 @@
 // session logs in by itself and opens the main window. With VL_QUIT_PROBE_UPLOAD
 // set, a posted picture then uploads in the background (an image upload work,
 // as the composer leaves one) and the user confirms "是否退出程序？" on the
-// close button while it runs. Each step is appended to the file named by
+// close button while it runs, and, with VL_QUIT_PROBE_WHEN naming a file, not
+// before that file is there. Each step is appended to the file named by
 // VL_PROBE_LOG as "<pid> <event>": "start", "another-instance-runs",
 // "window" (the main window shows), "quit-confirmed", "hidden" (the main
 // window hid); "hidden" also goes to standard error, among the client's lines.
@@ -109,6 +110,9 @@ void WatchMainWindow(QObject* context)
         auto* running = new QTimer(window);
         QObject::connect(running, &QTimer::timeout, window, [running, window] {
             if (QThreadPool::globalInstance()->activeThreadCount() == 0)
+                return;
+            const QString when = QString::fromLocal8Bit(qgetenv("VL_QUIT_PROBE_WHEN"));
+            if (!when.isEmpty() && !QFile::exists(when))
                 return;
             running->stop();
             ConfirmQuit(window);
