@@ -8,6 +8,7 @@
 #include "report/prepost/PrepostReportManager.h"
 #include "session/SecretStore.h"
 #include "widgets/download/VLFileDownloader.h"
+#include "widgets/image/ImageLoader.h"
 
 #include <QThreadPool>
 #include <QWidget>
@@ -21,8 +22,10 @@ int EndClient(SingleApplication& app, int exit_code)
         window->hide();
     QGuiApplication::sync();
     app.CloseLocalServer();
-    // A document or the pages of a pre-posted report, some started as late
-    // as the sync above: they end while the network thread serving them runs.
+    // Pictures, a document or the pages of a pre-posted report, some asked
+    // for as late as the sync above: they end while the network threads that
+    // serve them run.
+    ImageLoader::instance()->EndLoads();
     VLFileDownloader::instance()->EndDownloads();
     VLSocketClient::instance()->Shutdown();
 

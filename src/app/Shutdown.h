@@ -5,7 +5,7 @@ class SingleApplication;
 // The end of a run, once the event loop has returned `exit_code`, in this
 // order: every window hides at once; the process stops listening as the
 // running instance (a start meanwhile waits for its end, SingleApplication);
-// the downloads still running end, their temporary files removed;
+// the picture loads and downloads still running end;
 // the real-time connections end; the uploads and other background work left
 // on the thread pool get at most ShutdownSettings::UploadWaitMs() to finish;
 // the worker threads end while the application object still delivers their

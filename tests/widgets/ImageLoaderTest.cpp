@@ -614,3 +614,29 @@ void ImageLoaderTest::PicturesOfGoneWidgetsAreNeverFetched()
     QCOMPARE(RequestsFor(QStringLiteral("changed-before.png")), 0);
     QCOMPARE(RequestsFor(QStringLiteral("gone-widget.png")), 0);
 }
+
+void ImageLoaderTest::EndedLoaderLetsGoOfEveryLoad()
+{
+    // The end of the process: the host's connections busy, one picture
+    // waiting for them.
+    ImageLoader loader(work_dir_ + QStringLiteral("/ended-cache"));
+    std::vector<std::unique_ptr<QLabel>> labels;
+    for (int i = 0; i <= ImageLoader::kRequestsPerHost; ++i) {
+        labels.push_back(std::make_unique<QLabel>());
+        labels.back()->resize(24, 24);
+        loader.LoadImage(labels.back().get(), PutSlow(QStringLiteral("ended-%1.png").arg(i), 1500), false);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests().size(), ImageLoader::kRequestsPerHost, 20000);
+
+    loader.EndLoads();
+    QCOMPARE(loader.PendingRequestCount(), 0);
+    QLabel late;
+    late.resize(24, 24);
+    loader.LoadImage(&late, PutSlow(QStringLiteral("ended-late.png"), 0), false);
+    QCOMPARE(loader.PendingRequestCount(), 0);
+    std::unique_ptr<QNetworkReply> refused(
+        loader.GetImage(PutSlow(QStringLiteral("ended-asked.png"), 0), QSize()));
+    QTRY_VERIFY(refused->isFinished());
+    QVERIFY(refused->error() != QNetworkReply::NoError);
+    QCOMPARE(RequestsFor(QStringLiteral("ended-asked.png")), 0);
+}

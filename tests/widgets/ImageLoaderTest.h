@@ -38,6 +38,7 @@ private slots:
     void SecondStartShowsImageFromDiskCache();
     void PicturesInViewGoFirst();
     void PicturesOfGoneWidgetsAreNeverFetched();
+    void EndedLoaderLetsGoOfEveryLoad();
 
 private:
     QString Put(const QString& name, const QByteArray& bytes,

@@ -41,6 +41,17 @@ ImageLoader::~ImageLoader()
     delete network_access_manager_;
 }
 
+void ImageLoader::EndLoads()
+{
+    ended_ = true;
+    queue_.clear();
+    queued_.clear();
+    pending_.clear();
+    waiting_.clear();
+    in_flight_.clear();
+    qDeleteAll(network_access_manager_->findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 QString ImageLoader::ImageViewUrl(const QString& url, const QSize& size)
 {
     return url + QStringLiteral("?imageView2/1/w/") + QString::number(size.width()) + QStringLiteral("/h/") +
@@ -50,7 +61,7 @@ QString ImageLoader::ImageViewUrl(const QString& url, const QSize& size)
 QNetworkReply* ImageLoader::GetImage(const QString& url, const QSize& size)
 {
     const QUrl address(size.isEmpty() ? url : ImageViewUrl(url, size));
-    if (!IsRemoteFileUrl(address))
+    if (ended_ || !IsRemoteFileUrl(address))
         return new RefusedReply(address, network_access_manager_);
     QNetworkRequest request(address);
     request.setTransferTimeout(RequestIdleBoundMs());
@@ -145,7 +156,7 @@ void ImageLoader::Start(Load load)
         Show(load, cached);
         return;
     }
-    if (!IsRemoteFileUrl(QUrl(load.request_url)))
+    if (ended_ || !IsRemoteFileUrl(QUrl(load.request_url)))
         return;
 
     if (QNetworkReply* reply = pending_.value(load.request_url)) {

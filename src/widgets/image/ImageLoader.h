@@ -63,6 +63,11 @@ public:
     void LoadButtonIcon(QAbstractButton* button, QString url, bool round, const QSize& size = QSize());
     void LoadScaledImage(QLabel* label, const QString& url);
 
+    // Ends the loads, sent or waiting, as the process is about to end: the
+    // network thread of the access manager still runs, so it lets go of them
+    // before it stops. Pictures asked for afterwards are not fetched.
+    void EndLoads();
+
     QNetworkDiskCache* disk_cache() const { return disk_cache_; }
     // Requests waiting, requests and decodes in flight.
     int PendingRequestCount() const { return queued_.size() + pending_.size() + decodes_; }
@@ -110,4 +115,5 @@ private:
     QHash<const QObject*, quint64> current_;
     quint64 next_ticket_ = 0;
     int decodes_ = 0;
+    bool ended_ = false;
 };
