@@ -489,6 +489,10 @@ void ClientTest::UnsentAnswersStopTheReading()
     // one unsent, 55 000 answers or so); once the server reads again, every
     // event is handled and answered on the same connection.
     constexpr int kEvents = 200000;
+    // The hold may outlast the usual ping window on a loaded machine: a
+    // connection lost for it (ServerThatTakesNothingEndsTheWait) would come
+    // back unpaused and never be held.
+    platform_.SetPing(25000, 600000);
     ListenerLog log;
     auto client = MakeClient(&log);
     sio::socket* chat = client->Socket(kChat);
