@@ -2,6 +2,7 @@
 
 #include "common/Logging.h"
 #include "common/constants/AppSettings.h"
+#include "network/EndReplies.h"
 #include "network/RefusedReply.h"
 #include "network/RemoteFileUrl.h"
 #include "network/ReplyRelease.h"
@@ -36,7 +37,7 @@ VLFileDownloader::~VLFileDownloader()
 void VLFileDownloader::EndDownloads()
 {
     ended_ = true;
-    qDeleteAll(network_access_manager_->findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly));
+    EndRepliesInFlight(network_access_manager_);
 }
 
 namespace {

@@ -32,9 +32,8 @@ public:
     // The same without signals or toasts; a failure is only logged.
     QNetworkReply* DownloadFileFromUrl(QString file_url, QString download_path);
 
-    // Ends the downloads still running, as the process is about to end: no
-    // signal, no toast; their temporary files go. The network thread of the
-    // access manager still runs, so it lets go of them before it stops. A
+    // Ends the downloads still running, as the process is about to end
+    // (EndRepliesInFlight): no signal, no toast; their temporary files go. A
     // download asked for afterwards fails without a request.
     void EndDownloads();
 

@@ -1,6 +1,7 @@
 #include "widgets/image/ImageLoader.h"
 
 #include "common/constants/AppSettings.h"
+#include "network/EndReplies.h"
 #include "network/RefusedReply.h"
 #include "network/RemoteFileUrl.h"
 #include "widgets/image/ImageDiskCache.h"
@@ -49,7 +50,7 @@ void ImageLoader::EndLoads()
     pending_.clear();
     waiting_.clear();
     in_flight_.clear();
-    qDeleteAll(network_access_manager_->findChildren<QNetworkReply*>(QString(), Qt::FindDirectChildrenOnly));
+    EndRepliesInFlight(network_access_manager_);
 }
 
 QString ImageLoader::ImageViewUrl(const QString& url, const QSize& size)

@@ -63,9 +63,8 @@ public:
     void LoadButtonIcon(QAbstractButton* button, QString url, bool round, const QSize& size = QSize());
     void LoadScaledImage(QLabel* label, const QString& url);
 
-    // Ends the loads, sent or waiting, as the process is about to end: the
-    // network thread of the access manager still runs, so it lets go of them
-    // before it stops. Pictures asked for afterwards are not fetched.
+    // Ends the loads, sent or waiting, as the process is about to end
+    // (EndRepliesInFlight). Pictures asked for afterwards are not fetched.
     void EndLoads();
 
     QNetworkDiskCache* disk_cache() const { return disk_cache_; }
