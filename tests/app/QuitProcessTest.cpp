@@ -3,6 +3,7 @@
 #include "ClientPlatform.h"
 #include "FakePlatform.h"
 #include "ScopedSetting.h"
+#include "TestEnvironment.h"
 #include "common/MetaTypes.h"
 #include "common/constants/AppConstants.h"
 #include "session/SecretStore.h"
@@ -72,6 +73,7 @@ void QuitProcessTest::init()
     QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("runtime")));
     QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(vltest::PlaceDeadSessionBus(dir_->filePath(QStringLiteral("runtime"))));
     // A saved session that logs in by itself.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
     settings.beginGroup(QStringLiteral("userinfo"));

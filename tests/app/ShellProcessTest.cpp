@@ -1,5 +1,6 @@
 #include "ShellProcessTest.h"
 
+#include "TestEnvironment.h"
 #include "app/ScaleFactors.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ void ShellProcessTest::init()
     QDir(dir_->path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(vltest::PlaceDeadSessionBus(dir_->filePath(QStringLiteral("runtime"))));
 }
 
 void ShellProcessTest::cleanup()

@@ -1,5 +1,8 @@
 #include "FullScreenLayoutTest.h"
 
+#include "ThreadStacks.h"
+
+#include <QDebug>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -47,11 +50,15 @@ void FullScreenLayoutTest::Layout()
     environment.remove(QStringLiteral("VL_TEST_CLASSES"));
     probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(VL_MEDIA_SCREENS_PROBE), {QStringLiteral("-silent")});
+    // Not silent: the last line names the function a hang is in.
+    probe.start(QStringLiteral(VL_MEDIA_SCREENS_PROBE), {});
     const bool finished = probe.waitForFinished(kRunMs);
     const QString output = QString::fromLocal8Bit(probe.readAll());
-    if (!finished)
+    if (!finished) {
+        qWarning().noquote() << "the probe hung; its threads:\n" << vltest::ThreadStacks(probe.processId());
         probe.kill();
+        probe.waitForFinished(kStartMs);
+    }
     xvfb.terminate();
     xvfb.waitForFinished(kStartMs);
     QVERIFY2(finished, qPrintable(output.right(4000)));

@@ -44,6 +44,7 @@ bool PulseAudioServer::Start()
     QDir().mkpath(runtime_dir_);
     QFile::setPermissions(runtime_dir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime_dir_.toLocal8Bit());
+    PlaceDeadSessionBus(runtime_dir_);
     const int started = Run(QStringLiteral("pulseaudio"),
                             {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
                              QStringLiteral("-n"), QStringLiteral("--load=module-native-protocol-unix"),

@@ -2,9 +2,12 @@
 
 #include <QDir>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace vltest {
 
@@ -34,6 +37,7 @@ SandboxEnvironment::SandboxEnvironment()
     SetEnv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
     SetEnv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")));
     SetEnv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")));
+    PlaceDeadSessionBus(root.filePath(QStringLiteral("runtime")));
     SetEnv("TMPDIR", root.filePath(QStringLiteral("tmp")));
     current_sandbox = this;
 }
@@ -48,6 +52,24 @@ SandboxEnvironment::~SandboxEnvironment()
 SandboxEnvironment* SandboxEnvironment::Current()
 {
     return current_sandbox;
+}
+
+bool PlaceDeadSessionBus(const QString& runtime_dir)
+{
+    const QByteArray path = QFile::encodeName(QDir(runtime_dir).filePath(QStringLiteral("bus")));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // Bound and closed without listening: the file stays, and a connect to
+    // it is refused.
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
 }
 
 QString SourceDir()
