@@ -104,7 +104,9 @@ void MediaCardTest::init()
 {
     activitytest::Prepare()->ClearReplies();
     activitytest::Prepare()->ClearRequests();
-    // Every picture is asked for anew, not taken from an earlier test's caches.
+    // Every picture is asked for anew, not taken from an earlier test's
+    // caches, which a load of that test still running would fill again.
+    QVERIFY(activitytest::WaitForImages());
     QPixmapCache::clear();
     ImageLoader::instance()->disk_cache()->clear();
 }

@@ -181,6 +181,9 @@ void QuitProcessTest::SecondStartDuringTheWaitOpensItsWindowOnceTheFirstEnded()
     StartProbe(first_, true);
     QTRY_VERIFY_WITH_TIMEOUT(Events(first_.process->processId()).contains("quit-confirmed"), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!platform_->Requests(kUploadPath).isEmpty(), kWaitMs);
+    // The wait comes after the first stopped listening; a start before it
+    // would still find the first and hand its start over to it.
+    QTRY_VERIFY_WITH_TIMEOUT(first_.errors.contains(kWaiting), kWaitMs);
 
     // The second start waits, without a window, for as long as the first lives.
     StartProbe(second_, false);
@@ -191,7 +194,6 @@ void QuitProcessTest::SecondStartDuringTheWaitOpensItsWindowOnceTheFirstEnded()
     QCOMPARE(Events(second), QList<QByteArray>{"start"});
     QCOMPARE(second_.process->state(), QProcess::Running);
     QCOMPARE(first_.process->state(), QProcess::Running);
-    QVERIFY2(first_.errors.contains(kWaiting), first_.errors.constData());
 
     ReleaseUploads();
     // Its upload stored, the first ends without waiting out its bound.
