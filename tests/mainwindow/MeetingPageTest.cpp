@@ -3,6 +3,7 @@
 #include "ClientPlatform.h"
 #include "LogCapture.h"
 #include "MainWindowTestSupport.h"
+#include "OwnScreen.h"
 #include "TestEnvironment.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -88,6 +89,8 @@ void MeetingPageTest::cleanup()
 
 void MeetingPageTest::PageGetsTheSessionCookies()
 {
+    // The page's picture is read off the screen.
+    VL_KEEP_X_SERVER_TO_ITSELF("MeetingPageTest", "PageGetsTheSessionCookies");
     const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
