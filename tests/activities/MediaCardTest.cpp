@@ -313,7 +313,17 @@ void MediaCardTest::PicturesComeWithoutScrolling()
     };
     const qint64 made_with = picture_key();
 
-    QTRY_VERIFY_WITH_TIMEOUT(picture_key() != made_with, 20000);
+    if (!QTest::qWaitFor([&] { return picture_key() != made_with; }, 20000)) {
+        // What the image host was asked for, and what the loader still holds.
+        QStringList asked;
+        for (const vltest::ReceivedRequest& request : activitytest::Prepare()->Requests()) {
+            if (request.host == QLatin1String("files"))
+                asked << request.path;
+        }
+        QFAIL(qPrintable(QStringLiteral("no picture came; loads held: %1; the image host was asked for: %2")
+                             .arg(ImageLoader::instance()->PendingRequestCount())
+                             .arg(asked.join(QStringLiteral(", ")))));
+    }
     QVERIFY(picture->visibleRegion().isEmpty());
     QCOMPARE(feed.list()->verticalScrollBar()->value(), 0);
 }

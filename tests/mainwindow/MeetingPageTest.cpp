@@ -3,7 +3,6 @@
 #include "ClientPlatform.h"
 #include "LogCapture.h"
 #include "MainWindowTestSupport.h"
-#include "OwnScreen.h"
 #include "TestEnvironment.h"
 #include "common/ServerSettings.h"
 #include "common/SignalForwarder.h"
@@ -89,8 +88,6 @@ void MeetingPageTest::cleanup()
 
 void MeetingPageTest::PageGetsTheSessionCookies()
 {
-    // The page's picture is read off the screen.
-    VL_KEEP_X_SERVER_TO_ITSELF("MeetingPageTest", "PageGetsTheSessionCookies");
     const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
     MainFormStressForm* overlay = window->stress_form();
@@ -111,11 +108,14 @@ void MeetingPageTest::PageGetsTheSessionCookies()
     QVERIFY(!user.sessionid.isEmpty());
 
     QTRY_VERIFY_WITH_TIMEOUT(overlay->web_view()->Title() == QStringLiteral("视频会议"), 30000);
-    // The page is drawn by Chromium's compositor: a picture of the screen.
-    QTRY_VERIFY_WITH_TIMEOUT(window->screen()->grabWindow(0).toImage().pixelColor(960, 600) != Qt::white,
+    // The page is drawn by Chromium's compositor, which the view's own
+    // picture takes in; a picture of the shared screen could show another
+    // test program's window there.
+    QWidget* view = overlay->web_view();
+    QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage().pixelColor(view->width() / 2, view->height() / 2) !=
+                                 Qt::white,
                              20000);
-    QVERIFY(window->screen()->grabWindow(0).save(mwtest::ScreenshotFolder() +
-                                                 QStringLiteral("/meeting_page.png")));
+    QVERIFY(window->grab().save(mwtest::ScreenshotFolder() + QStringLiteral("/meeting_page.png")));
     QCOMPARE(CookieFilesOnDisk(), QStringList());
 }
 

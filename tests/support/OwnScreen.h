@@ -45,13 +45,12 @@ void AddScaleRows(bool full_hd_too = false);
             vltest::RunOnOwnScreen(QStringLiteral(test_class), QStringLiteral(function), screen, scale)); \
     } while (false)
 
-// The body of a test that reads back what it copied, or what the whole
-// screen shows: the X clipboard and the screen are one for every program on
-// a server, so another test program's copy could land between this one's
-// copy and its read, and its windows could lie over this one's. Outside
-// such a process the test runs `function` of `test_class` on a server of
-// its own and returns; inside it, the test goes on.
-#define VL_KEEP_X_SERVER_TO_ITSELF(test_class, function)                                         \
+// The body of a test that reads back what it copied: the X clipboard is one
+// for every program on a server, so another test program's copy could land
+// between this one's copy and its read. Outside such a process the test runs
+// `function` of `test_class` on a server of its own and returns; inside it,
+// the test goes on.
+#define VL_KEEP_CLIPBOARD_TO_ITSELF(test_class, function)                                        \
     do {                                                                                         \
         if (!vltest::OnOwnScreen()) {                                                            \
             if (!vltest::CanRunOnOwnScreen())                                                    \
