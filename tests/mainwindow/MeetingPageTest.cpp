@@ -112,9 +112,8 @@ void MeetingPageTest::PageGetsTheSessionCookies()
     // picture takes in; a picture of the shared screen could show another
     // test program's window there.
     QWidget* view = overlay->web_view();
-    QTRY_VERIFY_WITH_TIMEOUT(view->grab().toImage().pixelColor(view->width() / 2, view->height() / 2) !=
-                                 Qt::white,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        view->grab().toImage().pixelColor(view->width() / 2, view->height() / 2) != Qt::white, 20000);
     QVERIFY(window->grab().save(mwtest::ScreenshotFolder() + QStringLiteral("/meeting_page.png")));
     QCOMPARE(CookieFilesOnDisk(), QStringList());
 }
