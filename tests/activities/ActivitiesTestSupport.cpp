@@ -112,10 +112,13 @@ FeedWindow::FeedWindow(int height) : window_(std::make_unique<QWidget>())
 
 FeedWindow::~FeedWindow() = default;
 
-ActivityItemWidget* FeedWindow::Add(const VLActivity& activity, int role)
+ActivityItemWidget* FeedWindow::Add(const VLActivity& activity, int role,
+                                    const std::function<void(ActivityItemWidget*)>& made)
 {
     const bool own = activity.author.id == GetCurrentUserInfo().id;
     auto* card = new ActivityItemWidget(activity, role, own, list_->list_form_widget_);
+    if (made)
+        made(card);
     list_->AddItemWidget(card, 0, Qt::AlignTop);
     QCoreApplication::processEvents();
     return card;

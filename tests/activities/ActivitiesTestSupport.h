@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ActivityItemWidget;
@@ -46,8 +47,11 @@ class FeedWindow {
 public:
     explicit FeedWindow(int height = 1000);
     ~FeedWindow();
-    // The user's role in the circle decides the menu; the author decides ownership.
-    ActivityItemWidget* Add(const VLActivity& activity, int role = 3);
+    // The user's role in the circle decides the menu; the author decides
+    // ownership. `made` sees the card as its constructor left it, before any
+    // event (a picture that came, say) is handled.
+    ActivityItemWidget* Add(const VLActivity& activity, int role = 3,
+                            const std::function<void(ActivityItemWidget*)>& made = {});
     QWidget* window() const { return window_.get(); }
     ListForm* list() const { return list_; }
 

@@ -287,6 +287,14 @@ void MediaCardTest::PicturesComeWithoutScrolling()
     feed.Add(activitytest::FetchActivity(9104));
     std::unique_ptr<ActivityCommentItemWidget> comment_row;
     QWidget* picture = nullptr;
+    const auto picture_key = [&picture]() {
+        if (auto* label = qobject_cast<QLabel*>(picture))
+            return label->pixmap(Qt::ReturnByValue).cacheKey();
+        return static_cast<QPushButton*>(picture)->icon().cacheKey();
+    };
+    // Read as the widget is made: the filler card asked for the same
+    // portrait, which may come while the card is added.
+    qint64 made_with = 0;
     if (part == QLatin1String("comment portrait")) {
         VLComment comment;
         comment.id = 1;
@@ -294,24 +302,23 @@ void MediaCardTest::PicturesComeWithoutScrolling()
         comment.comment = QStringLiteral("收到");
         comment_row = std::make_unique<ActivityCommentItemWidget>(activity, comment, false);
         picture = comment_row->findChild<QLabel*>(QStringLiteral("portrait_label_"));
+        QVERIFY(picture);
+        made_with = picture_key();
     } else {
-        ActivityItemWidget* card = feed.Add(activity);
-        if (part == QLatin1String("portrait"))
-            picture = card->portrait_label();
-        else if (part == QLatin1String("thumbnail"))
-            picture = card->image_widget()->image_button(0);
-        else if (part == QLatin1String("frame"))
-            picture = card->video_widget()->thumbnail_label();
-        else
-            picture = card->report_widget()->cover_label();
+        feed.Add(activity, 3, [&](ActivityItemWidget* card) {
+            if (part == QLatin1String("portrait"))
+                picture = card->portrait_label();
+            else if (part == QLatin1String("thumbnail"))
+                picture = card->image_widget()->image_button(0);
+            else if (part == QLatin1String("frame"))
+                picture = card->video_widget()->thumbnail_label();
+            else
+                picture = card->report_widget()->cover_label();
+            if (picture)
+                made_with = picture_key();
+        });
+        QVERIFY(picture);
     }
-    QVERIFY(picture);
-    const auto picture_key = [picture]() {
-        if (auto* label = qobject_cast<QLabel*>(picture))
-            return label->pixmap(Qt::ReturnByValue).cacheKey();
-        return static_cast<QPushButton*>(picture)->icon().cacheKey();
-    };
-    const qint64 made_with = picture_key();
 
     if (!QTest::qWaitFor([&] { return picture_key() != made_with; }, 20000)) {
         // What the image host was asked for, and what the loader still holds.
