@@ -331,7 +331,9 @@ void MediaCardTest::PicturesComeWithoutScrolling()
                              .arg(ImageLoader::instance()->PendingRequestCount())
                              .arg(asked.join(QStringLiteral(", ")))));
     }
-    QVERIFY(picture->visibleRegion().isEmpty());
+    // The picture may come before the list laid the card out below the
+    // others.
+    QTRY_VERIFY(picture->visibleRegion().isEmpty());
     QCOMPARE(feed.list()->verticalScrollBar()->value(), 0);
 }
 

@@ -74,6 +74,7 @@ void QuitProcessTest::init()
     QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(vltest::PlaceDeadSessionBus(dir_->filePath(QStringLiteral("runtime"))));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("tmp")));
     // A saved session that logs in by itself.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);
     settings.beginGroup(QStringLiteral("userinfo"));
@@ -100,6 +101,9 @@ void QuitProcessTest::StartProbe(Probe& probe, bool upload, const QString& quit_
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
+    // The pages of the pre-posted reports are kept in the temporary folder:
+    // a case's downloads start from none.
+    environment.insert(QStringLiteral("TMPDIR"), dir_->filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("VL_PROBE_LOG"), dir_->filePath(QStringLiteral("events.log")));
     if (upload)
         environment.insert(QStringLiteral("VL_QUIT_PROBE_UPLOAD"), QStringLiteral("1"));
