@@ -114,7 +114,7 @@ void GroupShareTest::LinkAndQrcode()
 
 void GroupShareTest::CopiesTheLink()
 {
-    VL_KEEP_CLIPBOARD_TO_ITSELF("GroupShareTest", "CopiesTheLink");
+    VL_KEEP_X_SERVER_TO_ITSELF("GroupShareTest", "CopiesTheLink");
     const std::unique_ptr<GroupShareForm> form = OpenShare(circlestest::DemoDetail(301));
     QVERIFY(form);
     QApplication::clipboard()->clear();

@@ -335,7 +335,7 @@ void EventEditorTest::SavedAbbreviationNeedsNoCheck()
 
 void EventEditorTest::LinkIsShortenedAndCopied()
 {
-    VL_KEEP_CLIPBOARD_TO_ITSELF("EventEditorTest", "LinkIsShortenedAndCopied");
+    VL_KEEP_X_SERVER_TO_ITSELF("EventEditorTest", "LinkIsShortenedAndCopied");
     const getest::UrlCatcher browser(QStringLiteral("https"));
 
     GroupEventDetailForm form;

@@ -191,7 +191,7 @@ void EventPageTest::MemberSeesTheReadOnlyPage()
 
 void EventPageTest::ReadOnlyLinkIsCopied()
 {
-    VL_KEEP_CLIPBOARD_TO_ITSELF("EventPageTest", "ReadOnlyLinkIsCopied");
+    VL_KEEP_X_SERVER_TO_ITSELF("EventPageTest", "ReadOnlyLinkIsCopied");
     GroupEventForm form;
     QVERIFY(getest::OpenEventPage(&form, getest::kMemberCircle));
     auto* link = Child<QLabel>(form.info_page(), "info_link_label_");

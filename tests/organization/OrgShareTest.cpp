@@ -87,7 +87,7 @@ void OrgShareTest::LinkAndQrcode()
 
 void OrgShareTest::CopiesTheLink()
 {
-    VL_KEEP_CLIPBOARD_TO_ITSELF("OrgShareTest", "CopiesTheLink");
+    VL_KEEP_X_SERVER_TO_ITSELF("OrgShareTest", "CopiesTheLink");
     OrganizationShareForm form;
     ShowFor(&form, QStringLiteral("abc123"));
     MessageBoxForm::SetNextAnswer(1);

@@ -45,12 +45,13 @@ void AddScaleRows(bool full_hd_too = false);
             vltest::RunOnOwnScreen(QStringLiteral(test_class), QStringLiteral(function), screen, scale)); \
     } while (false)
 
-// The body of a test that reads back what it copied: the X clipboard is one
+// The body of a test that reads back what it copied, or that needs its
+// window to stay the active one: the X clipboard and the input focus are one
 // for every program on a server, so another test program's copy could land
-// between this one's copy and its read. Outside such a process the test runs
-// `function` of `test_class` on a server of its own and returns; inside it,
-// the test goes on.
-#define VL_KEEP_CLIPBOARD_TO_ITSELF(test_class, function)                                        \
+// between this one's copy and its read, and its window could take the focus.
+// Outside such a process the test runs `function` of `test_class` on a
+// server of its own and returns; inside it, the test goes on.
+#define VL_KEEP_X_SERVER_TO_ITSELF(test_class, function)                                         \
     do {                                                                                         \
         if (!vltest::OnOwnScreen()) {                                                            \
             if (!vltest::CanRunOnOwnScreen())                                                    \

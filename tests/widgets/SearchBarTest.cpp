@@ -1,5 +1,6 @@
 #include "SearchBarTest.h"
 
+#include "OwnScreen.h"
 #include "Screenshots.h"
 #include "widgets/SearchBar.h"
 
@@ -63,6 +64,8 @@ void SearchBarTest::LineEditFollowsBar()
 
 void SearchBarTest::TextAndFocusAreReported()
 {
+    // The focus moves in and out of the bar only while its window is active.
+    VL_KEEP_X_SERVER_TO_ITSELF("SearchBarTest", "TextAndFocusAreReported");
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     auto* before = new QPushButton(QStringLiteral("before"), &window);
