@@ -70,10 +70,7 @@ void QuitProcessTest::init()
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     // The user's own runtime folder, where the instance listens and locks.
-    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("runtime")));
-    QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(vltest::PlaceDeadSessionBus(dir_->filePath(QStringLiteral("runtime"))));
+    QVERIFY(vltest::MakeRuntimeFolder(dir_->filePath(QStringLiteral("runtime"))));
     QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("tmp")));
     // A saved session that logs in by itself.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kOrganizationName, kApplicationName);

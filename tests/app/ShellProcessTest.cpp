@@ -45,11 +45,8 @@ void ShellProcessTest::init()
     QVERIFY(dir_->isValid());
     QDir(dir_->path()).mkpath(QStringLiteral("config"));
     QDir(dir_->path()).mkpath(QStringLiteral("tmp"));
-    // The user's own runtime folder, private as the session manager makes it.
-    QDir(dir_->path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(vltest::PlaceDeadSessionBus(dir_->filePath(QStringLiteral("runtime"))));
+    // The user's own runtime folder.
+    QVERIFY(vltest::MakeRuntimeFolder(dir_->filePath(QStringLiteral("runtime"))));
 }
 
 void ShellProcessTest::cleanup()

@@ -41,10 +41,8 @@ PulseAudioServer::~PulseAudioServer()
 
 bool PulseAudioServer::Start()
 {
-    QDir().mkpath(runtime_dir_);
-    QFile::setPermissions(runtime_dir_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    MakeRuntimeFolder(runtime_dir_);
     qputenv("XDG_RUNTIME_DIR", runtime_dir_.toLocal8Bit());
-    PlaceDeadSessionBus(runtime_dir_);
     const int started = Run(QStringLiteral("pulseaudio"),
                             {QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
                              QStringLiteral("-n"), QStringLiteral("--load=module-native-protocol-unix"),

@@ -1,9 +1,9 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -18,6 +18,27 @@ void SetEnv(const char* name, const QString& value)
 {
     ::setenv(name, QFile::encodeName(value).constData(), 1);
 }
+
+bool PlaceDeadSessionBus(const QString& runtime_dir)
+{
+    const QString bus = QDir(runtime_dir).filePath(QStringLiteral("bus"));
+    if (QFileInfo(bus).exists())
+        return true;
+    const QByteArray path = QFile::encodeName(bus);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // Bound and closed without listening: the file stays, and a connect to
+    // it is refused.
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
 }  // namespace
 
 SandboxEnvironment::SandboxEnvironment()
@@ -29,15 +50,14 @@ SandboxEnvironment::SandboxEnvironment()
     char* made = ::mkdtemp(pattern.data());
     root_ = made ? QFile::decodeName(made) : QDir::tempPath() + QStringLiteral("/vltest");
     QDir root(root_);
-    for (const char* sub : {"home", "config", "data", "cache", "tmp", "runtime"})
+    for (const char* sub : {"home", "config", "data", "cache", "tmp"})
         root.mkpath(QString::fromLatin1(sub));
-    ::chmod(QFile::encodeName(root.filePath(QStringLiteral("runtime"))).constData(), 0700);
+    MakeRuntimeFolder(root.filePath(QStringLiteral("runtime")));
     SetEnv("HOME", root.filePath(QStringLiteral("home")));
     SetEnv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
     SetEnv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
     SetEnv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")));
     SetEnv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")));
-    PlaceDeadSessionBus(root.filePath(QStringLiteral("runtime")));
     SetEnv("TMPDIR", root.filePath(QStringLiteral("tmp")));
     current_sandbox = this;
 }
@@ -54,22 +74,12 @@ SandboxEnvironment* SandboxEnvironment::Current()
     return current_sandbox;
 }
 
-bool PlaceDeadSessionBus(const QString& runtime_dir)
+bool MakeRuntimeFolder(const QString& path)
 {
-    const QByteArray path = QFile::encodeName(QDir(runtime_dir).filePath(QStringLiteral("bus")));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof(address.sun_path))
-        return false;
-    memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    // Bound and closed without listening: the file stays, and a connect to
-    // it is refused.
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
+    return QDir().mkpath(path) &&
+           QFile::setPermissions(path,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+           PlaceDeadSessionBus(path);
 }
 
 QString SourceDir()

@@ -29,14 +29,16 @@ private:
     QString root_;
 };
 
-// Leaves a session bus socket that nobody listens on in `runtime_dir`, the
-// XDG_RUNTIME_DIR of a test or of a program it starts: libdbus (under Qt,
-// and under SDL when mpv probes its audio outputs) then finds a bus that
-// refuses at once. With no bus there, libdbus forks dbus-launch from the
-// many-threaded caller and reads its answer, and under the sanitizers such
-// a child can hang before its exec, and the caller with it, for good.
-// Tests that need a bus hand one's address in DBUS_SESSION_BUS_ADDRESS.
-bool PlaceDeadSessionBus(const QString& runtime_dir);
+// Makes `path` a runtime folder (XDG_RUNTIME_DIR) for a test or a program it
+// starts: private, as the session manager makes one, and holding a session
+// bus socket that nobody listens on, so libdbus (under Qt, and under SDL
+// when mpv probes its audio outputs) finds a bus that refuses at once. With
+// no bus there, libdbus forks dbus-launch from the many-threaded caller and
+// reads its answer, and under the sanitizers such a child can hang before
+// its exec, and the caller with it, for good. Tests that need a bus hand
+// one's address in DBUS_SESSION_BUS_ADDRESS. False when the folder or the
+// socket cannot be made.
+bool MakeRuntimeFolder(const QString& path);
 
 // Folders of the source and build trees, as given by the test registration.
 QString SourceDir();
