@@ -122,6 +122,10 @@ CreateOrganizationForm::CreateOrganizationForm(QWidget* parent) : QWidget(parent
     url_name_field_ =
         new OrgUrlNameField(name_abbr_en_line_edit_, url_preview_label_, url_error_label_, this);
     portrait_ = new OrgPortraitUpload(this);
+    input_lock_.Add(name_line_edit_);
+    input_lock_.Add(name_abbr_line_edit_);
+    input_lock_.Add(name_abbr_en_line_edit_);
+    input_lock_.Add(upload_icon_button_);
 
     connect(name_line_edit_, &QLineEdit::textChanged, this, &CreateOrganizationForm::OnLineEditTextChanged);
     connect(name_abbr_line_edit_, &QLineEdit::textChanged, this,
@@ -150,8 +154,8 @@ void CreateOrganizationForm::Reset()
     confirm_button_->setEnabled(false);
     icon_chosen_ = false;
     portrait_->Reset();
-    // A creation still running when the form shows again is left behind.
     creating_ = false;
+    input_lock_.SetLocked(false);
     step_reply_ = nullptr;
     disconnect(portrait_wait_);
     new_organization_ = VLOrganization();
@@ -190,6 +194,7 @@ void CreateOrganizationForm::OnConfirmButtonClicked()
     }
     creating_ = true;
     confirm_button_->setEnabled(false);
+    input_lock_.SetLocked(true);
     // Nothing of an earlier creation carries over into this one.
     new_organization_ = VLOrganization();
     new_org_member_ = VLOrgMember();
@@ -214,6 +219,7 @@ bool CreateOrganizationForm::ReadStepReply(QObject* sender, QByteArray* body)
     if (reply->error() != QNetworkReply::NoError) {
         // The chain ends here; what was created stays created on the server.
         creating_ = false;
+        input_lock_.SetLocked(false);
         MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
         return false;
     }
@@ -282,6 +288,7 @@ void CreateOrganizationForm::OnUpdateOrgPortrait()
 void CreateOrganizationForm::Finish()
 {
     creating_ = false;
+    input_lock_.SetLocked(false);
     // The toast runs a loop: what it announces is read before.
     const VLOrgMember member = new_org_member_;
     const VLOrganization organization = new_organization_;
@@ -311,7 +318,11 @@ void CreateOrganizationForm::OnCloseFormButtonClicked()
 void CreateOrganizationForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Reset();
+    // Closed during its creation and opened again: the organisation is being
+    // made from what the form holds, so the form keeps it until the end.
+    if (!creating_) {
+        Reset();
+    }
 }
 
 void CreateOrganizationForm::paintEvent(QPaintEvent*)

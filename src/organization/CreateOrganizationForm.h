@@ -2,6 +2,7 @@
 
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
+#include "widgets/InputLock.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -19,7 +20,8 @@ class QPushButton;
 // soon as it is chosen. "创建" creates the organisation, finds the user's
 // own membership in it, sets the icon when one was stored, makes the new
 // organisation the current one and closes the overlay. Every showing starts
-// afresh.
+// afresh, but for a creation still running: the form shows it, locked, and
+// the creation ends as it would have.
 class CreateOrganizationForm : public QWidget {
     Q_OBJECT
 
@@ -63,8 +65,10 @@ private:
     OrgUrlNameField* url_name_field_ = nullptr;
     OrgPortraitUpload* portrait_ = nullptr;
     bool icon_chosen_ = false;
-    // A creation is running: the button stays disabled until it ends.
+    // A creation is running: the button stays disabled and the inputs it
+    // read are locked until it ends.
     bool creating_ = false;
+    InputLock input_lock_;
     QPointer<QNetworkReply> step_reply_;
     QMetaObject::Connection portrait_wait_;
     VLOrganization new_organization_;

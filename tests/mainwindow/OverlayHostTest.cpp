@@ -297,7 +297,7 @@ void OverlayHostTest::MentionDispatch()
     // The forms that take an answer while their page is open, in the
     // overlay's order, and the callers that ask from a comment.
     QMap<QString, TakerStandIn*> takers;
-    for (const QString& name : {"meeting", "report", "composer", "prepost"}) {
+    for (const char* name : {"meeting", "report", "composer", "prepost"}) {
         auto* page = new TakerStandIn;
         overlay->addWidget(page);
         overlay->AddMentionTaker(page, page);

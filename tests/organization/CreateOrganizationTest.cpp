@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,8 +288,78 @@ void CreateOrganizationTest::FailedCreationStaysOpen()
     QVERIFY(announcements.names.isEmpty());
     QVERIFY(!Button(&form, "confirm_button_")->isEnabled());
     QCOMPARE(GetCurrentUserInfo().organization.id, kQinghe);
+    // The failure gives the inputs back.
+    QVERIFY(Edit(&form, "name_line_edit_")->isEnabled());
+    QVERIFY(Button(&form, "upload_icon_button_")->isEnabled());
     Edit(&form, "name_line_edit_")->setText(QStringLiteral("再试一次"));
     QVERIFY(Button(&form, "confirm_button_")->isEnabled());
+    platform_->ClearReplies();
+}
+
+void CreateOrganizationTest::RunningCreationLocksAndOutlivesAClose_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<QStringList>("announced");
+    QTest::newRow("closed") << false << QStringList{QStringLiteral("switch")};
+    QTest::newRow("closed and opened again")
+        << true << QStringList{QStringLiteral("switch"), QStringLiteral("hide")};
+}
+
+void CreateOrganizationTest::RunningCreationLocksAndOutlivesAClose()
+{
+    QFETCH(bool, reopened);
+    QFETCH(QStringList, announced);
+    // The organisation is made at once; the member list that follows is slow.
+    const QJsonObject own_member{
+        {QStringLiteral("id"), 777},
+        {QStringLiteral("type"), 1},
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), GetCurrentUserInfo().id}}}};
+    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
+                                   {QStringLiteral("path"), QStringLiteral("/kqorg-user/")},
+                                   {QStringLiteral("status"), 200},
+                                   {QStringLiteral("json"), QJsonArray{own_member}},
+                                   {QStringLiteral("delay_ms"), 1500},
+                                   {QStringLiteral("times"), 1}});
+    CreateOrganizationForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Fill(&form, QString());
+    QTRY_VERIFY(Button(&form, "confirm_button_")->isEnabled());
+    Announcements announcements;
+    QSignalSpy hidden(SignalForwarder::instance(), &SignalForwarder::HideCreateOrganizationForm);
+    QTest::mouseClick(Button(&form, "confirm_button_"), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqorg-user/")).size(), 1);
+
+    // What the creation reads cannot change under it.
+    for (const char* name : {"name_line_edit_", "name_abbr_line_edit_", "name_abbr_en_line_edit_"}) {
+        QVERIFY2(!Edit(&form, name)->isEnabled(), name);
+    }
+    QVERIFY(!Button(&form, "upload_icon_button_")->isEnabled());
+    QTest::keyClicks(Edit(&form, "name_line_edit_"), QStringLiteral("x"));
+    QCOMPARE(Edit(&form, "name_line_edit_")->text(), QStringLiteral("新机构"));
+
+    // Closing asks nothing: nothing typed is unsaved.
+    QTest::mouseClick(Button(&form, "close_button_"), Qt::LeftButton);
+    QCOMPARE(hidden.count(), 1);
+    QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
+    form.hide();
+    announcements.names.clear();
+    if (reopened) {
+        form.show();
+        // The running creation is shown as it is.
+        QCOMPARE(Edit(&form, "name_line_edit_")->text(), QStringLiteral("新机构"));
+        QVERIFY(!Edit(&form, "name_line_edit_")->isEnabled());
+    }
+
+    // The organisation the server made becomes the current one all the same.
+    MessageBoxForm::SetNextAnswer(1);
+    QTRY_COMPARE(announcements.names, announced);
+    QCOMPARE(ShownTexts(), QStringList{QStringLiteral("创建成功")});
+    QCOMPARE(GetCurrentUserInfo().organization.name, QStringLiteral("新机构"));
+    QCOMPARE(announcements.organization.id, GetCurrentUserInfo().organization.id);
+    QCOMPARE(announcements.member.id, 777);
+    QVERIFY(Edit(&form, "name_line_edit_")->isEnabled());
     platform_->ClearReplies();
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 // "创建机构" against the demo platform: the URL name's pattern and server
-// check (late answers included), the icon upload, the creation chain and
-// closing with unsaved input.
+// check (late answers included), the icon upload, the creation chain (its
+// lock, and a close while it runs) and closing with unsaved input.
 class CreateOrganizationTest : public QObject {
     Q_OBJECT
 
@@ -24,6 +24,8 @@ private slots:
     void IconThatWasNotStoredIsNotSaved();
     void EveryCreationFindsItsOwnMembership();
     void FailedCreationStaysOpen();
+    void RunningCreationLocksAndOutlivesAClose_data();
+    void RunningCreationLocksAndOutlivesAClose();
     void CloseAsksWithUnsavedInput();
 
 private:
