@@ -106,6 +106,9 @@ ImportMemberForm::ImportMemberForm(QWidget* parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("#ImportMemberForm{background:#F5F5F5;}"));
     BuildLeftHalf();
     BuildRightHalf();
+    // The lists' rows, not the lists: they still scroll.
+    import_lock_.Add(import_member_list_form_->list_form_widget_);
+    import_lock_.Add(selected_member_list_form_->list_form_widget_);
 
     auto* separator = new QWidget(this);
     separator->setFixedWidth(1);
@@ -277,6 +280,7 @@ void ImportMemberForm::Reset()
     org_member_list_.clear();
     org_phone_list_.clear();
     import_reply_ = nullptr;
+    import_lock_.SetLocked(false);
     sheet_read_.Forget();
     ++listing_;
     reading_sheet_ = false;
@@ -293,12 +297,13 @@ void ImportMemberForm::GetOrgMemberList()
 
 void ImportMemberForm::UpdateEntry()
 {
-    const bool enabled = !member_list_reply_ && !reading_sheet_;
+    const bool importing = import_reply_;
+    const bool enabled = !member_list_reply_ && !reading_sheet_ && !importing;
     cellphone_number_search_bar_->line_edit()->setEnabled(enabled);
     batch_import_button_->setEnabled(enabled);
     batch_import_button_->setText(reading_sheet_ ? kTextLoading : kTextImportFromFile);
     // Clearing the list or choosing all waits for a sheet's rows.
-    list_operation_widget_->setEnabled(!reading_sheet_);
+    list_operation_widget_->setEnabled(!reading_sheet_ && !importing);
 }
 
 void ImportMemberForm::ShowListedState(bool listed)
@@ -653,6 +658,8 @@ void ImportMemberForm::OnImportMemberButtonClicked()
         organization_.main_group_id);
     import_reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, &ImportMemberForm::OnBatchImportOrgMemberRequestFinished);
+    import_lock_.SetLocked(true);
+    UpdateEntry();
 }
 
 void ImportMemberForm::OnBatchImportOrgMemberRequestFinished()
@@ -662,6 +669,8 @@ void ImportMemberForm::OnBatchImportOrgMemberRequestFinished()
         return;
     }
     import_reply_ = nullptr;
+    import_lock_.SetLocked(false);
+    UpdateEntry();
     if (reply->error() != QNetworkReply::NoError) {
         // The chosen people stay, and the user may try again.
         import_member_button_->setEnabled(!selected_member_list_.isEmpty());

@@ -3,6 +3,7 @@
 #include "model/VLOrgMember.h"
 #include "model/VLOrganization.h"
 #include "network/RequestTicket.h"
+#include "widgets/InputLock.h"
 
 #include <QHash>
 #include <QList>
@@ -130,6 +131,9 @@ private:
     VLOrganization organization_;
     QPointer<QNetworkReply> member_list_reply_;
     QPointer<QNetworkReply> import_reply_;
+    // While an import runs, the people it sends cannot be chosen or unchosen:
+    // its success starts the form afresh.
+    InputLock import_lock_;
     // The row of each chosen person in the selection list.
     QHash<QString, MemberItemWidget*> chosen_rows_;
     LatestRequest sheet_read_;

@@ -573,3 +573,48 @@ void ImportMemberTest::NothingChosenSendsNothing()
     QVERIFY(!QTest::qWaitFor([&]() { return !platform_->Requests(kImportPath).isEmpty(); }, 500));
     QVERIFY(MessageBoxForm::ShownBoxes().isEmpty());
 }
+
+void ImportMemberTest::TheImportLocksItsChoice_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("imported") << 200;
+    QTest::newRow("failed") << 500;
+}
+
+void ImportMemberTest::TheImportLocksItsChoice()
+{
+    QFETCH(int, status);
+    platform_->SetReply(QStringLiteral("POST"), kImportPath, status, "{}",
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    ImportMemberForm form;
+    QVERIFY(Open(&form, platform_.get(), kQinghe));
+    vltest::Type(NumberBox(form), QStringLiteral("13800138005"));
+    QTRY_COMPARE(ImportRows(form), QStringList{QStringLiteral("赵敏 13800138005 +")});
+    QTest::mouseClick(ImportRow(form, 0), Qt::LeftButton);
+    QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("赵敏")});
+
+    MessageBoxForm::SetNextAnswer(1);
+    QTest::mouseClick(Button(&form, "import_member_button_"), Qt::LeftButton);
+    QTRY_COMPARE(platform_->Requests(kImportPath).size(), 1);
+    // Unchoosing now would be undone by the import's success.
+    QTest::mouseClick(ImportRow(form, 0), Qt::LeftButton);
+    QCOMPARE(ImportRows(form), QStringList{QStringLiteral("赵敏 13800138005 ✓")});
+    QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("赵敏")});
+    QVERIFY(!NumberBox(form)->isEnabled());
+    QVERIFY(!Button(&form, "batch_import_button_")->isEnabled());
+    QVERIFY(!Child<QWidget>(&form, "list_operation_widget_")->isEnabled());
+
+    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    if (status == 200) {
+        QTRY_VERIFY(ImportRows(form).isEmpty());
+    } else {
+        QCOMPARE(ShownTexts(), QStringList{QStringLiteral("导入成员失败，请重新尝试！")});
+        QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("赵敏")});
+        QVERIFY(Button(&form, "import_member_button_")->isEnabled());
+    }
+    // Open to the next choice either way.
+    QVERIFY(NumberBox(form)->isEnabled());
+    QVERIFY(ImportRow(form, 0) == nullptr || ImportRow(form, 0)->isEnabled());
+    QVERIFY(Child<ListForm>(&form, "selected_member_list_form_")->list_form_widget_->isEnabled());
+    QCOMPARE(platform_->Requests(kImportPath).size(), 1);
+}

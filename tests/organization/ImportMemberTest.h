@@ -32,6 +32,8 @@ private slots:
     void WaitsForTheMemberList();
     void SheetNamesShowWhole();
     void NothingChosenSendsNothing();
+    void TheImportLocksItsChoice_data();
+    void TheImportLocksItsChoice();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

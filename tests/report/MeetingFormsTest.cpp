@@ -176,6 +176,7 @@ void MeetingFormsTest::ARefusedPostKeepsWhatWasWritten()
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, toast);
     QCOMPARE(begun.count(), 0);
     QCOMPARE(form.name_edit()->text(), QStringLiteral("review"));
+    QVERIFY(form.name_edit()->isEnabled());
     QCOMPARE(form.content_setting_widget()->text_edit()->toPlainText(), QStringLiteral("复盘"));
     QVERIFY(form.meeting().at_all);
     // Mentioning everybody sends no list.
@@ -199,6 +200,35 @@ void MeetingFormsTest::TheNameDecidesTheBeginButton()
     other.name = QStringLiteral("家校沟通");
     form.SetCurrentGroup(other);
     QCOMPARE(form.title_label()->text(), QStringLiteral("视频会议"));
+}
+
+void MeetingFormsTest::ThePostLocksWhatItSends()
+{
+    platform_->SetReply(QStringLiteral("POST"), kPostPath, 201, QByteArray(R"({"id":9401})"),
+                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    MeetingSettingForm form;
+    form.SetCurrentGroup(DemoCircle());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClicks(form.name_edit(), QStringLiteral("weekly"));
+    QSignalSpy begun(SignalForwarder::instance(), &SignalForwarder::MeetingBegin);
+    form.begin_button()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kPostPath).size(), 1, kWaitMs);
+
+    // Typing into the name would enable the button again for a second post.
+    QTest::keyClicks(form.name_edit(), QStringLiteral("x"));
+    QCOMPARE(form.name_edit()->text(), QStringLiteral("weekly"));
+    QVERIFY(!form.begin_button()->isEnabled());
+    QVERIFY(!form.content_setting_widget()->text_edit()->isEnabled());
+    QVERIFY(!form.content_setting_widget()->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs);
+    QCOMPARE(platform_->Requests(kPostPath).size(), 1);
+    QCOMPARE(begun.at(0).at(0).value<VLMeeting>().name, QStringLiteral("weekly"));
+    // Emptied for the next meeting, and open to it.
+    QVERIFY(form.name_edit()->text().isEmpty());
+    QVERIFY(form.name_edit()->isEnabled());
+    QVERIFY(form.content_setting_widget()->text_edit()->isEnabled());
 }
 
 void MeetingFormsTest::CancellingAsksOnlyWhenSomethingWasChosen_data()

@@ -9,8 +9,8 @@
 // The video meeting's setting form in the overlay, against the demo
 // platform: the post with its mentions, MeetingBegin closing the overlay and
 // refreshing the feed, the meeting joined in the web host's room with the
-// session, circles of no organisation, refused posts and the cancel question, also
-// while the post is under way.
+// session, circles of no organisation, refused posts, the lock while the
+// post is under way and the cancel question, also then.
 class MeetingFormsTest : public QObject {
     Q_OBJECT
 
@@ -22,6 +22,7 @@ private slots:
     void ARefusedPostKeepsWhatWasWritten_data();
     void ARefusedPostKeepsWhatWasWritten();
     void TheNameDecidesTheBeginButton();
+    void ThePostLocksWhatItSends();
     void CancellingAsksOnlyWhenSomethingWasChosen_data();
     void CancellingAsksOnlyWhenSomethingWasChosen();
     void ACancelDuringThePostLeavesTheOverlayAlone_data();

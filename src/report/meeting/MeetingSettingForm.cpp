@@ -40,6 +40,8 @@ MeetingSettingForm::MeetingSettingForm(QWidget* parent) : QWidget(parent)
             &MeetingSettingForm::OnCancelPostButtonClicked);
     BuildNameRow();
     BuildDescriptionRow();
+    input_lock_.Add(&name_row_);
+    input_lock_.Add(&description_row_);
 
     begin_button_.setObjectName(QStringLiteral("begin_meeting_button_"));
     begin_button_.setFixedSize(kRowWidth, 72);
@@ -145,6 +147,7 @@ void MeetingSettingForm::OnBeginLiveButtonClicked()
     QNetworkReply* reply = NetworkManager::instance()->PostMeetingActivity(meeting_);
     post_reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, &MeetingSettingForm::OnPostActivityFinished);
+    input_lock_.SetLocked(true);
 }
 
 void MeetingSettingForm::OnPostActivityFinished()
@@ -154,6 +157,7 @@ void MeetingSettingForm::OnPostActivityFinished()
     if (!reply || reply.get() != post_reply_)
         return;
     post_reply_ = nullptr;
+    input_lock_.SetLocked(false);
     switch (reply->error()) {
         case QNetworkReply::NoError:
             ++begun_meetings_;
@@ -175,6 +179,7 @@ void MeetingSettingForm::OnPostActivityFinished()
 void MeetingSettingForm::Empty()
 {
     post_reply_ = nullptr;
+    input_lock_.SetLocked(false);
     name_edit_.clear();
     content_setting_widget_->ClearContent();
     meeting_ = VLMeeting();

@@ -3,6 +3,7 @@
 #include "model/VLFavo.h"
 #include "model/VLMediaRecords.h"
 #include "widgets/AtMemberInfoListTaker.h"
+#include "widgets/InputLock.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,7 +64,9 @@ private:
     QPushButton begin_button_;
     VLFavoGroup current_group_;
     VLMeeting meeting_;
-    // The post under way; its answer alone begins the meeting.
+    // The post under way; its answer alone begins the meeting. What it sent
+    // is locked until it ends, so no second post can start meanwhile.
     QPointer<QNetworkReply> post_reply_;
+    InputLock input_lock_;
     int begun_meetings_ = 0;
 };
