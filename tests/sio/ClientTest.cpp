@@ -488,7 +488,7 @@ void ClientTest::UnsentAnswersStopTheReading()
     // than a bounded amount of them (some ten megabytes of TCP buffers and
     // one unsent, 55 000 answers or so); once the server reads again, every
     // event is handled and answered on the same connection.
-    constexpr int kEvents = 200000;
+    constexpr int kBound = 100000;
     // The hold may outlast the usual ping window on a loaded machine: a
     // connection lost for it (ServerThatTakesNothingEndsTheWait) would come
     // back unpaused and never be held.
@@ -511,23 +511,28 @@ void ClientTest::UnsentAnswersStopTheReading()
                  .value(QStringLiteral("paused"))
                  .toInt(),
              1);
+    // No count: the flood goes on until TCP, however large its buffers
+    // grow here, holds what the client no longer reads.
     platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood"),
-                      QJsonObject{{QStringLiteral("per_second"), 50000},
-                                  {QStringLiteral("count"), kEvents},
-                                  {QStringLiteral("seconds"), 600}});
+                      QJsonObject{{QStringLiteral("per_second"), 50000}, {QStringLiteral("seconds"), 600}});
 
     // The client stops reading, so the flood is held back for two seconds
-    // in all, with most of it still to send.
+    // in all.
     QTRY_VERIFY_WITH_TIMEOUT(platform_.Control(QStringLiteral("GET"), QStringLiteral("/events/flood"))
                                      .toObject()
                                      .value(QStringLiteral("held_ticks"))
                                      .toInt() >= 200,
                              4 * kWaitMs);
-    QVERIFY2(handled < kEvents / 2, qPrintable(QString::number(handled)));
+    QVERIFY2(handled < kBound, qPrintable(QString::number(handled)));
+    const int emitted = platform_.Control(QStringLiteral("POST"), QStringLiteral("/events/flood/end"))
+                            .toObject()
+                            .value(QStringLiteral("emitted"))
+                            .toInt();
+    QVERIFY2(emitted > handled, qPrintable(QString::number(emitted)));
     platform_.Control(
         QStringLiteral("POST"), QStringLiteral("/sockets/pause-reading"),
         QJsonObject{{QStringLiteral("nsp"), QStringLiteral("/chat")}, {QStringLiteral("paused"), false}});
-    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), kEvents, 8 * kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), emitted, 8 * kWaitMs);
     platform_.Control(QStringLiteral("DELETE"), QStringLiteral("/events/flood"));
     QCOMPARE(log.Lines(), QStringList({QStringLiteral("opened"), QStringLiteral("socket opened /chat")}));
     client->Close();

@@ -174,6 +174,18 @@ class Flood {
     return this.state();
   }
 
+  // Emits no more, but goes on counting the acknowledgements of what it
+  // emitted (until DELETE): a flood whose length the test learns at its end.
+  end() {
+    const run = this.run;
+    if (run && !run.endedMs) {
+      clearInterval(run.timer);
+      run.count = run.emitted;
+      run.endedMs = Date.now();
+    }
+    return this.state();
+  }
+
   state() {
     const run = this.run;
     if (!run) return { running: false, emitted: 0, acked: 0 };
@@ -216,6 +228,7 @@ class Flood {
     return [
       ['POST', /^\/events\/flood$/, (m, q, body) => this.start(body)],
       ['GET', /^\/events\/flood$/, () => this.state()],
+      ['POST', /^\/events\/flood\/end$/, () => this.end()],
       ['DELETE', /^\/events\/flood$/, () => this.stop()],
     ];
   }
