@@ -485,8 +485,8 @@ void ClientTest::UnsentAnswersStopTheReading()
 {
     // Each event is answered with 200 bytes. While the server reads nothing,
     // the answers fill TCP and then wait in the client, which reads no more
-    // than a bounded amount of them (some ten megabytes of TCP buffers and
-    // one unsent, 55 000 answers or so); once the server reads again, every
+    // than a bounded amount of them (what TCP's buffers hold and one unsent:
+    // some tens of thousands of answers); once the server reads again, every
     // event is handled and answered on the same connection.
     constexpr int kBound = 100000;
     // The hold may outlast the usual ping window on a loaded machine: a
