@@ -154,12 +154,17 @@ void CreateOrganizationForm::Reset()
     confirm_button_->setEnabled(false);
     icon_chosen_ = false;
     portrait_->Reset();
-    creating_ = false;
-    input_lock_.SetLocked(false);
+    SetCreating(false);
     step_reply_ = nullptr;
     disconnect(portrait_wait_);
     new_organization_ = VLOrganization();
     new_org_member_ = VLOrgMember();
+}
+
+void CreateOrganizationForm::SetCreating(bool creating)
+{
+    creating_ = creating;
+    input_lock_.SetLocked(creating);
 }
 
 void CreateOrganizationForm::UpdateConfirmButton()
@@ -192,9 +197,8 @@ void CreateOrganizationForm::OnConfirmButtonClicked()
     if (creating_) {
         return;
     }
-    creating_ = true;
+    SetCreating(true);
     confirm_button_->setEnabled(false);
-    input_lock_.SetLocked(true);
     // Nothing of an earlier creation carries over into this one.
     new_organization_ = VLOrganization();
     new_org_member_ = VLOrgMember();
@@ -218,8 +222,7 @@ bool CreateOrganizationForm::ReadStepReply(QObject* sender, QByteArray* body)
     step_reply_ = nullptr;
     if (reply->error() != QNetworkReply::NoError) {
         // The chain ends here; what was created stays created on the server.
-        creating_ = false;
-        input_lock_.SetLocked(false);
+        SetCreating(false);
         MessageBoxForm::ShowToast(QStringLiteral("操作失败，请重新尝试"));
         return false;
     }
@@ -287,8 +290,7 @@ void CreateOrganizationForm::OnUpdateOrgPortrait()
 
 void CreateOrganizationForm::Finish()
 {
-    creating_ = false;
-    input_lock_.SetLocked(false);
+    SetCreating(false);
     // The toast runs a loop: what it announces is read before.
     const VLOrgMember member = new_org_member_;
     const VLOrganization organization = new_organization_;

@@ -44,6 +44,8 @@ protected:
 
 private:
     void Reset();
+    // The creation's state and the lock of the inputs it read, together.
+    void SetCreating(bool creating);
     void UpdateConfirmButton();
     // The icon step of the creation, once the icon's upload has ended.
     void SavePortraitOrFinish();

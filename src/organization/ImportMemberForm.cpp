@@ -280,7 +280,6 @@ void ImportMemberForm::Reset()
     org_member_list_.clear();
     org_phone_list_.clear();
     import_reply_ = nullptr;
-    import_lock_.SetLocked(false);
     sheet_read_.Forget();
     ++listing_;
     reading_sheet_ = false;
@@ -298,6 +297,7 @@ void ImportMemberForm::GetOrgMemberList()
 void ImportMemberForm::UpdateEntry()
 {
     const bool importing = import_reply_;
+    import_lock_.SetLocked(importing);
     const bool enabled = !member_list_reply_ && !reading_sheet_ && !importing;
     cellphone_number_search_bar_->line_edit()->setEnabled(enabled);
     batch_import_button_->setEnabled(enabled);
@@ -658,7 +658,6 @@ void ImportMemberForm::OnImportMemberButtonClicked()
         organization_.main_group_id);
     import_reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, &ImportMemberForm::OnBatchImportOrgMemberRequestFinished);
-    import_lock_.SetLocked(true);
     UpdateEntry();
 }
 
@@ -669,7 +668,6 @@ void ImportMemberForm::OnBatchImportOrgMemberRequestFinished()
         return;
     }
     import_reply_ = nullptr;
-    import_lock_.SetLocked(false);
     UpdateEntry();
     if (reply->error() != QNetworkReply::NoError) {
         // The chosen people stay, and the user may try again.

@@ -132,7 +132,8 @@ private:
     QPointer<QNetworkReply> member_list_reply_;
     QPointer<QNetworkReply> import_reply_;
     // While an import runs, the people it sends cannot be chosen or unchosen:
-    // its success starts the form afresh.
+    // its success starts the form afresh. UpdateEntry sets it from
+    // import_reply_.
     InputLock import_lock_;
     // The row of each chosen person in the selection list.
     QHash<QString, MemberItemWidget*> chosen_rows_;
