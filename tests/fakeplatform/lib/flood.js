@@ -26,6 +26,13 @@ function backedUp(socket) {
     || (transport.socket && transport.socket.bufferedAmount > SERVER_BUFFER_BYTES);
 }
 
+// Emits no more: what was emitted is the flood's length, and its end is kept.
+function endEmission(run) {
+  clearInterval(run.timer);
+  run.count = run.emitted;
+  if (!run.endedMs) run.endedMs = Date.now();
+}
+
 function varint(value) {
   const bytes = [];
   let v = BigInt(value);
@@ -155,10 +162,7 @@ class Flood {
         namespace.emit(event, run.garbage || run.envelopes.encode(run.firstId + BigInt(run.emitted)));
         run.emitted++;
       }
-      if (run.emitted >= run.count && !run.endedMs) {
-        clearInterval(run.timer);
-        run.endedMs = Date.now();
-      }
+      if (run.emitted >= run.count) endEmission(run);
     };
     run.timer = setInterval(tick, TICK_MS);
     tick();
@@ -167,8 +171,7 @@ class Flood {
 
   stop() {
     if (this.run) {
-      clearInterval(this.run.timer);
-      if (!this.run.endedMs) this.run.endedMs = Date.now();
+      endEmission(this.run);
       this.run.counting = false;
     }
     return this.state();
@@ -177,12 +180,7 @@ class Flood {
   // Emits no more, but goes on counting the acknowledgements of what it
   // emitted (until DELETE): a flood whose length the test learns at its end.
   end() {
-    const run = this.run;
-    if (run && !run.endedMs) {
-      clearInterval(run.timer);
-      run.count = run.emitted;
-      run.endedMs = Date.now();
-    }
+    if (this.run) endEmission(this.run);
     return this.state();
   }
 
