@@ -24,6 +24,20 @@ constexpr int kToastMs = 2000;
 // Kept small: only the latest boxes matter to a test.
 constexpr int kMaxShownRecords = 256;
 
+// A wrapping label centred in a row of its own. Aligned in the box's column
+// instead, it would be measured at the column's width, and a text that
+// wraps only at the label's own width would get one line's height.
+QHBoxLayout* CentredRow(QLabel* label)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(label);
+    row->addStretch();
+    return row;
+}
+
 struct SeamAnswer {
     int answer = 0;
     MessageBoxForm::WhileOpen while_open;
@@ -201,9 +215,9 @@ void MessageBoxForm::BuildBox()
     border_layout->setSpacing(0);
     border_layout->setContentsMargins(0, 0, 0, 0);
     border_layout->addStretch();
-    border_layout->addWidget(text_label_, 0, Qt::AlignCenter);
+    border_layout->addLayout(CentredRow(text_label_));
     if (type_ == 2) {
-        border_layout->addWidget(detail_label_, 0, Qt::AlignCenter);
+        border_layout->addLayout(CentredRow(detail_label_));
     }
     border_layout->addStretch();
     border_layout->addWidget(button_widget_, 0, Qt::AlignCenter);

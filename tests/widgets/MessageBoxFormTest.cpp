@@ -336,3 +336,41 @@ void MessageBoxFormTest::ShowsTextAsPlainText()
     QFontMetrics metrics(toast.text_label()->font());
     QVERIFY(toast.text_label()->sizeHint().width() >= metrics.horizontalAdvance(text));
 }
+
+void MessageBoxFormTest::LongTextShowsWhole_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("question") << 0 << QString();
+    QTest::newRow("acknowledge")
+        << 2 << QStringLiteral("成功导入 1200 人，失败 35 人，失败的成员请检查手机号或邮箱是否填写正确");
+}
+
+// A text that wraps only at the label's width (it would fit on one line of
+// the box) takes the lines it needs, centred in the box.
+void MessageBoxFormTest::LongTextShowsWhole()
+{
+    QFETCH(int, type);
+    QFETCH(QString, detail);
+    MessageBoxForm form(QStringLiteral("确定将\"王芳\"从\"青禾教育研究院\"中删除？"), type);
+    form.detail_label()->setText(detail);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* border = form.findChild<QWidget*>(QStringLiteral("border_widget"));
+    QList<QLabel*> labels{form.text_label()};
+    if (!detail.isEmpty()) {
+        labels << form.detail_label();
+    }
+    for (QLabel* label : labels) {
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) > label->width(), "the text must wrap");
+        QCOMPARE(label->width(), 400);
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(400), qPrintable(label->text()));
+        QVERIFY(label->height() >= 2 * metrics.lineSpacing());
+        QCOMPARE(label->geometry().center().x(), border->rect().center().x());
+    }
+    // The buttons stay below the texts, inside the box.
+    const QWidget* buttons = Button(&form, "first_button_")->parentWidget();
+    QVERIFY(labels.last()->geometry().bottom() < buttons->geometry().top());
+    QVERIFY(buttons->geometry().bottom() < border->height());
+}

@@ -22,4 +22,6 @@ private slots:
     void GuardedQuestionNeedsWhatItActsOn_data();
     void GuardedQuestionNeedsWhatItActsOn();
     void ShowsTextAsPlainText();
+    void LongTextShowsWhole_data();
+    void LongTextShowsWhole();
 };
