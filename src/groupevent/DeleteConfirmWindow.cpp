@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeleteConfirmWindow::DeleteConfirmWindow(const QString& message) : QWidget(nullptr)
+DeleteConfirmWindow::DeleteConfirmWindow(const QString& message) : BackdropWindow(nullptr)
 {
     setObjectName(QStringLiteral("delete_confirm_window_"));
     setFixedSize(230, 170);

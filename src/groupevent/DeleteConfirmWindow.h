@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/Backdrop.h"
 
 class QPushButton;
 
 // The small application-modal question of the registration pages ("提示",
 // the message, "取消" and "确定"), a frameless top-level window that closes and
 // deletes itself when either button is pressed; "确定" emits Confirmed first.
-class DeleteConfirmWindow : public QWidget {
+class DeleteConfirmWindow : public BackdropWindow {
     Q_OBJECT
 
 public:

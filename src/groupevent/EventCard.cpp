@@ -1,6 +1,7 @@
 #include "EventCard.h"
 
 #include "common/constants/ResourcePaths.h"
+#include "widgets/Backdrop.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,10 +44,9 @@ void MakeScrollAreaTransparent(QScrollArea* area)
         area->widget()->setAutoFillBackground(false);
 }
 
-QVBoxLayout* SetUpEventPopup(QWidget* window, const char* background_name, const QString& frame_image)
+QVBoxLayout* SetUpEventPopup(BackdropWindow* window, const char* background_name, const QString& frame_image)
 {
     window->setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    window->setAttribute(Qt::WA_TranslucentBackground);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QHBoxLayout(window);

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+class BackdropWindow;
 class QWidget;
 
 // Lays a dimmed backdrop over the whole page and a white card of that size
@@ -11,11 +12,13 @@ class QWidget;
 // its own is white with 8 px corners.
 QWidget* AddEventCard(QWidget* page, const QSize& card_size);
 
-// Makes `window` a frameless, translucent, application-modal top-level window
-// that deletes itself when closed, filled by a widget of that object name
-// framed by the picture; returns that widget's layout, whose margins keep
-// the content inside the frame.
-class QVBoxLayout* SetUpEventPopup(QWidget* window, const char* background_name, const QString& frame_image);
+// Makes `window` a frameless, application-modal top-level window that
+// deletes itself when closed, filled by a widget of that object name framed
+// by the picture; returns that widget's layout, whose margins keep the
+// content inside the frame. Around the frame's rounded, shadowed edge the
+// window shows what lies beneath it (it is a BackdropWindow).
+class QVBoxLayout* SetUpEventPopup(BackdropWindow* window, const char* background_name,
+                                   const QString& frame_image);
 
 // The 56-pixel title bar of the small event windows: the centred title and an
 // 11 by 11 close button of that object name at the right.

@@ -45,7 +45,10 @@ QString Text(const QJsonObject& object, const char* key)
 RegistrationEditorWindow::RegistrationEditorWindow(const QJsonObject& registration, const QJsonObject& charge,
                                                    const QJsonObject& invoice, const QJsonArray& identities,
                                                    const QJsonArray& extra_fields)
-    : QWidget(nullptr), has_charge_(!charge.isEmpty()), identities_(identities), extra_fields_(extra_fields)
+    : BackdropWindow(nullptr),
+      has_charge_(!charge.isEmpty()),
+      identities_(identities),
+      extra_fields_(extra_fields)
 {
     setObjectName(QStringLiteral("RegistrationEditorWindow"));
     setFixedWidth(538);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/GroupEventRegistration.h"
+#include "widgets/Backdrop.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVector>
-#include <QWidget>
 
 class NoWheelComboBox;
 class QFormLayout;
@@ -18,7 +18,7 @@ class QPushButton;
 // invoice are shown read-only. A frameless application-modal top-level
 // window that deletes itself when closed. "确认" emits ConfirmRequested; the
 // row checks, sends and closes it.
-class RegistrationEditorWindow : public QWidget {
+class RegistrationEditorWindow : public BackdropWindow {
     Q_OBJECT
 
 public:

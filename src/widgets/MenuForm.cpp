@@ -1,13 +1,12 @@
 #include "widgets/MenuForm.h"
 
 #include "common/constants/AppConstants.h"
+#include "widgets/Backdrop.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,18 +72,7 @@ QSize MenuForm::sizeHint() const
 void MenuForm::TakeBackdrop()
 {
     const QRect area(pos(), size());
-    QWidget* beneath = QApplication::topLevelAt(area.center());
-    if (beneath == this || !beneath) {
-        beneath = QApplication::activeWindow();
-    }
-    if (beneath && beneath != this) {
-        backdrop_ = beneath->grab(QRect(beneath->mapFromGlobal(area.topLeft()), area.size()));
-        return;
-    }
-    if (QScreen* shown_on = screen()) {
-        const QPoint offset = area.topLeft() - shown_on->geometry().topLeft();
-        backdrop_ = shown_on->grabWindow(0, offset.x(), offset.y(), area.width(), area.height());
-    }
+    backdrop_ = GrabBeneath(area, WindowBeneath(this, area), screen());
 }
 
 void MenuForm::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "common/AliveGuard.h"
 #include "common/constants/ResourcePaths.h"
 #include "common/constants/StyleSheets.h"
+#include "widgets/Backdrop.h"
 #include "widgets/StyledBackground.h"
 #include "widgets/WidgetAccessHelper.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -257,15 +257,7 @@ void MessageBoxForm::PlaceOverCurrentWindow()
 
 void MessageBoxForm::TakeBackdrop()
 {
-    const QRect area(pos(), size());
-    if (window_) {
-        backdrop_ = window_->grab(QRect(window_->mapFromGlobal(area.topLeft()), area.size()));
-        return;
-    }
-    if (QScreen* shown_on = screen()) {
-        const QPoint offset = area.topLeft() - shown_on->geometry().topLeft();
-        backdrop_ = shown_on->grabWindow(0, offset.x(), offset.y(), area.width(), area.height());
-    }
+    backdrop_ = GrabBeneath(QRect(pos(), size()), window_, screen());
 }
 
 void MessageBoxForm::showEvent(QShowEvent* event)

@@ -36,14 +36,13 @@ const char* const kButtonStyles[4][2] = {
 }  // namespace
 
 VLPopupMenu::VLPopupMenu(const QVector<QPair<QAction*, int>>& entries, QWidget* parent, bool popup)
-    : QWidget(parent)
+    : BackdropWindow(parent)
 {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
     if (popup) {
         flags |= Qt::Popup;
     }
     setWindowFlags(flags);
-    setAttribute(Qt::WA_TranslucentBackground);
 
     button_layout_ = new QVBoxLayout;
     button_layout_->setContentsMargins(0, 0, 0, 0);

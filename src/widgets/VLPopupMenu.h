@@ -1,17 +1,19 @@
 #pragma once
 
+#include "widgets/Backdrop.h"
+
 #include <QButtonGroup>
 #include <QPair>
 #include <QVector>
-#include <QWidget>
 
 class QAction;
 class QVBoxLayout;
 
 // A small drop-down of text buttons in a white rounded box with a soft shadow,
 // one button per action. Entry style 0 is an ordinary entry (grey text), 1 a
-// destructive one (red text). The caller moves and shows the menu.
-class VLPopupMenu : public QWidget {
+// destructive one (red text). The caller moves and shows the menu. As a
+// popup window it shows what lies beneath around its box (BackdropWindow).
+class VLPopupMenu : public BackdropWindow {
     Q_OBJECT
 
 public:

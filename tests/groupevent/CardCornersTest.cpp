@@ -2,12 +2,17 @@
 
 #include "GroupEventTestSupport.h"
 #include "WidgetHelpers.h"
+#include "groupevent/DeleteConfirmWindow.h"
 #include "groupevent/GroupEventDetailForm.h"
 #include "groupevent/GroupEventForm.h"
 #include "groupevent/GroupEventRegisterInfoItemForm.h"
 #include "groupevent/GroupEventRegisteredForm.h"
+#include "groupevent/RegistrationEditorWindow.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -127,4 +132,29 @@ void CardCornersTest::ChildrenTakeTheCardsCorners()
     const QRect rect(widget->mapTo(&form, QPoint(0, 0)), widget->size());
     QVERIFY(DrawsItsLeftEdge(picture, rect));
     QCOMPARE(ColouredCornerPixels(picture, rect), QStringList());
+}
+
+void CardCornersTest::PopupsShowWhatIsBeneath_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::newRow("delete question") << false;
+    QTest::newRow("registration editor") << true;
+}
+
+// Opaque, with what lies beneath around the frame's rounded edge: no black
+// margins without a compositor.
+void CardCornersTest::PopupsShowWhatIsBeneath()
+{
+    QFETCH(bool, editor);
+    QPointer<QWidget> window;
+    if (editor) {
+        window = new RegistrationEditorWindow(QJsonObject{{"id", 5}, {"realname", "李强"}}, QJsonObject(),
+                                              QJsonObject(), QJsonArray(), QJsonArray());
+    } else {
+        window = new DeleteConfirmWindow(QStringLiteral("确定执行删除操作？"));
+    }
+    QVERIFY(!window->testAttribute(Qt::WA_TranslucentBackground));
+    const QString missed = vltest::CornerMissesWhatIsBeneath(window);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
+    delete window;
 }

@@ -8,7 +8,8 @@
 
 // The event pages' card hands its white and its 8 px corners to every child
 // that sets neither itself: the bottom buttons, the dashed add buttons, the
-// read-only page's button and the striped rows of the registration list.
+// read-only page's button and the striped rows of the registration list. The
+// pages' small windows show what lies beneath around their frame.
 class CardCornersTest : public QObject {
     Q_OBJECT
 
@@ -18,6 +19,8 @@ private slots:
 
     void ChildrenTakeTheCardsCorners_data();
     void ChildrenTakeTheCardsCorners();
+    void PopupsShowWhatIsBeneath_data();
+    void PopupsShowWhatIsBeneath();
 
 private:
     std::unique_ptr<vltest::FakePlatform> platform_;

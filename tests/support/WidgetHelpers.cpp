@@ -96,3 +96,58 @@ int CountPixels(const QImage& picture, const QColor& colour, const QRect& area)
 }
 
 }  // namespace vltest
+
+namespace {
+
+// Left half one colour, right half another.
+class TwoToneWindow : public QWidget {
+public:
+    static QColor Left() { return QColor(0x3A, 0x7B, 0xD5); }
+    static QColor Right() { return QColor(0xE8, 0xA3, 0x3D); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(0, 0, width() / 2, height(), Left());
+        painter.fillRect(width() / 2, 0, width() - width() / 2, height(), Right());
+    }
+};
+
+}  // namespace
+
+namespace vltest {
+
+QString CornerMissesWhatIsBeneath(QWidget* window)
+{
+    TwoToneWindow beneath;
+    beneath.setWindowFlags(Qt::FramelessWindowHint);
+    const QSize room = window->size() + QSize(40, 40);
+    beneath.setGeometry(0, 0, 2 * room.width(), room.height());
+    beneath.show();
+    if (!QTest::qWaitForWindowExposed(&beneath)) {
+        return QStringLiteral("the window beneath did not show");
+    }
+    QStringList missed;
+    for (const auto& half : {qMakePair(0, TwoToneWindow::Left()), qMakePair(1, TwoToneWindow::Right())}) {
+        // Moved while shown, as a window manager places a window.
+        window->move(beneath.mapToGlobal(QPoint(20 + half.first * room.width(), 20)));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window)) {
+            return QStringLiteral("the window did not show");
+        }
+        // The move reaches the window as the window system reports it.
+        QColor seen;
+        const bool shows = QTest::qWaitFor([&] {
+            seen = window->grab().toImage().pixelColor(0, 0);
+            return seen == half.second;
+        });
+        if (!shows) {
+            missed << QStringLiteral("%1 over %2").arg(seen.name(QColor::HexArgb), half.second.name());
+        }
+    }
+    window->hide();
+    return missed.join(QStringLiteral(", "));
+}
+
+}  // namespace vltest

@@ -54,4 +54,11 @@ QImage PictureUnderPointer(const QPushButton* button);
 // How many pixels of the picture within `area` are exactly `colour`.
 int CountPixels(const QImage& picture, const QColor& colour, const QRect& area);
 
+// Shows the frameless top-level `window` over one half and then the other of
+// a window of two colours, and reads its top-left pixel (outside its rounded
+// box) from the window's own picture each time. Empty when that pixel showed
+// the colour beneath both times; else what it showed. Without a compositor,
+// a see-through pixel would show black on the screen.
+QString CornerMissesWhatIsBeneath(QWidget* window);
+
 }  // namespace vltest

@@ -1,6 +1,7 @@
 #include "PopupMenuTest.h"
 
 #include "Screenshots.h"
+#include "WidgetHelpers.h"
 #include "widgets/VLPopupMenu.h"
 
 #include <QAction>
@@ -152,6 +153,18 @@ void PopupMenuTest::DeletingMenuDeletesActions()
     delete menu;
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());
+}
+
+// Opaque, with what lies beneath around its box: no black margins without a
+// compositor.
+void PopupMenuTest::PopupShowsWhatIsBeneath()
+{
+    QWidget host;
+    host.resize(200, 200);
+    VLPopupMenu menu(MakeEntries({QStringLiteral("删除")}, {1}), &host, true);
+    QVERIFY(!menu.testAttribute(Qt::WA_TranslucentBackground));
+    const QString missed = vltest::CornerMissesWhatIsBeneath(&menu);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
 }
 
 void PopupMenuTest::Screenshot()

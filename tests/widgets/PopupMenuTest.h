@@ -11,5 +11,6 @@ private slots:
     void ClickTriggersItsActionOnly();
     void PopupClosesOnOutsideClick();
     void DeletingMenuDeletesActions();
+    void PopupShowsWhatIsBeneath();
     void Screenshot();
 };
