@@ -309,18 +309,14 @@ void CreateOrganizationTest::RunningCreationLocksAndOutlivesAClose()
 {
     QFETCH(bool, reopened);
     QFETCH(QStringList, announced);
-    // The organisation is made at once; the member list that follows is slow.
+    // The organisation is made at once; the member list that follows comes
+    // when the test lets it.
     const QJsonObject own_member{
         {QStringLiteral("id"), 777},
         {QStringLiteral("type"), 1},
         {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), GetCurrentUserInfo().id}}}};
-    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
-                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
-                                   {QStringLiteral("path"), QStringLiteral("/kqorg-user/")},
-                                   {QStringLiteral("status"), 200},
-                                   {QStringLiteral("json"), QJsonArray{own_member}},
-                                   {QStringLiteral("delay_ms"), 1500},
-                                   {QStringLiteral("times"), 1}});
+    platform_->SetHeldReply(QStringLiteral("GET"), QStringLiteral("/kqorg-user/"), 200,
+                            QJsonArray{own_member});
     CreateOrganizationForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -354,6 +350,7 @@ void CreateOrganizationTest::RunningCreationLocksAndOutlivesAClose()
 
     // The organisation the server made becomes the current one all the same.
     MessageBoxForm::SetNextAnswer(1);
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), QStringLiteral("/kqorg-user/")), 1);
     QTRY_COMPARE(announcements.names, announced);
     QCOMPARE(ShownTexts(), QStringList{QStringLiteral("创建成功")});
     QCOMPARE(GetCurrentUserInfo().organization.name, QStringLiteral("新机构"));

@@ -584,8 +584,7 @@ void ImportMemberTest::TheImportLocksItsChoice_data()
 void ImportMemberTest::TheImportLocksItsChoice()
 {
     QFETCH(int, status);
-    platform_->SetReply(QStringLiteral("POST"), kImportPath, status, "{}",
-                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    platform_->SetHeldReply(QStringLiteral("POST"), kImportPath, status, QJsonObject());
     ImportMemberForm form;
     QVERIFY(Open(&form, platform_.get(), kQinghe));
     vltest::Type(NumberBox(form), QStringLiteral("13800138005"));
@@ -604,6 +603,7 @@ void ImportMemberTest::TheImportLocksItsChoice()
     QVERIFY(!Button(&form, "batch_import_button_")->isEnabled());
     QVERIFY(!Child<QWidget>(&form, "list_operation_widget_")->isEnabled());
 
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("POST"), kImportPath), 1);
     QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
     if (status == 200) {
         QTRY_VERIFY(ImportRows(form).isEmpty());
@@ -612,8 +612,9 @@ void ImportMemberTest::TheImportLocksItsChoice()
         QCOMPARE(ChosenRows(form), QStringList{QStringLiteral("赵敏")});
         QVERIFY(Button(&form, "import_member_button_")->isEnabled());
     }
-    // Open to the next choice either way.
-    QVERIFY(NumberBox(form)->isEnabled());
+    // Open to the next choice either way; after a success, once the member
+    // list has come again.
+    QTRY_VERIFY(NumberBox(form)->isEnabled());
     QVERIFY(ImportRow(form, 0) == nullptr || ImportRow(form, 0)->isEnabled());
     QVERIFY(Child<ListForm>(&form, "selected_member_list_form_")->list_form_widget_->isEnabled());
     QCOMPARE(platform_->Requests(kImportPath).size(), 1);

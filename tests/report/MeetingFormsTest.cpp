@@ -204,8 +204,8 @@ void MeetingFormsTest::TheNameDecidesTheBeginButton()
 
 void MeetingFormsTest::ThePostLocksWhatItSends()
 {
-    platform_->SetReply(QStringLiteral("POST"), kPostPath, 201, QByteArray(R"({"id":9401})"),
-                        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 1500);
+    platform_->SetHeldReply(QStringLiteral("POST"), kPostPath, 201,
+                            QJsonObject{{QStringLiteral("id"), 9401}});
     MeetingSettingForm form;
     form.SetCurrentGroup(DemoCircle());
     form.show();
@@ -222,6 +222,7 @@ void MeetingFormsTest::ThePostLocksWhatItSends()
     QVERIFY(!form.content_setting_widget()->text_edit()->isEnabled());
     QVERIFY(!form.content_setting_widget()->isEnabled());
 
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("POST"), kPostPath), 1);
     QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs);
     QCOMPARE(platform_->Requests(kPostPath).size(), 1);
     QCOMPARE(begun.at(0).at(0).value<VLMeeting>().name, QStringLiteral("weekly"));

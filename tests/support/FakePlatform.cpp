@@ -459,6 +459,30 @@ void FakePlatform::SetHangingReply(const QString& method, const QString& path, i
     Control(QStringLiteral("POST"), QStringLiteral("/replies"), spec);
 }
 
+void FakePlatform::SetHeldReply(const QString& method, const QString& path, int status,
+                                const QJsonValue& body, int times)
+{
+    Control(QStringLiteral("POST"), QStringLiteral("/replies"),
+            QJsonObject{
+                {QStringLiteral("method"), method},
+                {QStringLiteral("path"), path},
+                {QStringLiteral("status"), status},
+                {QStringLiteral("json"), body},
+                {QStringLiteral("headers"), QJsonObject{{QStringLiteral("Content-Type"),
+                                                         QStringLiteral("application/json; charset=utf-8")}}},
+                {QStringLiteral("hang"), true},
+                {QStringLiteral("times"), times}});
+}
+
+int FakePlatform::ReleaseHeldReplies(const QString& method, const QString& path)
+{
+    return Control(QStringLiteral("POST"), QStringLiteral("/replies/release"),
+                   QJsonObject{{QStringLiteral("method"), method}, {QStringLiteral("path"), path}})
+        .toObject()
+        .value(QStringLiteral("released"))
+        .toInt();
+}
+
 void FakePlatform::SetTricklingReply(const QString& method, const QString& path, const QByteArray& body,
                                      int byte_every_ms)
 {

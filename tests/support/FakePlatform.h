@@ -99,6 +99,14 @@ public:
     // first `stall_after` bytes, then nothing more.
     void SetHangingReply(const QString& method, const QString& path, int stall_after = -1,
                          const QByteArray& body = QByteArray());
+    // A reply held back: the next `times` requests of that method and path
+    // wait with no answer until ReleaseHeldReplies, then get `status` and the
+    // JSON `body`. A test lets the answer come when it means to.
+    void SetHeldReply(const QString& method, const QString& path, int status, const QJsonValue& body,
+                      int times = 1);
+    // Answers the requests a held reply of that method and path holds; the
+    // number of them.
+    int ReleaseHeldReplies(const QString& method, const QString& path);
     // A reply of status 200 whose head promises the whole `body` and whose
     // body then comes one byte every `byte_every_ms`: never idle, but slow.
     void SetTricklingReply(const QString& method, const QString& path, const QByteArray& body,
