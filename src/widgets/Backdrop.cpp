@@ -40,10 +40,9 @@ QWidget* WindowBeneath(const QWidget* self, const QRect& area)
     const WidgetAccessHelper* helper = WidgetAccessHelper::instance();
     // Once `self` shows, the window system names it as the window under its
     // middle, and it may be the active window too.
-    for (QWidget* candidate :
-         {parent ? parent->window() : nullptr, QApplication::topLevelAt(area.center()),
-          ShownWindowAt(self, area.center()), QApplication::activeWindow(), helper->GetMainForm(),
-          helper->GetLoginForm()}) {
+    for (QWidget* candidate : {parent ? parent->window() : nullptr, QApplication::topLevelAt(area.center()),
+                               ShownWindowAt(self, area.center()), QApplication::activeWindow(),
+                               helper->GetMainForm(), helper->GetLoginForm()}) {
         if (candidate && candidate != self && candidate->isVisible()) {
             return candidate;
         }
@@ -77,15 +76,19 @@ void BackdropWindow::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
 }
 
+void PaintBackdrop(QWidget* window, const QPixmap& backdrop)
+{
+    QPainter painter(window);
+    if (backdrop.isNull()) {
+        painter.fillRect(window->rect(), window->palette().window());
+        return;
+    }
+    painter.drawPixmap(0, 0, backdrop);
+}
+
 void BackdropWindow::paintEvent(QPaintEvent*)
 {
-    if (!isWindow()) {
-        return;
+    if (isWindow()) {
+        PaintBackdrop(this, backdrop_);
     }
-    QPainter painter(this);
-    if (backdrop_.isNull()) {
-        painter.fillRect(rect(), palette().window());
-        return;
-    }
-    painter.drawPixmap(0, 0, backdrop_);
 }

@@ -12,9 +12,14 @@ class QScreen;
 // window shows black where it is see-through).
 QPixmap GrabBeneath(const QRect& area, QWidget* beneath, QScreen* screen);
 
-// The top-level window under the middle of `area` other than `self`, or else
-// the active window.
+// The shown window that a window `self` at `area` lies over: its owner's
+// window, else the window under the middle of `area`, the active window, or
+// the main or login window; never `self`.
 QWidget* WindowBeneath(const QWidget* self, const QRect& area);
+
+// Paints `backdrop` over the whole of `window`, or its window colour while
+// there is no picture.
+void PaintBackdrop(QWidget* window, const QPixmap& backdrop);
 
 // A frameless window whose see-through parts show what lies beneath it: it is
 // opaque and paints the picture of the window beneath, taken where it shows

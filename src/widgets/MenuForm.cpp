@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QGraphicsDropShadowEffect>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -83,12 +82,7 @@ void MenuForm::showEvent(QShowEvent* event)
 
 void MenuForm::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    if (backdrop_.isNull()) {
-        painter.fillRect(rect(), palette().window());
-        return;
-    }
-    painter.drawPixmap(0, 0, backdrop_);
+    PaintBackdrop(this, backdrop_);
 }
 
 void MenuForm::OnButtonClicked(int id)
