@@ -52,10 +52,11 @@ QString ReadQrcodeOffScreen(const QProcessEnvironment& display, const QString& s
     QFile::remove(shot);
     QProcess grab;
     grab.setProcessEnvironment(display);
-    grab.start(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                                          QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-i"),
-                                          display.value(QStringLiteral("DISPLAY")), QStringLiteral("-frames:v"),
-                                          QStringLiteral("1"), shot});
+    grab.start(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+         QStringLiteral("x11grab"), QStringLiteral("-i"), display.value(QStringLiteral("DISPLAY")),
+         QStringLiteral("-frames:v"), QStringLiteral("1"), shot});
     if (!grab.waitForFinished(15000) || grab.exitCode() != 0)
         return QString();
     QProcess zbar;
@@ -81,7 +82,10 @@ void RunScriptTest::FirstStartShowsReadableQrcode()
     QVERIFY(!QFile::exists(run_dir));
 
     // xvfb-run gives the run an X server of its own, so no other test's window
-    // can cover the login window; the shell writes down where it is.
+    // can cover the login window; the shell writes down where it is. The
+    // server must not reset when its last client leaves: the first start ends
+    // right before its restarted copy connects, and a server in its reset
+    // refuses that copy.
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VL_BUILD_DIR"), vltest::BinaryDir());
@@ -89,11 +93,12 @@ void RunScriptTest::FirstStartShowsReadableQrcode()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.start(QStringLiteral("xvfb-run"),
-              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24"),
-               QStringLiteral("bash"), QStringLiteral("-c"),
-               QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$0\"; exec \"$1\" --no-build"),
-               display_file, vltest::SourceDir() + QStringLiteral("/scripts/run")});
+    run.start(
+        QStringLiteral("xvfb-run"),
+        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24 -noreset"),
+         QStringLiteral("bash"), QStringLiteral("-c"),
+         QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$0\"; exec \"$1\" --no-build"),
+         display_file, vltest::SourceDir() + QStringLiteral("/scripts/run")});
     QVERIFY(run.waitForStarted());
     auto stop_clients = [&] {
         for (qint64 pid : ClientCopies(run_dir))
