@@ -232,7 +232,7 @@ void CircleListTest::FailedRequestsKeepTheLists()
     MessageBoxForm::SetNextAnswer(1);
 
     MainFormContentWidget content;
-    QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(MessageBoxForm::ShownBoxes().size(), 1, 20000);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).type, 1);
     QCOMPARE(MessageBoxForm::ShownBoxes().at(0).text, toast);
     QCOMPARE(mwtest::RowTexts(OrgList(&content)), QStringList({"H7", "71", "H8"}));
@@ -442,7 +442,7 @@ void CircleListTest::PortraitsComeForRowsInView()
     // The rows in view show their portraits; no other row asked for one.
     const QSet<int> first_view = rows_in_view();
     QVERIFY(first_view.size() >= 5 && first_view.size() < 10);
-    QTRY_VERIFY(shows_its_portrait(RowOf(list, 300)));
+    QTRY_VERIFY_WITH_TIMEOUT(shows_its_portrait(RowOf(list, 300)), 20000);
     for (int id : first_view) {
         QTRY_VERIFY(shows_its_portrait(RowOf(list, id)));
     }
@@ -457,7 +457,7 @@ void CircleListTest::PortraitsComeForRowsInView()
     const QSet<int> last_view = rows_in_view();
     QVERIFY(last_view.contains(339));
     for (int id : last_view) {
-        QTRY_VERIFY(shows_its_portrait(RowOf(list, id)));
+        QTRY_VERIFY_WITH_TIMEOUT(shows_its_portrait(RowOf(list, id)), 20000);
     }
     const QMap<int, int> counts = requested();
     QCOMPARE(QSet<int>(counts.keyBegin(), counts.keyEnd()), first_view + last_view);

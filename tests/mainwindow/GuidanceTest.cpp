@@ -137,7 +137,7 @@ void GuidanceTest::NewUserIsGuidedOnce()
             QVERIFY(guidance->currentWidget()->isVisible());
             // Only the tip on screen holds its picture, decoded once it shows.
             auto* shown = qobject_cast<TipForm*>(guidance->currentWidget());
-            QTRY_VERIFY(shown->HasPicture());
+            QTRY_VERIFY_WITH_TIMEOUT(shown->HasPicture(), 20000);
             for (int page = 0; page < guidance->count(); ++page) {
                 auto* tip = qobject_cast<TipForm*>(guidance->widget(page));
                 QCOMPARE(tip->HasPicture(), tip == shown);

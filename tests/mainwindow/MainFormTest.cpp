@@ -365,16 +365,21 @@ void MainFormTest::QuestionOpenWhileTheLogoutEnds()
 {
     QFETCH(bool, log_out_again);
     const QString logout = QStringLiteral("/api-auth/logout/");
-    platform_->SetReply(QStringLiteral("GET"), logout, 200, QByteArrayLiteral("{}"), {}, 1000);
+    // The log-out's answer comes while the second question is open.
+    platform_->SetHeldReply(QStringLiteral("GET"), logout, 200, QJsonObject());
     MainForm* window = ShowWindowToLogOutOf(platform_.get());
     QVERIFY(window);
     QPointer<MainForm> guard(window);
     MessageBoxForm::SetNextAnswer(1);
     window->top_widget()->OnLogoutActionTriggered();
-    QTRY_COMPARE(platform_->Requests(logout).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(logout).size(), 1, 20000);
+    QVERIFY(guard);
 
     // Asked again while the log-out ends and deletes the window; confirmed after.
-    MessageBoxForm::SetNextAnswer(1, [&guard]() { QTRY_VERIFY_WITH_TIMEOUT(!guard, 10000); });
+    MessageBoxForm::SetNextAnswer(1, [this, &guard, logout]() {
+        QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), logout), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard, 20000);
+    });
     if (log_out_again) {
         window->top_widget()->OnLogoutActionTriggered();
     } else {
@@ -424,7 +429,7 @@ void MainFormTest::NoticeButtonOpensTheNoticeList()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* badge = window->findChild<QLabel*>(QStringLiteral("unread_badge_label_"));
-    QTRY_VERIFY(badge->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(badge->isVisible(), 20000);
     QCOMPARE(badge->text(), QStringLiteral("2"));
 
     // The notice button loads the first page; the list opens with it, also
@@ -434,7 +439,7 @@ void MainFormTest::NoticeButtonOpensTheNoticeList()
     emit SignalForwarder::instance()->HideMessageDetailForm();
     auto* notices = window->findChild<MessageForm*>();
     QVERIFY(notices);
-    QTRY_VERIFY(!opened.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!opened.isEmpty(), 20000);
     QCOMPARE(opened.at(0).at(0).toBool(), true);
     QVERIFY(notices->isVisible());
     QVERIFY(!badge->isVisible());

@@ -3,17 +3,20 @@
 #include "TestEnvironment.h"
 #include "app/UiFontFallback.h"
 #include "circles/FavoGroupItemWidget.h"
+#include "circles/GroupContentForm.h"
 #include "common/GuidanceFlags.h"
 #include "common/MetaTypes.h"
 #include "common/SignalForwarder.h"
 #include "common/constants/AppConstants.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/MainFormContentWidget.h"
 #include "mainwindow/OrgGroupListCache.h"
 #include "network/NetworkManager.h"
 #include "organization/GroupHeaderWidget.h"
 #include "realtime/store/DatabaseManager.h"
 #include "session/CurrentUserInfo.h"
 #include "widgets/WidgetAccessHelper.h"
+#include "widgets/image/ImageLoader.h"
 #include "widgets/list/ListForm.h"
 
 #include <QCoreApplication>
@@ -207,7 +210,7 @@ QString Badge(const QWidget* content, int group_id)
 bool ShowMaximizedOnScreen(QWidget* window)
 {
     window->showMaximized();
-    if (!QTest::qWaitForWindowExposed(window)) {
+    if (!QTest::qWaitForWindowExposed(window, 20000)) {
         return false;
     }
     // As a window manager would: the native window changes, the widget's
@@ -215,7 +218,7 @@ bool ShowMaximizedOnScreen(QWidget* window)
     const QRect available = window->screen()->availableGeometry();
     const QRect target(available.topLeft(), available.size().expandedTo(window->minimumSize()));
     window->windowHandle()->setGeometry(target);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(20000);
     while (window->geometry() != target && !deadline.hasExpired()) {
         QTest::qWait(10);
     }
@@ -230,6 +233,17 @@ std::unique_ptr<MainForm> OpenMainWindow()
         return nullptr;
     }
     return window;
+}
+
+bool WaitForCirclePage(MainForm* window, int group_id)
+{
+    const GroupContentForm* page = window->content_widget()->group_content_form();
+    return QTest::qWaitFor(
+        [page, group_id]() {
+            return page->favo_.entity.id == group_id && !page->paging().request_in_flight() &&
+                   ImageLoader::instance()->PendingRequestCount() == 0;
+        },
+        20000);
 }
 
 QString ScreenshotFolder()

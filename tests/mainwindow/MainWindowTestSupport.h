@@ -74,6 +74,10 @@ bool ShowMaximizedOnScreen(QWidget* window);
 // screen. Null when it did not get there.
 std::unique_ptr<MainForm> OpenMainWindow();
 
+// Waits until the window's circle page shows that circle, its first page of
+// activities has come and no picture is being fetched; false when it did not.
+bool WaitForCirclePage(MainForm* window, int group_id);
+
 // Saves a picture of the widget as <build tree>/screenshots/mainwindow/<name>.png.
 QString SaveScreenshot(QWidget* widget, const QString& name);
 QString ScreenshotFolder();

@@ -78,9 +78,7 @@ void MiddleColumnFormsTest::PlacedBesideTheRightColumn()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     MainFormContentWidget* content = window.content_widget();
     // The first circle is on screen: loading it hides these forms.
-    GroupContentForm* page = content->group_content_form();
-    QTRY_COMPARE_WITH_TIMEOUT(page->favo_.entity.id, 71, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->paging().request_in_flight(), 20000);
+    QVERIFY(mwtest::WaitForCirclePage(&window, 71));
     QWidget* circle_list = content->findChild<QWidget*>(QStringLiteral("group_list_widget_"));
     // Right of the circle list and its separator, leaving the circle page's right column.
     const auto expected = [&]() {
@@ -100,7 +98,6 @@ void MiddleColumnFormsTest::PlacedBesideTheRightColumn()
     QVERIFY(form && form->isVisible());
     QCOMPARE(made(), 1);
     QCOMPARE(form->geometry(), expected());
-    QTest::qWait(100);
     QString name = QStringLiteral("first_size_") + QString::fromLatin1(QTest::currentDataTag());
     QVERIFY(!mwtest::SaveScreenshot(&window, name.replace(QLatin1Char(' '), QLatin1Char('_'))).isEmpty());
 

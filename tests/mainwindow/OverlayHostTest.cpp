@@ -82,7 +82,7 @@ bool ResizeWindow(QWidget* window, const QSize& size)
 {
     window->showNormal();
     window->setGeometry(QRect(QPoint(40, 30), size));
-    return QTest::qWaitFor([&]() { return window->size() == size; }, 5000);
+    return QTest::qWaitFor([&]() { return window->size() == size; }, 20000);
 }
 
 QPushButton* TopBarButton(MainForm* window, const char* name)

@@ -135,6 +135,8 @@ void OverlayMediaTest::UntrustedServerIsNotPlayed()
                        QStringLiteral("video/x-matroska"));
     const std::unique_ptr<MainForm> window = mwtest::OpenMainWindow();
     QVERIFY(window);
+    // The window's own requests are done: none of them takes a failing handshake.
+    QVERIFY(mwtest::WaitForCirclePage(window.get(), 71));
     // Whoever answers in the server's place has a certificate of no CA the
     // client trusts.
     platform_->FailTlsHandshakes(10);

@@ -131,6 +131,8 @@ void ResentEnvelopeRoadTest::StoredCountedAndShownOnce()
     // circle's count is kept per circle, not per activity; it is the
     // memory's alone.)
     client->Disconnect();
+    // The count below is of the new connection, not of the closing one.
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 0, kWait);
     client->Connect(mwtest::kUserId, "main-window-test-session");
     QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 1, kWait);
     QCOMPARE(mailbox_->Resend(first), 1);

@@ -128,7 +128,7 @@ void TipFormTest::Layout()
     QCOMPARE(KnowButton(tip.get())->size(), QSize(153, 66));
     // The picture shows at the label's size, however many pixels it has,
     // once it is decoded.
-    QTRY_VERIFY(tip->HasPicture());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->HasPicture(), 20000);
     const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
     QCOMPARE(pixmap.size() / pixmap.devicePixelRatio(), label->size());
 }

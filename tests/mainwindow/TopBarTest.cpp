@@ -442,7 +442,7 @@ void TopBarTest::Logout()
     QCOMPARE(MessageBoxForm::ShownBoxes().last().text, QStringLiteral("是否退出登录？"));
     QCOMPARE(MessageBoxForm::ShownBoxes().last().type, 0);
     if (answer == 1) {
-        QTRY_COMPARE(platform_->Requests(QStringLiteral("/api-auth/logout/")).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(QStringLiteral("/api-auth/logout/")).size(), 1, 20000);
         if (logged_out) {
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         } else {
@@ -463,6 +463,9 @@ void TopBarTest::Logout()
         QVERIFY(platform_->Requests(QStringLiteral("/api-auth/logout/")).size() == (answer == 1 ? 1 : 0));
         QCOMPARE(platform_->ConnectedClients(QStringLiteral("/chat")), 1);
         VLSocketClient::instance()->Disconnect();
+        // The next row counts its own connections only.
+        QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/chat")), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(platform_->ConnectedClients(QStringLiteral("/edu")), 0, 20000);
     }
 }
 

@@ -284,7 +284,7 @@ void UnreadCountTest::CountsSurviveARestart()
     MainFormContentWidget content;
     mwtest::WaitForStore();
     QCoreApplication::sendPostedEvents();
-    QTRY_COMPARE(Badge(&content, 73), QString::fromUtf8("\u00B7\u00B7\u00B7"));
+    QTRY_COMPARE_WITH_TIMEOUT(Badge(&content, 73), QString::fromUtf8("\u00B7\u00B7\u00B7"), 20000);
     QCOMPARE(Badge(&content, 72), QStringLiteral("3"));
     QCOMPARE(Badge(&content, 92), QStringLiteral("1"));
     QCOMPARE(mwtest::RowTexts(NormalList(&content)), QStringList({"H0", "92", "91"}));

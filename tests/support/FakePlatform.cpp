@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -290,10 +291,21 @@ bool FakePlatform::Start()
                         QString::number(++instances);
         QDir().mkpath(d_->state_dir);
     }
-    if (!d_->Launch(d_->options.port)) {
+    // A port an earlier server of this process had is not taken again: the
+    // client's access managers keep connections to it, whose TLS checks
+    // know only the old server's certificate.
+    static QSet<quint16> ports_used;
+    bool launched = d_->Launch(d_->options.port);
+    for (int attempt = 0; launched && d_->options.port == 0 && ports_used.contains(d_->port) && attempt < 8;
+         ++attempt) {
+        Stop();
+        launched = d_->Launch(0);
+    }
+    if (!launched || (d_->options.port == 0 && ports_used.contains(d_->port))) {
         Stop();
         return false;
     }
+    ports_used.insert(d_->port);
     if (d_->options.write_settings)
         d_->WriteSettings();
     return true;
