@@ -436,9 +436,9 @@ void ComposerInFlightTest::DeletedPreviewStaysDeleted()
     QTRY_VERIFY_WITH_TIMEOUT(!page.activity_list()->item_widget_list_.isEmpty(), kWaitMs);
 
     // The image reaches the storage late: the user deletes the post before.
-    platform()->SetReply(QStringLiteral("POST"), QStringLiteral("/upload/"), 200,
-                         QByteArray("{\"hash\":\"late\",\"key\":\"late\"}"),
-                         {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}, 3000);
+    platform()->SetHeldReply(QStringLiteral("POST"), QStringLiteral("/upload/"), 200,
+                             QJsonObject{{QStringLiteral("hash"), QStringLiteral("late")},
+                                         {QStringLiteral("key"), QStringLiteral("late")}});
     FileDialogHelper::SetNextResult(WriteImage(QStringLiteral("given-up.png"), 80, 60));
     QTest::mouseClick(form_->editor()->image_button(), Qt::LeftButton);
     QSignalSpy previews(SignalForwarder::instance(), &SignalForwarder::PostPreviewActivity);
@@ -467,6 +467,8 @@ void ComposerInFlightTest::DeletedPreviewStaysDeleted()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(uploaded(), kWaitMs);
+    // Answered now, if the client still waits for it.
+    platform()->ReleaseHeldReplies(QStringLiteral("POST"), QStringLiteral("/upload/"));
     const QString publish_path = QStringLiteral("/kqactivity-mark-published/%1/").arg(id);
     QVERIFY(!QTest::qWaitFor([&]() { return !platform()->Requests(publish_path).isEmpty(); }, 5000));
 }

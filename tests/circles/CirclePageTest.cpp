@@ -196,18 +196,14 @@ void CirclePageTest::EmptyAndFailedFeed()
 void CirclePageTest::ReplyForAnotherCircleAddsNothing()
 {
     // Circle 302's page answers late, after the user turned to 303.
-    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
-                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
-                                   {QStringLiteral("path"), kFeedPath},
-                                   {QStringLiteral("json"), ActivityPage({777}, 302)},
-                                   {QStringLiteral("delay_ms"), 1500},
-                                   {QStringLiteral("times"), 1}});
+    platform_->SetHeldReply(QStringLiteral("GET"), kFeedPath, 200, ActivityPage({777}, 302));
     const std::unique_ptr<Page> page = OpenPage();
     QVERIFY(page);
     page->form->LoadFavoContent(circlestest::DemoFavo(302));
     QTRY_COMPARE(FeedPages(platform_.get(), 302).size(), 1);
     page->form->LoadFavoContent(circlestest::DemoFavo(303));
     QTRY_COMPARE(page->cards.shown_activity_ids, QList<int>({9008}));
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), kFeedPath), 1);
     QVERIFY(!QTest::qWaitFor([&]() { return page->cards.shown_activity_ids.contains(777); }, 2500));
     QVERIFY(!page->form->paging().request_in_flight());
     QCOMPARE(page->form->paging().group_id(), 303);
@@ -220,12 +216,7 @@ void CirclePageTest::SameCircleReloadDuringSecondPage()
     page->form->LoadFavoContent(circlestest::DemoFavo(301));
     QTRY_COMPARE(page->cards.shown_activity_ids.size(), 10);
     // The second page answers late; the feed is reloaded meanwhile.
-    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
-                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
-                                   {QStringLiteral("path"), kFeedPath},
-                                   {QStringLiteral("json"), ActivityPage({888}, 301)},
-                                   {QStringLiteral("delay_ms"), 1500},
-                                   {QStringLiteral("times"), 1}});
+    platform_->SetHeldReply(QStringLiteral("GET"), kFeedPath, 200, ActivityPage({888}, 301));
     QScrollBar* bar = page->form->activity_list()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
@@ -235,6 +226,7 @@ void CirclePageTest::SameCircleReloadDuringSecondPage()
     page->form->RefreshActivityList();
     // Page 1 once, then the late page 2 is dropped: no skipped first page.
     QTRY_COMPARE(page->cards.shown_activity_ids.size(), 10);
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), kFeedPath), 1);
     QVERIFY(!QTest::qWaitFor([&]() { return page->cards.shown_activity_ids.contains(888); }, 2500));
     QCOMPARE(FeedPages(platform_.get(), 301), QList<int>({1, 2, 1}));
     QCOMPARE(page->cards.shown_activity_ids.size(), 10);

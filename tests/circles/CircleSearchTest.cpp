@@ -93,12 +93,7 @@ void CircleSearchTest::OnlyTheNewestKeywordsActivities()
     const QJsonObject late{
         {QStringLiteral("results"),
          QJsonArray{QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("matched"), "x"}}}}};
-    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
-                       QJsonObject{{QStringLiteral("method"), QStringLiteral("GET")},
-                                   {QStringLiteral("path"), kQueryPath},
-                                   {QStringLiteral("json"), late},
-                                   {QStringLiteral("delay_ms"), 1500},
-                                   {QStringLiteral("times"), 1}});
+    platform_->SetHeldReply(QStringLiteral("GET"), kQueryPath, 200, late);
     const std::unique_ptr<GroupContentForm> page = OpenPage(circlestest::DemoFavos());
     QVERIFY(page);
     SignalForwarder* hub = SignalForwarder::instance();
@@ -125,6 +120,7 @@ void CircleSearchTest::OnlyTheNewestKeywordsActivities()
     QCOMPARE(Count(popup, "SearchResultsFavoItemWidget"), 0);
     // 本周五…开教研例会 and 上周教研例会的会议纪要.
     QCOMPARE(Count(popup, "SearchResultsActivityItemWidget"), 2);
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), kQueryPath), 1);
     QVERIFY(!QTest::qWaitFor([&]() { return Count(popup, "activity_section_header_") > 1; }, 2500));
     QCOMPARE(Count(popup, "SearchResultsActivityItemWidget"), 2);
     QCOMPARE(popup->height(), 48 + 76 + 88 + 2 * 64);

@@ -277,8 +277,8 @@ void CreateGroupTest::AnswerAfterTheFormClosed()
     QFETCH(bool, succeeds);
     const QString path = QStringLiteral("/kqgroup-edit/");
     // The reply comes late: the user closed the form meanwhile.
-    platform_->SetReply(QStringLiteral("POST"), path, succeeds ? 200 : 500,
-                        succeeds ? QByteArray("{\"id\":4711}") : QByteArray("{}"), {}, 1200);
+    platform_->SetHeldReply(QStringLiteral("POST"), path, succeeds ? 200 : 500,
+                            succeeds ? QJsonObject{{QStringLiteral("id"), 4711}} : QJsonObject());
     CreateGroupForm form;
     form.show();
     form.SetCreateMode(false, VLOrganization());
@@ -286,13 +286,14 @@ void CreateGroupTest::AnswerAfterTheFormClosed()
     QSignalSpy created(&form, &CreateGroupForm::CreateGroupSuccess);
     QSignalSpy hide(SignalForwarder::instance(), &SignalForwarder::HideCreateGroupForm);
     QTest::mouseClick(form.create_button(), Qt::LeftButton);
-    QTRY_COMPARE(platform_->Requests(path).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(path).size(), 1, 20000);
     form.close();
     if (reopened) {
         form.show();
         // The new creation's fields are open to the user at once.
         vltest::Type(form.name_edit(), QStringLiteral("second"));
         QCOMPARE(form.name_edit()->text(), QStringLiteral("second"));
+        QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("POST"), path), 1);
         // Nothing touches the new creation, well past the late answer: its
         // announcement would close the form through the lists' reload.
         QVERIFY(!QTest::qWaitFor(
@@ -304,6 +305,8 @@ void CreateGroupTest::AnswerAfterTheFormClosed()
         QVERIFY(form.create_button()->isEnabled());
         // Leaving the form announces the circle the platform made.
         form.close();
+    } else {
+        QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("POST"), path), 1);
     }
     QTRY_COMPARE(MessageBoxForm::ShownBoxes().size(), succeeds ? 0 : 1);
     if (succeeds) {

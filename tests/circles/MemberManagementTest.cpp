@@ -261,14 +261,19 @@ void MemberManagementTest::RowReloadedWhileAsked()
     GroupMemberListForm* card = page->member_list_form();
     QTRY_VERIFY(RowOf(card->member_list(), QStringLiteral("陈静")));
     // The owner's invitation adds at once; its answer, late, reloads the list.
-    platform_->SetReply(QStringLiteral("POST"), QStringLiteral("/kqgroup-member-invite/"), 200,
-                        QByteArrayLiteral("[{\"status\": \"active\"}]"), {}, 1500);
+    const QString invite = QStringLiteral("/kqgroup-member-invite/");
+    platform_->SetHeldReply(QStringLiteral("POST"), invite, 200,
+                            QJsonArray{QJsonObject{{QStringLiteral("status"), QStringLiteral("active")}}});
     card->OnConfirmSelectInviteMemberList({1004});
-    QTRY_COMPARE(platform_->Requests(QStringLiteral("/kqgroup-member-invite/")).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(invite).size(), 1, 20000);
 
     // "移除" is asked while the answer comes: the row asked about is gone.
     const QPointer<GroupMemberItemWidget> row = RowOf(card->member_list(), QStringLiteral("陈静"));
-    MessageBoxForm::SetNextAnswer(1, [&]() { QTRY_VERIFY_WITH_TIMEOUT(!row, 10000); });
+    QVERIFY(row);
+    MessageBoxForm::SetNextAnswer(1, [&]() {
+        QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("POST"), invite), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!row, 20000);
+    });
     MessageBoxForm::SetNextAnswer(1);  // "已添加"
     QTest::mouseClick(row->remove_button(), Qt::LeftButton);
     QCOMPARE(MessageBoxForm::ShownBoxes().size(), 2);

@@ -277,20 +277,18 @@ void RegistrationListTest::InterleavedReloadsAddRowsOnce()
     ListPage page;
     QVERIFY(page.Open());
     GroupEventRegisteredForm& form = page.form;
-    platform_->Control(
-        QStringLiteral("POST"), QStringLiteral("/replies"),
-        QJsonObject{
-            {"method", "GET"},
-            {"path", kListPath},
-            {"status", 200},
-            {"json", QJsonObject{{"register_info", getest::FetchEvent(getest::kOwnedCircle).register_info}}},
-            {"delay_ms", 400}});
+    // Both reloads are asked before either is answered.
+    platform_->SetHeldReply(
+        QStringLiteral("GET"), kListPath, 200,
+        QJsonObject{{"register_info", getest::FetchEvent(getest::kOwnedCircle).register_info}}, 2);
     platform_->ClearRequests();
     QSignalSpy updated(&form, &GroupEventRegisteredForm::RegisterInfoListUpdated);
     form.onUpdateRegisterInfoList();
     form.onUpdateRegisterInfoList();
-    QTRY_COMPARE(platform_->Requests(kListPath).size(), 2);
-    QVERIFY(updated.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(platform_->Requests(kListPath).size(), 2, 20000);
+    QCOMPARE(updated.size(), 0);
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), kListPath), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(updated.size(), 1, 20000);
     QVERIFY(!QTest::qWaitFor([&]() { return updated.size() > 1; }, 1000));
     QCOMPARE(form.item_forms().size(), getest::kOwnedRegistrations);
     QCOMPARE(form.findChildren<GroupEventRegisterInfoItemForm*>().size(), getest::kOwnedRegistrations);

@@ -4,6 +4,7 @@
 #include "login/LoginForm.h"
 #include "widgets/MessageBoxForm.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -222,7 +223,7 @@ void PasswordResetTest::CountdownStartsDisabledAfterAnEdit()
 {
     // An account edited while the code is on its way enables the button
     // (no countdown runs yet); the countdown that starts then disables it.
-    platform_->SetReply(QStringLiteral("POST"), kPhoneCodePath, 200, "{}", {}, 1500);
+    platform_->SetHeldReply(QStringLiteral("POST"), kPhoneCodePath, 200, QJsonObject());
     LoginForm* form = ResetCard();
     QVERIFY(form);
     QPushButton* code_button = Button(form, "reset_code_button_");
@@ -233,6 +234,7 @@ void PasswordResetTest::CountdownStartsDisabledAfterAnEdit()
     QVERIFY(!code_button->isEnabled());
     Type(account, QStringLiteral("2"));
     QVERIFY(code_button->isEnabled());
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("POST"), kPhoneCodePath), 1);
     QTRY_COMPARE_WITH_TIMEOUT(code_button->text(), QStringLiteral("再次发送(60)"), 20000);
     QVERIFY(!code_button->isEnabled());
 }

@@ -442,15 +442,25 @@ void QrcodeLoginTest::SwitchToTheAccountPageKeepsAConfirmedLogin()
     // The token comes late; meanwhile the user switches to the account page.
     // The token belongs to the QR-code road that asked for it: that road
     // completes, and no account login with an empty account is tried.
-    platform_->SetReply(QStringLiteral("GET"), kCsrfPath, 200, QByteArray("<html>login</html>"),
-                        {{QStringLiteral("Set-Cookie"), QStringLiteral("csrftoken=late-token; Path=/")}},
-                        1500);
+    platform_->Control(
+        QStringLiteral("POST"), QStringLiteral("/replies"),
+        QJsonObject{
+            {QStringLiteral("method"), QStringLiteral("GET")},
+            {QStringLiteral("path"), kCsrfPath},
+            {QStringLiteral("status"), 200},
+            {QStringLiteral("headers"),
+             QJsonObject{{QStringLiteral("Set-Cookie"), QStringLiteral("csrftoken=late-token; Path=/")}}},
+            {QStringLiteral("body_base64"), QString::fromLatin1(QByteArray("<html>login</html>").toBase64())},
+            {QStringLiteral("hang"), true},
+            {QStringLiteral("times"), 1}});
     QPointer<LoginForm> form = FastPollingWindow();
     QVERIFY(form);
     QVERIFY(ConfirmCode());
     QVERIFY(WaitForRequests(platform_.get(), kCsrfPath));
+    QVERIFY(form);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("switch_button_")), Qt::LeftButton);
     QVERIFY(form->findChild<QWidget*>(QStringLiteral("account_page_"))->isVisible());
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("GET"), kCsrfPath), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!form, 20000);
     QCOMPARE(RequestCount(platform_.get(), QStringLiteral("/kqget-real-username/")), 0);
     QCOMPARE(RequestCount(platform_.get(), kCsrfPath), 1);

@@ -370,14 +370,8 @@ void PrepostListTest::AReportStartedAgainStaysLive()
     const QString switch_off_path = QStringLiteral("/kqsurvey-switch-to-off/9100/");
     VLReport report = StoredReport(*platform_, QStringLiteral("/files/again"), 1);
     SetOneEntryList(*platform_, report, QStringLiteral("再次开始"));
-    // The first live switch answers late; the next ones at once.
-    platform_->Control(QStringLiteral("POST"), QStringLiteral("/replies"),
-                       QJsonObject{{QStringLiteral("method"), QStringLiteral("PUT")},
-                                   {QStringLiteral("path"), switch_path},
-                                   {QStringLiteral("status"), 200},
-                                   {QStringLiteral("json"), QJsonObject()},
-                                   {QStringLiteral("delay_ms"), 5000},
-                                   {QStringLiteral("times"), 1}});
+    // The first live switch answers once the second has; the next ones at once.
+    platform_->SetHeldReply(QStringLiteral("PUT"), switch_path, 200, QJsonObject());
     PrepostActivityForm overlay;
     QVERIFY(ShowOneReadyRow(overlay));
     PrepostActivityListForm* list = overlay.list_form();
@@ -393,6 +387,7 @@ void PrepostListTest::AReportStartedAgainStaysLive()
     list->start_button()->click();
     QTRY_COMPARE_WITH_TIMEOUT(begun.count(), 1, kWaitMs);
     QCOMPARE(Requests(*platform_, switch_path), 2);
+    QCOMPARE(platform_->ReleaseHeldReplies(QStringLiteral("PUT"), switch_path), 1);
     QVERIFY(!QTest::qWaitFor([&]() { return Requests(*platform_, switch_off_path) > 0; }, 7000));
     QCOMPARE(begun.count(), 1);
 }
