@@ -174,9 +174,22 @@ void StartupTrustTest::AutomaticLoginTrustsTheSettingAndTheSystemStoreAlone()
     settings.setValue(QStringLiteral("id"), kDemoUserId);
     settings.setValue(QStringLiteral("expiration_date"), QDateTime::currentDateTime().addDays(3));
     secret_store::Write(settings, QStringLiteral("sessionid"), vltest::DemoSessionId(kDemoUserId));
-    secret_store::Write(settings, QStringLiteral("csrftoken"), QStringLiteral("saved-csrf-token"));
+    // A token of this row alone tells its client's requests from any that a
+    // client of an earlier row sent before it was killed.
+    static int rows = 0;
+    const QString csrf_token = QStringLiteral("saved-csrf-token-%1").arg(++rows);
+    secret_store::Write(settings, QStringLiteral("csrftoken"), csrf_token);
     settings.endGroup();
     settings.sync();
+    const auto requests_of_this_row = [this, csrf_token]() {
+        QList<vltest::ReceivedRequest> mine;
+        for (const vltest::ReceivedRequest& request : platform_->Requests()) {
+            if (CookieValue(request.headers.value(QStringLiteral("cookie")), QStringLiteral("csrftoken")) ==
+                csrf_token)
+                mine.append(request);
+        }
+        return mine;
+    };
     // Every connection, the login window's after the refusal included.
     if (unknown_ca)
         platform_->FailTlsHandshakes(1000);
@@ -191,7 +204,7 @@ void StartupTrustTest::AutomaticLoginTrustsTheSettingAndTheSystemStoreAlone()
         QTRY_VERIFY_WITH_TIMEOUT(client_log_.contains(request_line) &&
                                      client_log_.indexOf(refusal, client_log_.indexOf(request_line)) > 0,
                                  kWaitMs);
-        QCOMPARE(platform_->Requests(kOrgListPath).size(), 0);
+        QVERIFY(requests_of_this_row().isEmpty());
         QCOMPARE(platform_->Handshakes(QStringLiteral("/chat")).size(), 0);
         QCOMPARE(platform_->Handshakes(QStringLiteral("/edu")).size(), 0);
         QCOMPARE(client_->state(), QProcess::Running);
@@ -199,8 +212,8 @@ void StartupTrustTest::AutomaticLoginTrustsTheSettingAndTheSystemStoreAlone()
     }
     // The first request of the automatic login is taken, then the main window
     // connects both real-time channels over the same trust.
-    QTRY_VERIFY_WITH_TIMEOUT(!platform_->Requests(kOrgListPath).isEmpty(), kWaitMs);
-    const vltest::ReceivedRequest first = platform_->Requests().first();
+    QTRY_VERIFY_WITH_TIMEOUT(!requests_of_this_row().isEmpty(), kWaitMs);
+    const vltest::ReceivedRequest first = requests_of_this_row().first();
     QCOMPARE(first.path, kOrgListPath);
     QCOMPARE(CookieValue(first.headers.value(QStringLiteral("cookie")), QStringLiteral("sessionid")),
              vltest::DemoSessionId(kDemoUserId));
