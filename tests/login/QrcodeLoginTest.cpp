@@ -442,17 +442,8 @@ void QrcodeLoginTest::SwitchToTheAccountPageKeepsAConfirmedLogin()
     // The token comes late; meanwhile the user switches to the account page.
     // The token belongs to the QR-code road that asked for it: that road
     // completes, and no account login with an empty account is tried.
-    platform_->Control(
-        QStringLiteral("POST"), QStringLiteral("/replies"),
-        QJsonObject{
-            {QStringLiteral("method"), QStringLiteral("GET")},
-            {QStringLiteral("path"), kCsrfPath},
-            {QStringLiteral("status"), 200},
-            {QStringLiteral("headers"),
-             QJsonObject{{QStringLiteral("Set-Cookie"), QStringLiteral("csrftoken=late-token; Path=/")}}},
-            {QStringLiteral("body_base64"), QString::fromLatin1(QByteArray("<html>login</html>").toBase64())},
-            {QStringLiteral("hang"), true},
-            {QStringLiteral("times"), 1}});
+    platform_->SetHeldReply(QStringLiteral("GET"), kCsrfPath, 200, QByteArray("<html>login</html>"),
+                            {{QStringLiteral("Set-Cookie"), QStringLiteral("csrftoken=late-token; Path=/")}});
     QPointer<LoginForm> form = FastPollingWindow();
     QVERIFY(form);
     QVERIFY(ConfirmCode());

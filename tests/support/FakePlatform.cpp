@@ -295,13 +295,13 @@ bool FakePlatform::Start()
     // client's access managers keep connections to it, whose TLS checks
     // know only the old server's certificate.
     static QSet<quint16> ports_used;
+    const auto took_an_old_port = [this] { return d_->options.port == 0 && ports_used.contains(d_->port); };
     bool launched = d_->Launch(d_->options.port);
-    for (int attempt = 0; launched && d_->options.port == 0 && ports_used.contains(d_->port) && attempt < 8;
-         ++attempt) {
+    for (int attempt = 0; launched && took_an_old_port() && attempt < 8; ++attempt) {
         Stop();
         launched = d_->Launch(0);
     }
-    if (!launched || (d_->options.port == 0 && ports_used.contains(d_->port))) {
+    if (!launched || took_an_old_port()) {
         Stop();
         return false;
     }
@@ -422,8 +422,11 @@ QJsonValue FakePlatform::Control(const QString& method, const QString& path, con
     return result;
 }
 
-void FakePlatform::SetReply(const QString& method, const QString& path, int status, const QByteArray& body,
-                            const QMap<QString, QString>& headers, int delay_ms)
+namespace {
+
+// The reply table's entry for a reply of these bytes and headers.
+QJsonObject ReplySpec(const QString& method, const QString& path, int status, const QByteArray& body,
+                      const QMap<QString, QString>& headers)
 {
     QJsonObject header_object;
     for (auto it = headers.begin(); it != headers.end(); ++it) {
@@ -434,12 +437,20 @@ void FakePlatform::SetReply(const QString& method, const QString& path, int stat
         else
             header_object.insert(it.key(), it.value());
     }
-    QJsonObject spec{{QStringLiteral("method"), method},
-                     {QStringLiteral("path"), path},
-                     {QStringLiteral("status"), status},
-                     {QStringLiteral("headers"), header_object},
-                     {QStringLiteral("body_base64"), QString::fromLatin1(body.toBase64())},
-                     {QStringLiteral("delay_ms"), delay_ms}};
+    return QJsonObject{{QStringLiteral("method"), method},
+                       {QStringLiteral("path"), path},
+                       {QStringLiteral("status"), status},
+                       {QStringLiteral("headers"), header_object},
+                       {QStringLiteral("body_base64"), QString::fromLatin1(body.toBase64())}};
+}
+
+}  // namespace
+
+void FakePlatform::SetReply(const QString& method, const QString& path, int status, const QByteArray& body,
+                            const QMap<QString, QString>& headers, int delay_ms)
+{
+    QJsonObject spec = ReplySpec(method, path, status, body, headers);
+    spec.insert(QStringLiteral("delay_ms"), delay_ms);
     Control(QStringLiteral("POST"), QStringLiteral("/replies"), spec);
 }
 
@@ -484,6 +495,15 @@ void FakePlatform::SetHeldReply(const QString& method, const QString& path, int 
                                                          QStringLiteral("application/json; charset=utf-8")}}},
                 {QStringLiteral("hang"), true},
                 {QStringLiteral("times"), times}});
+}
+
+void FakePlatform::SetHeldReply(const QString& method, const QString& path, int status,
+                                const QByteArray& body, const QMap<QString, QString>& headers, int times)
+{
+    QJsonObject spec = ReplySpec(method, path, status, body, headers);
+    spec.insert(QStringLiteral("hang"), true);
+    spec.insert(QStringLiteral("times"), times);
+    Control(QStringLiteral("POST"), QStringLiteral("/replies"), spec);
 }
 
 int FakePlatform::ReleaseHeldReplies(const QString& method, const QString& path)

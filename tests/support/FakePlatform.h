@@ -104,6 +104,9 @@ public:
     // JSON `body`. A test lets the answer come when it means to.
     void SetHeldReply(const QString& method, const QString& path, int status, const QJsonValue& body,
                       int times = 1);
+    // The same with a body of any bytes and headers of its own, as SetReply takes them.
+    void SetHeldReply(const QString& method, const QString& path, int status, const QByteArray& body,
+                      const QMap<QString, QString>& headers, int times = 1);
     // Answers the requests a held reply of that method and path holds; the
     // number of them.
     int ReleaseHeldReplies(const QString& method, const QString& path);
